@@ -1,0 +1,43 @@
+// plim: Zapt the Plim, the arcade game of plims popping out of twelve holes.
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/data_directory.h"
+#include "app/headless_run.h"
+#include "app/options.h"
+
+namespace {
+
+constexpr int kUsageExit = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace plim::app;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = parse_options(arguments);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        std::cerr << "plim: " << error->message << "\n\n" << usage_text();
+        return kUsageExit;
+    }
+    auto& options = std::get<Options>(parsed);
+    std::error_code no_executable;
+    options.data_dir = choose_data_directory(data_directory_candidates(
+        options.data_dir, std::filesystem::read_symlink("/proc/self/exe", no_executable)));
+    if (options.help) {
+        std::cout << usage_text();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "plim " << PLIM_VERSION << "\n";
+        return 0;
+    }
+    if (!options.headless) {
+        std::cerr << "plim: this build has no window; run 'plim --headless' instead\n";
+        return 1;
+    }
+    return run_headless(options);
+}

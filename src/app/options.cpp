@@ -1,0 +1,134 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace plim::app {
+namespace {
+
+std::optional<std::int64_t> parse_number(const std::string& text, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<headless::ShotRequest> parse_shot(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals + 1 == text.size()) {
+        return std::nullopt;
+    }
+    const std::string when = text.substr(0, equals);
+    headless::ShotRequest shot{std::nullopt, text.substr(equals + 1)};
+    if (when != "end") {
+        platform::Nanoseconds at = 0;
+        if (!headless::parse_seconds(when, at)) {
+            return std::nullopt;
+        }
+        shot.at = at;
+    }
+    return shot;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parse_clock(const std::string& text) {
+    // HH:MM:SS or HH:MM:SS.hh
+    if (text.size() != 8 && text.size() != 11) {
+        return std::nullopt;
+    }
+    if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+        return std::nullopt;
+    }
+    const auto hours = parse_number(text.substr(0, 2), 0, 23);
+    const auto minutes = parse_number(text.substr(3, 2), 0, 59);
+    const auto seconds = parse_number(text.substr(6, 2), 0, 59);
+    const auto hundredths = text.size() == 11 ? parse_number(text.substr(9, 2), 0, 99) : 0;
+    if (!hours || !minutes || !seconds || !hundredths) {
+        return std::nullopt;
+    }
+    return ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
+}
+
+std::variant<Options, UsageError> parse_options(const std::vector<std::string>& arguments) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) {
+                return std::nullopt;
+            }
+            return arguments[++i];
+        };
+        const auto missing = [&] { return UsageError{option + " needs a value"}; };
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
+        } else if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--clock") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            const auto clock = parse_clock(*text);
+            if (!clock) {
+                return UsageError{"--clock takes HH:MM:SS.hh, not '" + *text + "'"};
+            }
+            options.clock_hundredths = *clock;
+        } else if (option == "--script" || option == "--trace" || option == "--data-dir") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            auto& path = option == "--script"  ? options.script
+                         : option == "--trace" ? options.trace
+                                               : options.data_dir;
+            path = *text;
+        } else if (option == "--shot") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            const auto shot = parse_shot(*text);
+            if (!shot) {
+                return UsageError{"--shot takes T=FILE.png or end=FILE.png, not '" + *text + "'"};
+            }
+            options.shots.push_back(*shot);
+        } else if (option == "--speed") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            const auto speed = parse_number(*text, 1, 1'000'000'000);
+            if (!speed) {
+                return UsageError{"--speed takes a whole number of requests a second, not '" + *text + "'"};
+            }
+            options.requests_per_second = *speed;
+        } else {
+            return UsageError{"unknown option '" + option + "'"};
+        }
+    }
+    return options;
+}
+
+std::string usage_text() {
+    return "Usage: plim [OPTION]...\n"
+           "Zapt the Plim: touch the plims with the mouse pointer before they hide.\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run in virtual time without a window, as fast as possible\n"
+           "  --clock HH:MM:SS.hh time of day at which the virtual clock starts (12:00:00.00)\n"
+           "  --script FILE       headless input, one event a line: 'T move X Y' or 'T key NAME'\n"
+           "  --trace FILE        write the run's events as JSON Lines\n"
+           "  --shot T=FILE.png   write the screen at T seconds (or 'end') as a PNG; repeatable\n"
+           "  --speed N           emulated requests a second (10000: a main-loop pass a millisecond)\n"
+           "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (default: the\n"
+           "                      'data' directory beside the program, then " PLIM_INSTALLED_DATA_DIR ")\n"
+           "  --help              show this help and exit\n"
+           "  --version           show the version and exit\n";
+}
+
+}  // namespace plim::app

@@ -1,0 +1,39 @@
+#pragma once
+// The command line of plim.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "hosts/headless/headless_host.h"
+
+namespace plim::app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::int64_t clock_hundredths = 12 * 3600 * 100;  // --clock HH:MM:SS.hh
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> trace;
+    std::vector<headless::ShotRequest> shots;
+    std::int64_t requests_per_second = 10'000;  // --speed
+    std::optional<std::filesystem::path> data_dir;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+std::variant<Options, UsageError> parse_options(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string usage_text();
+
+// "HH:MM:SS.hh" (hundredths optional) as hundredths since midnight.
+std::optional<std::int64_t> parse_clock(const std::string& text);
+
+}  // namespace plim::app

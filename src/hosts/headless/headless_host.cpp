@@ -1,0 +1,121 @@
+#include "hosts/headless/headless_host.h"
+
+#include <algorithm>
+#include <iostream>
+#include <type_traits>
+#include <utility>
+
+#include "hosts/headless/png_writer.h"
+#include "platform/frame.h"
+
+namespace plim::headless {
+
+using platform::Nanoseconds;
+
+HeadlessHost::HeadlessHost(Script script, std::vector<ShotRequest> shots, std::ostream* trace)
+    : script_(std::move(script)), shots_(std::move(shots)) {
+    std::stable_sort(shots_.begin(), shots_.end(), [](const ShotRequest& a, const ShotRequest& b) {
+        return a.at.value_or(platform::kForever) < b.at.value_or(platform::kForever);
+    });
+    if (trace) {
+        trace_.emplace(*trace);
+    }
+}
+
+bool HeadlessHost::keys_remain() const {
+    return std::any_of(script_.begin() + static_cast<std::ptrdiff_t>(next_input_), script_.end(),
+                       [](const ScriptEvent& e) {
+                           return std::holds_alternative<platform::Key>(e.input);
+                       });
+}
+
+void HeadlessHost::take_shots_due(const platform::Machine& machine, Nanoseconds t) {
+    while (next_shot_ < shots_.size() && shots_[next_shot_].at && *shots_[next_shot_].at <= t) {
+        const std::string problem = write_png(shots_[next_shot_].file,
+                                              platform::visible_screen(machine),
+                                              machine.vga.palette());
+        if (!problem.empty()) {
+            problems_.push_back(problem);
+        }
+        ++next_shot_;
+    }
+}
+
+void HeadlessHost::write_tones(platform::Machine& machine) {
+    for (const auto& change : machine.speaker.take_changes()) {
+        if (trace_) {
+            trace_->tone(change);
+        }
+    }
+}
+
+void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
+                             platform::Wake wake) {
+    write_tones(machine);
+    if (deadline == platform::kForever && !keys_remain()) {
+        // Waiting for a key that no script will press: the run ends as a closed window ends it.
+        machine.quit_request = 0;
+        return;
+    }
+    while (!machine.quit_request) {
+        const Nanoseconds now = machine.timer.now();
+        const Nanoseconds scripted =
+            next_input_ < script_.size() ? std::max(script_[next_input_].at, now) : platform::kForever;
+        const Nanoseconds generated = input_source_ ? input_source_->next_action(now) : platform::kForever;
+        const Nanoseconds next = std::min(scripted, generated);
+        if (next > deadline || next == platform::kForever) {
+            break;
+        }
+        take_shots_due(machine, next - 1);
+        machine.timer.advance_to(next);
+        if (generated <= scripted) {
+            input_source_->act(machine);
+            continue;
+        }
+        const ScriptEvent& event = script_[next_input_++];
+        if (const auto* position = std::get_if<platform::PointerPosition>(&event.input)) {
+            machine.mouse.move_to(*position);
+            continue;
+        }
+        const auto& key = std::get<platform::Key>(event.input);
+        machine.keyboard.press(key);
+        if (trace_) {
+            trace_->key(next, key);
+        }
+        if (wake == platform::Wake::OnKeyboard) {
+            take_shots_due(machine, next);
+            return;
+        }
+    }
+    if (!machine.quit_request && deadline != platform::kForever) {
+        take_shots_due(machine, deadline);
+        machine.timer.advance_to(deadline);
+    }
+}
+
+void HeadlessHost::record(platform::Machine& machine, const platform::Event& event) {
+    write_tones(machine);
+    if (trace_) {
+        trace_->event(machine.timer.now(), event);
+    }
+    if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
+        score_ = score->value;
+    } else if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
+        std::cerr << "plim: " << error->message << " in " << error->where << "\n";
+    } else if (const auto* printed = std::get_if<platform::PrinterEvent>(&event)) {
+        std::cout << printed->text;
+    }
+}
+
+std::vector<std::string> HeadlessHost::finish(const platform::Machine& machine) {
+    for (; next_shot_ < shots_.size(); ++next_shot_) {
+        const std::string problem =
+            write_png(shots_[next_shot_].file, platform::visible_screen(machine), machine.vga.palette());
+        if (!problem.empty()) {
+            problems_.push_back(problem);
+        }
+    }
+    return std::exchange(problems_, {});
+}
+
+}  // namespace plim::headless

@@ -1,0 +1,100 @@
+#include "hosts/headless/trace_writer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+namespace plim::headless {
+namespace {
+
+std::string json_string(std::string_view text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        switch (ch) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(ch));
+                    out += escaped;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// The shortest text that gives the value back: as a single when it is one (the program's reals
+// are), else as a double.
+std::string json_number(double value) {
+    char text[32];
+    const auto single = static_cast<float>(value);
+    const auto result = static_cast<double>(single) == value
+                            ? std::to_chars(text, text + sizeof text, single)
+                            : std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string seconds(platform::Nanoseconds t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%09lld", static_cast<long long>(t / 1'000'000'000),
+                  static_cast<long long>(t % 1'000'000'000));
+    return text;
+}
+
+std::string prefix(platform::Nanoseconds t, std::string_view name) {
+    return "{\"t\":" + seconds(t) + ",\"ev\":\"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+void TraceWriter::event(platform::Nanoseconds t, const platform::Event& event) {
+    std::visit(
+        [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, platform::SeedEvent>) {
+                out_ << prefix(t, "seed") << ",\"value\":" << json_number(e.value) << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::ShellEvent>) {
+                out_ << prefix(t, "shell") << ",\"cmd\":" << json_string(e.command_line) << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::ErrorEvent>) {
+                out_ << prefix(t, "error") << ",\"msg\":" << json_string(e.message)
+                     << ",\"where\":" << json_string(e.where) << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::ExitEvent>) {
+                out_ << prefix(t, "exit") << ",\"code\":" << e.code << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::ScoreEvent>) {
+                out_ << prefix(t, "score") << ",\"value\":" << e.value << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::PhaseEvent>) {
+                out_ << prefix(t, "phase") << ",\"name\":" << json_string(e.name) << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::PassesEvent>) {
+                out_ << prefix(t, "passes") << ",\"count\":" << e.count << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::PrinterEvent>) {
+                // Printed text is not part of the trace.
+            }
+        },
+        event);
+}
+
+void TraceWriter::tone(const platform::SpeakerChange& change) {
+    if (change.frequency_hz == 0) {
+        return;  // a silencing request ends the tone in progress; it starts nothing
+    }
+    out_ << prefix(change.start, "tone") << ",\"f\":" << change.frequency_hz
+         << ",\"d\":" << json_number(change.requested_ticks) << ",\"len\":" << seconds(change.length)
+         << "}\n";
+}
+
+void TraceWriter::key(platform::Nanoseconds t, const platform::Key& key) {
+    out_ << prefix(t, "key") << ",\"name\":" << json_string(key.name) << "}\n";
+}
+
+}  // namespace plim::headless

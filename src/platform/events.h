@@ -1,0 +1,38 @@
+#pragma once
+// What the program tells its host besides the screen and the speaker: facts for the trace.
+
+#include <string>
+#include <variant>
+
+namespace plim::platform {
+
+struct SeedEvent {
+    double value = 0;  // the real the random numbers were seeded with
+};
+struct ShellEvent {
+    std::string command_line;  // as handed to the command interpreter
+};
+struct ErrorEvent {
+    std::string message;
+    std::string where;
+};
+struct ExitEvent {
+    int code = 0;
+};
+struct ScoreEvent {
+    int value = 0;
+};
+struct PhaseEvent {
+    std::string name;  // opening, play, gameover, wait
+};
+struct PassesEvent {
+    long long count = 0;  // main-loop passes of the whole play
+};
+struct PrinterEvent {
+    std::string text;  // printed text copied to the printer (Ctrl+PrtSc)
+};
+
+using Event = std::variant<SeedEvent, ShellEvent, ErrorEvent, ExitEvent, ScoreEvent, PhaseEvent,
+                           PassesEvent, PrinterEvent>;
+
+}  // namespace plim::platform

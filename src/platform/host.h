@@ -1,0 +1,25 @@
+#pragma once
+// The boundary between the emulated PC and what runs it: a host spends emulated time, delivers
+// input and takes the program's output.
+
+#include "platform/events.h"
+#include "platform/machine.h"
+
+namespace plim::platform {
+
+enum class Wake {
+    AtDeadline,  // run on to the deadline
+    OnKeyboard,  // or stop right after the first key event
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Lets the machine's time run on to `deadline`, handing it the input that falls due on the
+    // way. Returns early after a key event when asked to, and always when a quit is requested.
+    virtual void run_until(Machine& machine, Nanoseconds deadline, Wake wake) = 0;
+    // A fact about the program, at the machine's current time.
+    virtual void record(Machine& machine, const Event& event) = 0;
+};
+
+}  // namespace plim::platform

@@ -1,0 +1,71 @@
+#pragma once
+// The VGA adapter: 640 x 480 colour numbers, the DAC palette, the display mode and the BIOS
+// text output (80 x 30 cells of 8 x 16 pixels in graphics mode).
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/palette.h"
+
+namespace plim::platform {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kTextRows = 30;
+inline constexpr int kTextColumns = 80;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+
+using Framebuffer = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
+
+enum class DisplayMode { Text, Graphics640x480x16 };
+
+struct TextCursor {
+    int row = 1;     // 1 to kTextRows
+    int column = 1;  // 1 to kTextColumns
+    friend bool operator==(const TextCursor&, const TextCursor&) = default;
+};
+
+class Vga {
+public:
+    DisplayMode mode() const { return mode_; }
+    // Selects a mode: the screen cleared to colour 0, the standard palette, the cursor top left.
+    void set_mode(DisplayMode mode);
+    // All pixels colour 0 and the cursor top left.
+    void clear();
+
+    static constexpr bool on_screen(int x, int y) {
+        return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+    }
+    std::uint8_t pixel(int x, int y) const { return framebuffer_[index(x, y)]; }
+    void set_pixel(int x, int y, std::uint8_t colour) { framebuffer_[index(x, y)] = colour & 0x0F; }
+    // Colours `count` pixels of row y from column x; the span must lie on the screen.
+    void fill_span(int x, int y, int count, std::uint8_t colour);
+    const Framebuffer& framebuffer() const { return framebuffer_; }
+
+    const Palette& palette() const { return palette_; }
+    void set_palette_entry(int index, Rgb6 colour) { palette_.at(index) = colour; }
+    void reset_palette() { palette_ = kStandardPalette; }
+
+    TextCursor cursor() const { return cursor_; }
+    void set_cursor(TextCursor cursor) { cursor_ = cursor; }
+    // Writes the character's glyph in `colour` on colour 0 at the cursor and moves the cursor on,
+    // wrapping at the end of the row.
+    void put_char(unsigned char ch, std::uint8_t colour);
+    // Moves the cursor to the start of the next row, scrolling the screen up at the bottom.
+    void new_line();
+
+private:
+    static constexpr std::size_t index(int x, int y) {
+        return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+    }
+    void scroll_up_one_row();
+
+    DisplayMode mode_ = DisplayMode::Text;
+    Framebuffer framebuffer_{};
+    Palette palette_ = kStandardPalette;
+    TextCursor cursor_{};
+};
+
+}  // namespace plim::platform

@@ -1,0 +1,61 @@
+#pragma once
+// An image buffer: a captured screen rectangle as 16-bit words. Word 0 is the width and word 1
+// the height in pixels; then for each row from the top, for each colour plane 0 to 3,
+// ceil(width / 8) bytes with the leftmost pixel in the top bit, bytes stored low byte first.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace plim::services {
+
+class ImageBuffer {
+public:
+    explicit ImageBuffer(std::size_t words) : words_(words, 0) {}
+
+    // Bytes that a picture of the given size takes, header included.
+    static constexpr std::size_t bytes_needed(int width, int height) {
+        return 4 + static_cast<std::size_t>(height) * 4 * ((static_cast<std::size_t>(width) + 7) / 8);
+    }
+
+    std::size_t size_bytes() const { return words_.size() * 2; }
+    int width() const { return static_cast<std::uint16_t>(words_.empty() ? 0 : words_[0]); }
+    int height() const { return static_cast<std::uint16_t>(words_.size() < 2 ? 0 : words_[1]); }
+
+    std::uint8_t byte(std::size_t index) const;
+    void set_byte(std::size_t index, std::uint8_t value);
+    const std::vector<std::int16_t>& words() const { return words_; }
+
+    // The colour number of a pixel of the picture; the picture must fit the buffer.
+    std::uint8_t pixel(int x, int y) const;
+    // Stores a picture of width x height colours read by `colour_at(x, y)`.
+    template <class ColourAt>
+    void store(int width, int height, ColourAt colour_at);
+
+private:
+    std::size_t plane_offset(int y, int plane) const;
+
+    std::vector<std::int16_t> words_;
+};
+
+template <class ColourAt>
+void ImageBuffer::store(int width, int height, ColourAt colour_at) {
+    words_[0] = static_cast<std::int16_t>(width);
+    words_[1] = static_cast<std::int16_t>(height);
+    for (int y = 0; y < height; ++y) {
+        for (int plane = 0; plane < 4; ++plane) {
+            const std::size_t row = plane_offset(y, plane);
+            for (int x = 0; x < width; x += 8) {
+                std::uint8_t bits = 0;
+                for (int bit = 0; bit < 8 && x + bit < width; ++bit) {
+                    if ((colour_at(x + bit, y) >> plane) & 1) {
+                        bits = static_cast<std::uint8_t>(bits | (0x80 >> bit));
+                    }
+                }
+                set_byte(row + static_cast<std::size_t>(x / 8), bits);
+            }
+        }
+    }
+}
+
+}  // namespace plim::services

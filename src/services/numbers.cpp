@@ -1,0 +1,51 @@
+#include "services/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace plim::services {
+
+std::int64_t round_to_integer(Extended value) {
+    constexpr Extended kLimit = static_cast<Extended>(std::numeric_limits<std::int64_t>::max() / 2);
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value > kLimit) {
+        return std::numeric_limits<std::int64_t>::max() / 2;
+    }
+    if (value < -kLimit) {
+        return -(std::numeric_limits<std::int64_t>::max() / 2);
+    }
+    return static_cast<std::int64_t>(std::nearbyintl(value));  // the default mode: ties to even
+}
+
+std::optional<std::int16_t> to_int16(Extended value) {
+    const std::int64_t rounded = round_to_integer(value);
+    if (rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<std::int16_t> add_int16(std::int16_t a, std::int16_t b) {
+    return to_int16(static_cast<Extended>(a) + b);
+}
+
+std::string number_text(Extended value) {
+    const std::string sign = value < 0 ? "-" : " ";
+    const Extended magnitude = std::fabs(value);
+    if (magnitude == std::floor(magnitude) && magnitude < 1e15L) {
+        return sign + std::to_string(static_cast<long long>(magnitude));
+    }
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.7LG", magnitude);
+    std::string text = digits;
+    if (text.starts_with("0.")) {
+        text.erase(0, 1);  // ".5", as the run-time writes fractions
+    }
+    return sign + text;
+}
+
+}  // namespace plim::services

@@ -1,0 +1,27 @@
+#pragma once
+// The numbers of the run-time: single-precision storage, extended-precision arithmetic, rounding
+// to the nearest integer with ties to even, and the number text of PRINT-style output.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plim::services {
+
+using Single = float;
+using Extended = long double;
+
+// The nearest integer, ties to even; values beyond the 64-bit range are clamped.
+std::int64_t round_to_integer(Extended value);
+
+// The nearest 16-bit integer, or nothing when it does not fit (an "Overflow").
+std::optional<std::int16_t> to_int16(Extended value);
+
+// a + b, or nothing when the sum leaves the 16-bit range (an "Overflow").
+std::optional<std::int16_t> add_int16(std::int16_t a, std::int16_t b);
+
+// A sign character (a blank for zero and positive values, "-" for negative ones) followed by the
+// digits; whole values have no decimal point, others up to seven significant digits.
+std::string number_text(Extended value);
+
+}  // namespace plim::services

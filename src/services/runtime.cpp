@@ -1,0 +1,102 @@
+#include "services/runtime.h"
+
+#include <algorithm>
+
+#include "services/numbers.h"
+
+namespace plim::services {
+
+using platform::Nanoseconds;
+using platform::Wake;
+
+std::string_view message_of(RunTimeError error) {
+    switch (error) {
+        case RunTimeError::IllegalFunctionCall:
+            return "Illegal function call";
+        case RunTimeError::Overflow:
+            return "Overflow";
+        case RunTimeError::SubscriptOutOfRange:
+            return "Subscript out of range";
+        case RunTimeError::OutOfMemory:
+            return "Out of memory";
+    }
+    return "Internal error";
+}
+
+RunTime::RunTime(platform::Machine& machine, platform::Host& host,
+                 std::int64_t requests_per_second)
+    : machine_(machine),
+      host_(host),
+      request_cost_(platform::kNanosecondsPerSecond / std::max<std::int64_t>(requests_per_second, 1)) {}
+
+void RunTime::spend_request_time() { wait(now() + request_cost_, Wake::AtDeadline); }
+
+void RunTime::wait(Nanoseconds deadline, Wake wake) {
+    host_.run_until(machine_, deadline, wake);
+    if (machine_.quit_request) {
+        finish(*machine_.quit_request);
+    }
+}
+
+void RunTime::break_check() {
+    if (machine_.quit_request) {
+        finish(*machine_.quit_request);
+    }
+    if (machine_.keyboard.take_break()) {
+        machine_.vga.put_char('*', text_colour_);
+        print_line("Break*");
+        print_line("Hit any key to return to system");
+        wait_for_any_key();
+        finish(0);
+    }
+    while (machine_.keyboard.paused()) {
+        wait(platform::kForever, Wake::OnKeyboard);
+    }
+}
+
+void RunTime::print_line(std::string_view text) {
+    for (const char ch : text) {
+        machine_.vga.put_char(static_cast<unsigned char>(ch), text_colour_);
+    }
+    machine_.vga.new_line();
+    if (machine_.keyboard.printer_echo()) {
+        record(platform::PrinterEvent{std::string(text) + "\n"});
+    }
+}
+
+void RunTime::record(const platform::Event& event) { host_.record(machine_, event); }
+
+void RunTime::wait_for_any_key() {
+    const auto presses = machine_.keyboard.ordinary_presses();
+    while (machine_.keyboard.ordinary_presses() == presses) {
+        wait(platform::kForever, Wake::OnKeyboard);
+    }
+}
+
+void RunTime::fail(RunTimeError error, std::string_view where) {
+    failed_ = true;
+    const std::string message(message_of(error));
+    record(platform::ErrorEvent{message, std::string(where)});
+    print_line(message + " in " + std::string(where));
+    print_line("Hit any key to return to system");
+    wait_for_any_key();
+    finish(1);
+}
+
+void RunTime::end() { finish(0); }
+
+std::int16_t RunTime::add(std::int16_t a, std::int16_t b, std::string_view where) {
+    const auto sum = add_int16(a, b);
+    if (!sum) {
+        fail(RunTimeError::Overflow, where);
+    }
+    return *sum;
+}
+
+void RunTime::finish(int exit_code) {
+    const int code = failed_ ? 1 : exit_code;
+    record(platform::ExitEvent{code});
+    throw ProgramEnd{code};
+}
+
+}  // namespace plim::services

@@ -1,0 +1,85 @@
+#pragma once
+// The core of the run-time: every request the program makes of the machine goes through here.
+// It spends the request's emulated time, runs the break check before it, and ends the program
+// (normally, after Ctrl+Break, on a run-time error or when the host quits).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace plim::services {
+
+enum class RunTimeError { IllegalFunctionCall, Overflow, SubscriptOutOfRange, OutOfMemory };
+
+std::string_view message_of(RunTimeError error);
+
+// Requests a second at the default speed: about ten make one pass of the game's main loop.
+inline constexpr std::int64_t kDefaultRequestsPerSecond = 10'000;
+
+class RunTime {
+public:
+    RunTime(platform::Machine& machine, platform::Host& host,
+            std::int64_t requests_per_second = kDefaultRequestsPerSecond);
+    RunTime(const RunTime&) = delete;
+    RunTime& operator=(const RunTime&) = delete;
+
+    platform::Machine& machine() { return machine_; }
+    platform::Nanoseconds now() const { return machine_.timer.now(); }
+
+    // One request: the break check, then `work`, then the request's share of emulated time.
+    template <class Work>
+    decltype(auto) request(Work&& work) {
+        break_check();
+        if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
+            work();
+            spend_request_time();
+        } else {
+            decltype(auto) result = work();
+            spend_request_time();
+            return result;
+        }
+    }
+
+    // Lets time run on to `deadline` (or to the next key event), ending the program at once if
+    // the host asks it to quit.
+    void wait(platform::Nanoseconds deadline, platform::Wake wake);
+    // Ctrl+Break ends the program, Pause holds it until an ordinary key.
+    void break_check();
+
+    // The text colour, which is also the colour that drawing uses by default.
+    std::uint8_t text_colour() const { return text_colour_; }
+    void set_text_colour(std::uint8_t colour) { text_colour_ = colour; }
+    // Prints at the text cursor in the text colour and moves to a new line.
+    void print_line(std::string_view text);
+
+    void record(const platform::Event& event);
+
+    // Ends the program after printing the error and waiting for a key.
+    [[noreturn]] void fail(RunTimeError error, std::string_view where);
+    // The end of the program: exit code 0.
+    [[noreturn]] void end();
+    // The sum, or the run-time error "Overflow".
+    std::int16_t add(std::int16_t a, std::int16_t b, std::string_view where);
+
+private:
+    void spend_request_time();
+    void wait_for_any_key();
+    [[noreturn]] void finish(int exit_code);
+
+    platform::Machine& machine_;
+    platform::Host& host_;
+    platform::Nanoseconds request_cost_ = 0;
+    std::uint8_t text_colour_ = 15;
+    bool failed_ = false;
+};
+
+// Thrown by RunTime only, to unwind the program's stack when it ends; caught by run_program.
+struct ProgramEnd {
+    int exit_code = 0;
+};
+
+}  // namespace plim::services
