@@ -7,6 +7,7 @@
 
 #include "app/directory_disk.h"
 #include "game/driver.h"
+#include "hosts/headless/autoplayer.h"
 #include "hosts/headless/headless_host.h"
 #include "services/services.h"
 
@@ -62,6 +63,10 @@ int run_headless(const Options& options) {
     }
     platform::Machine machine(machine_setup(options));
     headless::HeadlessHost host(std::move(script), options.shots, options.trace ? &trace : nullptr);
+    headless::Autoplayer autoplayer(options.autoplay_seed);
+    if (options.autoplay) {
+        host.set_input_source(&autoplayer);
+    }
     int exit_code = services::run_program(machine, host, game::run_game, options.requests_per_second);
     const auto problems = host.finish(machine);
     for (const auto& problem : problems) {

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <limits>
 
 namespace plim::app {
 namespace {
@@ -97,6 +98,18 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
                 return UsageError{"--shot takes T=FILE.png or end=FILE.png, not '" + *text + "'"};
             }
             options.shots.push_back(*shot);
+        } else if (option == "--autoplay") {
+            options.autoplay = true;
+        } else if (option == "--autoplay-seed") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            const auto seed = parse_number(*text, 0, std::numeric_limits<std::int64_t>::max());
+            if (!seed) {
+                return UsageError{"--autoplay-seed takes a whole number, not '" + *text + "'"};
+            }
+            options.autoplay_seed = static_cast<std::uint64_t>(*seed);
         } else if (option == "--speed") {
             const auto text = value();
             if (!text) {
@@ -124,6 +137,8 @@ std::string usage_text() {
            "  --script FILE       headless input, one event a line: 'T move X Y' or 'T key NAME'\n"
            "  --trace FILE        write the run's events as JSON Lines\n"
            "  --shot T=FILE.png   write the screen at T seconds (or 'end') as a PNG; repeatable\n"
+           "  --autoplay          headless: a simulated player chases the plims\n"
+           "  --autoplay-seed N   the simulated player's own random seed (1)\n"
            "  --speed N           emulated requests a second (10000: a main-loop pass a millisecond)\n"
            "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (default: the\n"
            "                      'data' directory beside the program, then " PLIM_INSTALLED_DATA_DIR ")\n"

@@ -22,6 +22,8 @@ struct Options {
     std::vector<headless::ShotRequest> shots;
     std::int64_t requests_per_second = 10'000;  // --speed
     std::optional<std::filesystem::path> data_dir;
+    bool autoplay = false;           // headless: a simulated player moves the pointer
+    std::uint64_t autoplay_seed = 1;  // --autoplay-seed
 };
 
 struct UsageError {

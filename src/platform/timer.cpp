@@ -10,6 +10,7 @@ __extension__ using Wide = __int128;
 // Ticks per nanosecond as a fraction.
 constexpr Wide kTickNumerator = kPitHz;
 constexpr Wide kTickDenominator = Wide{kPitClocksPerTick} * kNanosecondsPerSecond;
+constexpr Wide kHundredthsPerDay = 24 * 60 * 60 * 100;
 
 }  // namespace
 
@@ -18,8 +19,13 @@ Nanoseconds pit_clocks_to_ns(std::int64_t clocks) {
     return static_cast<Nanoseconds>((scaled + kPitHz / 2) / kPitHz);
 }
 
-Timer::Timer(std::int64_t time_of_day_hundredths)
-    : midnight_offset_(time_of_day_hundredths * (kNanosecondsPerSecond / 100)) {}
+Timer::Timer(std::int64_t time_of_day_hundredths) {
+    // Start on the tick at which the clock first shows the given time.
+    const Wide tick = (Wide{time_of_day_hundredths} * kTicksPerDay + kHundredthsPerDay - 1) /
+                      kHundredthsPerDay;
+    midnight_offset_ =
+        static_cast<Nanoseconds>((tick * kTickDenominator + kTickNumerator - 1) / kTickNumerator);
+}
 
 void Timer::advance_to(Nanoseconds t) { now_ = std::max(now_, t); }
 
@@ -35,8 +41,8 @@ Nanoseconds Timer::time_of_tick(std::int64_t tick) const {
 }
 
 std::int64_t Timer::time_of_day_hundredths() const {
-    const Wide hundredths = Wide{ticks_since_midnight()} * kPitClocksPerTick * 100 / kPitHz;
-    return static_cast<std::int64_t>(hundredths);
+    // The system clock counts a day of exactly kTicksPerDay ticks as 24 hours.
+    return static_cast<std::int64_t>(Wide{ticks_since_midnight()} * kHundredthsPerDay / kTicksPerDay);
 }
 
 }  // namespace plim::platform

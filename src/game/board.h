@@ -1,0 +1,48 @@
+#pragma once
+// The playing field: the screen set-up, the hole table, the two pictures captured from the
+// viewer, and the only two ways a plim is drawn or removed.
+
+#include <array>
+#include <cstdint>
+
+#include "services/services.h"
+
+namespace plim::game {
+
+inline constexpr int kHoles = 12;
+inline constexpr int kPlimColour = 12;
+
+// Rows 0 to 12, columns 0 to 2: column 1 is a hole's x, column 2 its y, in logical coordinates.
+// Row 0 and column 0 are never filled and stay 0.
+using HoleTable = std::array<std::array<std::int16_t, 3>, kHoles + 1>;
+
+struct Board {
+    static constexpr std::size_t kSpriteWords = 6751;
+
+    HoleTable holes{};
+    services::ImageBuffer plimSprite{kSpriteWords};  // 90 x 88, the plim
+    services::ImageBuffer holeSprite{kSpriteWords};  // 111 x 110, an empty hole
+};
+
+// A hole's top-left corner. The hole number is rounded to the nearest integer; outside 0 to 12
+// it is the run-time error "Subscript out of range".
+struct HoleCorner {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+HoleCorner HoleAt(services::Services& system, const Board& board, float hole);
+
+// Graphics mode, the coordinate window (0, 0)-(640, 480), the random seed from the clock, the
+// hole table.
+void SetUpScreen(services::Services& system, Board& board);
+// Shows the plim picture with the viewer, captures the plim sprite and clears the screen.
+void LoadPlimSprite(services::Services& system, Board& board);
+// Shows the board with the viewer, leaves it on the screen and captures the hole sprite.
+void LoadBoard(services::Services& system, Board& board);
+
+// Stamps a plim onto the hole (AND with the screen) and sounds 10 x hole + 250 Hz for a tick.
+void ShowPlim(services::Services& system, const Board& board, float hole);
+// Stamps the empty hole back; sounds 70 Hz for 0.1 tick if the hole's test point showed a plim.
+void HidePlim(services::Services& system, const Board& board, float hole);
+
+}  // namespace plim::game

@@ -1,0 +1,137 @@
+#include "hosts/headless/autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/vga.h"
+
+namespace plim::headless {
+
+using platform::Nanoseconds;
+using platform::PointerPosition;
+
+namespace {
+
+constexpr Nanoseconds kMillisecond = 1'000'000;
+constexpr Nanoseconds kLookInterval = 10 * kMillisecond;  // the eye samples the screen
+constexpr Nanoseconds kSettleTime = 80 * kMillisecond;  // on the plim but no hit: aim again
+constexpr int kPlimColour = 12;
+
+// The middle of each hole on the screen, where a plim's body shows.
+constexpr std::array<PointerPosition, 12> kHoleCentres = {{
+    {65, 102},  {219, 102}, {396, 102}, {546, 102},  //
+    {64, 235},  {219, 229}, {395, 231}, {546, 231},  //
+    {66, 362},  {217, 359}, {394, 360}, {546, 359},  //
+}};
+
+// Points around a hole's centre that the player glances at.
+constexpr std::array<PointerPosition, 9> kGlance = {{
+    {0, 0}, {-10, -10}, {10, -10}, {-10, 10}, {10, 10}, {0, -14}, {0, 14}, {-14, 0}, {14, 0},
+}};
+
+bool plim_colour_at(const platform::Machine& machine, int x, int y) {
+    return platform::Vga::on_screen(x, y) && machine.vga.pixel(x, y) == kPlimColour;
+}
+
+double distance(PointerPosition a, PointerPosition b) {
+    return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed) {}
+
+Nanoseconds Autoplayer::next_action(Nanoseconds now) const { return std::max(now, next_look_); }
+
+void Autoplayer::look(const platform::Machine& machine, Nanoseconds now) {
+    std::normal_distribution<double> reaction_ms(250, 40);
+    for (std::size_t hole = 0; hole < kHoleCentres.size(); ++hole) {
+        int lit = 0;
+        for (const auto& offset : kGlance) {
+            lit += plim_colour_at(machine, kHoleCentres[hole].x + offset.x, kHoleCentres[hole].y + offset.y);
+        }
+        const bool plim = lit >= 5;
+        if (plim && !plim_seen_[hole]) {
+            const double delay = std::clamp(reaction_ms(random_), 150.0, 400.0);
+            noticed_at_[hole] = now + static_cast<Nanoseconds>(delay * kMillisecond);
+        } else if (!plim) {
+            noticed_at_[hole].reset();
+        }
+        plim_seen_[hole] = plim;
+    }
+}
+
+std::optional<int> Autoplayer::choose_target(PointerPosition pointer, Nanoseconds now) const {
+    std::optional<int> best;
+    for (int hole = 0; hole < 12; ++hole) {
+        const auto& noticed = noticed_at_[static_cast<std::size_t>(hole)];
+        if (!noticed || *noticed > now) {
+            continue;
+        }
+        if (!best || distance(pointer, kHoleCentres[static_cast<std::size_t>(hole)]) <
+                         distance(pointer, kHoleCentres[static_cast<std::size_t>(*best)])) {
+            best = hole;
+        }
+    }
+    return best;
+}
+
+void Autoplayer::start_movement(const platform::Machine& machine, int hole, PointerPosition pointer,
+                                Nanoseconds now) {
+    std::uniform_int_distribution<int> jitter(-3, 3);
+    std::uniform_real_distribution<double> speed(1200, 2000);  // average pixels a second
+    std::uniform_real_distribution<double> bend(-0.12, 0.12);
+    // Aim at a part of the plim's body that shows its colour.
+    const PointerPosition centre = kHoleCentres[static_cast<std::size_t>(hole)];
+    std::vector<PointerPosition> body;
+    for (const auto& offset : kGlance) {
+        const PointerPosition point{centre.x + offset.x, centre.y + offset.y};
+        if (plim_colour_at(machine, point.x, point.y)) {
+            body.push_back(point);
+        }
+    }
+    PointerPosition to = centre;
+    if (!body.empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, body.size() - 1);
+        const PointerPosition point = body[pick(random_)];
+        to = {point.x + jitter(random_), point.y + jitter(random_)};
+    }
+    const double seconds = std::max(0.12, distance(pointer, to) / speed(random_));
+    movement_ = Movement{pointer, to, now, static_cast<Nanoseconds>(seconds * 1e9), bend(random_)};
+    target_hole_ = hole;
+}
+
+PointerPosition Autoplayer::position_along(const Movement& movement, Nanoseconds now) {
+    const double t = std::clamp(static_cast<double>(now - movement.start) / static_cast<double>(movement.length), 0.0, 1.0);
+    // A minimum-jerk profile: starts and stops gently, peaks at 1.875 times the average speed.
+    const double s = t * t * t * (10 - 15 * t + 6 * t * t);
+    const double dx = movement.to.x - movement.from.x;
+    const double dy = movement.to.y - movement.from.y;
+    const double bow = movement.bend * 4 * s * (1 - s);
+    return {static_cast<int>(std::lround(movement.from.x + dx * s - dy * bow)),
+            static_cast<int>(std::lround(movement.from.y + dy * s + dx * bow))};
+}
+
+void Autoplayer::act(platform::Machine& machine) {
+    const Nanoseconds now = machine.timer.now();
+    next_look_ = now + kLookInterval;
+    look(machine, now);
+    const PointerPosition pointer = machine.mouse.position();
+    if (target_hole_ && !plim_seen_[static_cast<std::size_t>(*target_hole_)]) {
+        target_hole_.reset();  // hit, or hidden before the pointer got there
+        movement_.reset();
+    }
+    const bool arrived_without_a_hit =
+        movement_ && now > movement_->start + movement_->length + kSettleTime;
+    if (!target_hole_ || arrived_without_a_hit) {
+        if (const auto hole = target_hole_ ? target_hole_ : choose_target(pointer, now)) {
+            start_movement(machine, *hole, pointer, now);
+        }
+    }
+    if (movement_) {
+        machine.mouse.move_to(position_along(*movement_, now));
+    }
+}
+
+}  // namespace plim::headless
