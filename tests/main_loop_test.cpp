@@ -104,10 +104,12 @@ TEST(MainLoopEvents, HideAllHidesHolesInOrderWithTheLowToneWherePlimsStood) {
     const auto played = frequencies_after_play(result);
     ASSERT_GE(played.size(), 3u);
     EXPECT_EQ(std::vector<int>(played.begin(), played.begin() + 3), (std::vector<int>{70, 70, 70}));
-    // The hide-all came in the first pass: the low tones follow each other back to back.
+    // The hide-all came in the first pass: each low tone waited for the tone before it, back to
+    // back from the last plim's show tone.
     const auto tones = result.events("tone");
-    const double play = result.events("phase").at(0).t;
-    EXPECT_LT(tones.at(3).t - play, 0.01);
+    for (std::size_t i = 3; i < 6; ++i) {
+        EXPECT_NEAR(tones.at(i).t, tones.at(i - 1).t + tones.at(i - 1).number("len"), 1e-6) << i;
+    }
 }
 
 TEST(MainLoop, PlayEndsAtTheGameLengthAndCountsItsPasses) {

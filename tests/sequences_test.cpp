@@ -9,6 +9,7 @@
 #include "game/driver.h"
 #include "game/score.h"
 #include "game_fixture.h"
+#include "letters/big_text.h"
 #include "platform/font.h"
 
 namespace plim::game {
@@ -94,9 +95,10 @@ TEST(OpeningSequence, TonesBeforeEachLetterThenTheCountdown) {
     for (std::size_t i = 0; i < durations.size(); ++i) {
         EXPECT_EQ(durations[i], i >= 11 && i < 15 ? 5 : 2) << frequencies[i];
     }
-    // A second after each digit's tone comes the next digit and its tone.
+    // Each digit's tone plays on through the second's wait; then comes the next digit and its tone.
     const double gap = tone_time(result, 410) - tone_time(result, 380);
-    EXPECT_GT(gap, 5 * 33.0 / 32 * 65536 / 1193182 + 0.93);
+    EXPECT_GT(gap, 17 * 65536.0 / 1193182);
+    EXPECT_LT(gap, 18 * 65536.0 / 1193182 + 0.05);
 }
 
 // The pixels inside a letter's box that differ from the board, and their colours.
@@ -145,9 +147,12 @@ TEST(OpeningSequence, EachLetterTakesTheNextRandomColour) {
         EXPECT_EQ(seen, std::set<int>{colours[i]}) << "title letter over hole " << title_holes[i];
         EXPECT_GT(changed, 100);
     }
+    // The digits come after a clearing, which leaves the holes a row higher than the board picture
+    // drew them: compare with the cleared board at the end.
+    const platform::Framebuffer& cleared = result.machine.vga.framebuffer();
     for (int k = 4; k >= 1; --k) {
         int changed = 0;
-        const auto seen = letter_colours_on_screen(result.snapshots[0], result.snapshots[2], k, changed);
+        const auto seen = letter_colours_on_screen(cleared, result.snapshots[2], k, changed);
         EXPECT_EQ(seen, std::set<int>{colours[static_cast<std::size_t>(11 + 4 - k)]})
             << "digit " << k;
         EXPECT_GT(changed, 50);
@@ -158,31 +163,26 @@ TEST(OpeningSequence, EachLetterTakesTheNextRandomColour) {
     EXPECT_EQ(changed, 0);
 }
 
-TEST(OpeningSequence, ALetterOfThePlimsColourOverATestPointSoundsTheLowTone) {
-    // The test point (hole's x + 45, y + 45) lies in the disc of the letter's font pixel at column
-    // 2, row 5. Find a generator state that paints such a title letter in colour 12.
-    const std::string title = "ZAPTTHEPLIM";
-    const auto covers_test_point = [](char letter) {
-        return (platform::kFont8x16[static_cast<unsigned char>(letter)][5] >> (7 - 2)) & 1;
-    };
-    std::uint32_t state = 1;
-    std::size_t letter = 0;
-    for (;; state += 7919) {
-        const auto colours = letter_colours(state, 11);
-        const auto hit = std::find_if(title.begin(), title.end(), [&, i = 0](char c) mutable {
-            return colours[static_cast<std::size_t>(i++)] == 12 && covers_test_point(c);
-        });
-        if (hit != title.end()) {
-            letter = static_cast<std::size_t>(hit - title.begin());
-            break;
+TEST(OpeningSequence, ALetterOfThePlimsColourIsNotTakenForAPlim) {
+    // The test point (the hole's x + 45, y + 45) falls on the corner shared by four font pixels of
+    // a letter at scale 6, between their discs of radius 3: a letter in the plim's colour never
+    // covers it, so the clearing passes stay silent whatever the letter's colour.
+    const auto result = run([](services::Services& system) {
+        Board board;
+        SetUpScreen(system, board);
+        LoadPlimSprite(system, board);
+        LoadBoard(system, board);
+        const std::string letters = "ZAPTHELIMGO1234";
+        for (int hole = 1; hole <= 12; ++hole) {
+            for (const char letter : letters) {
+                const HoleCorner corner = HoleAt(system, board, static_cast<float>(hole));
+                letters::DrawBigText(system, std::string(1, letter), 6, 12, 12,
+                                     static_cast<float>(corner.y + 15), static_cast<float>(corner.x + 33));
+                HidePlim(system, board, static_cast<float>(hole));
+            }
         }
-    }
-    const auto result = run(opening_from(state));
-    // The first low tone follows the title's last tone, in the first clearing pass.
-    const double low = tone_time(result, 70);
-    EXPECT_GT(low, tone_time(result, 1200));
-    EXPECT_LT(low, tone_time(result, 380));
-    EXPECT_LT(letter, title.size());
+    });
+    EXPECT_TRUE(result.events("tone").empty());
 }
 
 TEST(GameOverSequence, FlashesThenWritesGameOverAndBringsUpTheBottomRow) {

@@ -8,6 +8,7 @@
 #include "app/data_directory.h"
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/window_run.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.headless) {
-        std::cerr << "plim: this build has no window; run 'plim --headless' instead\n";
-        return 1;
+        return run_window(options);
     }
     return run_headless(options);
 }

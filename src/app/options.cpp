@@ -6,7 +6,8 @@
 namespace plim::app {
 namespace {
 
-std::optional<std::int64_t> parse_number(const std::string& text, std::int64_t low, std::int64_t high) {
+std::optional<std::int64_t> parse_number(const std::string& text, std::int64_t low,
+                                         std::int64_t high) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
@@ -79,6 +80,7 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
                 return UsageError{"--clock takes HH:MM:SS.hh, not '" + *text + "'"};
             }
             options.clock_hundredths = *clock;
+            options.clock_given = true;
         } else if (option == "--script" || option == "--trace" || option == "--data-dir") {
             const auto text = value();
             if (!text) {
@@ -117,9 +119,39 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             }
             const auto speed = parse_number(*text, 1, 1'000'000'000);
             if (!speed) {
-                return UsageError{"--speed takes a whole number of requests a second, not '" + *text + "'"};
+                return UsageError{"--speed takes a whole number of requests a second, not '" +
+                                  *text + "'"};
             }
             options.requests_per_second = *speed;
+        } else if (option == "--scale") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            options.scale_fit = *text == "fit";
+            options.window_scale.reset();
+            if (!options.scale_fit) {
+                const auto factor = parse_number(*text, 1, 16);
+                if (!factor) {
+                    return UsageError{"--scale takes a whole number 1 to 16 or 'fit', not '" +
+                                      *text + "'"};
+                }
+                options.window_scale = static_cast<int>(*factor);
+            }
+        } else if (option == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (option == "--volume") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            const auto volume = parse_number(*text, 0, 100);
+            if (!volume) {
+                return UsageError{"--volume takes a whole number 0 to 100, not '" + *text + "'"};
+            }
+            options.volume_percent = static_cast<int>(*volume);
+        } else if (option == "--nosound") {
+            options.sound = false;
         } else {
             return UsageError{"unknown option '" + option + "'"};
         }
@@ -133,15 +165,25 @@ std::string usage_text() {
            "\n"
            "Options:\n"
            "  --headless          run in virtual time without a window, as fast as possible\n"
-           "  --clock HH:MM:SS.hh time of day at which the virtual clock starts (12:00:00.00)\n"
+           "  --clock HH:MM:SS.hh time of day at which the clock starts (headless: 12:00:00.00;\n"
+           "                      in the window: the local time)\n"
            "  --script FILE       headless input, one event a line: 'T move X Y' or 'T key NAME'\n"
-           "  --trace FILE        write the run's events as JSON Lines\n"
+           "  --trace FILE        write the run's events as JSON Lines (in the window: without\n"
+           "                      the tones and keys)\n"
            "  --shot T=FILE.png   write the screen at T seconds (or 'end') as a PNG; repeatable\n"
            "  --autoplay          headless: a simulated player chases the plims\n"
            "  --autoplay-seed N   the simulated player's own random seed (1)\n"
-           "  --speed N           emulated requests a second (10000: a main-loop pass a millisecond)\n"
+           "  --speed N           emulated requests a second (10000: a main-loop pass a "
+           "millisecond)\n"
+           "  --scale N|fit       the window N times 640 x 480 (default: the largest that fits);\n"
+           "                      'fit': the picture fills the window, smoothed between pixels\n"
+           "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
+           "  --volume 0-100      loudness of the speaker (25)\n"
+           "  --nosound           no sound, and no audio device opened\n"
            "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (default: the\n"
-           "                      'data' directory beside the program, then " PLIM_INSTALLED_DATA_DIR ")\n"
+           "                      'data' directory beside the program, "
+           "then " PLIM_INSTALLED_DATA_DIR
+           ")\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n";
 }

@@ -17,13 +17,21 @@ struct Options {
     bool version = false;
     bool headless = false;
     std::int64_t clock_hundredths = 12 * 3600 * 100;  // --clock HH:MM:SS.hh
+    bool clock_given =
+        false;  // the window's clock starts at the local time unless --clock is given
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> trace;
     std::vector<headless::ShotRequest> shots;
     std::int64_t requests_per_second = 10'000;  // --speed
     std::optional<std::filesystem::path> data_dir;
-    bool autoplay = false;           // headless: a simulated player moves the pointer
+    bool autoplay = false;            // headless: a simulated player moves the pointer
     std::uint64_t autoplay_seed = 1;  // --autoplay-seed
+    // The window (without --headless).
+    std::optional<int> window_scale;  // --scale N: the window N times 640 x 480
+    bool scale_fit = false;           // --scale fit: fill the window, smoothing between pixels
+    bool fullscreen = false;          // --fullscreen
+    int volume_percent = 25;          // --volume 0-100
+    bool sound = true;                // --nosound: no audio device at all
 };
 
 struct UsageError {

@@ -12,7 +12,7 @@ namespace plim::platform {
 
 // What a program run by the interpreter may ask of the run-time that started it.
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     // Prints the text at the text cursor, then moves to a new line.
     virtual void print_line(std::string_view text) = 0;
@@ -26,7 +26,9 @@ enum class InterpreterStart { Ran, CannotStart };
 inline constexpr std::string_view kInterpreterName = "COMMAND.COM";
 
 // Starts the interpreter named by `comspec` with the arguments "/C " and `command_line`, which
-// runs the command and returns.
+// runs the command and returns. Only a `comspec` whose file name is COMMAND.COM starts. The
+// command's first word names a built-in program (PICEM), in any case and with or without ".COM"
+// or ".EXE"; any other name gets "Bad command or file name".
 InterpreterStart run_interpreter(Machine& machine, Console& console, std::string_view comspec,
                                  std::string_view command_line);
 

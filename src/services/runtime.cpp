@@ -23,13 +23,15 @@ std::string_view message_of(RunTimeError error) {
     return "Internal error";
 }
 
-RunTime::RunTime(platform::Machine& machine, platform::Host& host,
-                 std::int64_t requests_per_second)
+RunTime::RunTime(platform::Machine& machine, platform::Host& host, std::int64_t requests_per_second)
     : machine_(machine),
       host_(host),
-      request_cost_(platform::kNanosecondsPerSecond / std::max<std::int64_t>(requests_per_second, 1)) {}
+      request_cost_(platform::kNanosecondsPerSecond /
+                    std::max<std::int64_t>(requests_per_second, 1)) {}
 
-void RunTime::spend_request_time() { wait(now() + request_cost_, Wake::AtDeadline); }
+void RunTime::spend_request_time() {
+    wait(now() + request_cost_, Wake::AtDeadline);
+}
 
 void RunTime::wait(Nanoseconds deadline, Wake wake) {
     host_.run_until(machine_, deadline, wake);
@@ -43,8 +45,7 @@ void RunTime::break_check() {
         finish(*machine_.quit_request);
     }
     if (machine_.keyboard.take_break()) {
-        machine_.vga.put_char('*', text_colour_);
-        print_line("Break*");
+        print_line("*Break*");
         print_line("Hit any key to return to system");
         wait_for_any_key();
         finish(0);
@@ -64,7 +65,9 @@ void RunTime::print_line(std::string_view text) {
     }
 }
 
-void RunTime::record(const platform::Event& event) { host_.record(machine_, event); }
+void RunTime::record(const platform::Event& event) {
+    host_.record(machine_, event);
+}
 
 void RunTime::wait_for_any_key() {
     const auto presses = machine_.keyboard.ordinary_presses();
@@ -83,7 +86,9 @@ void RunTime::fail(RunTimeError error, std::string_view where) {
     finish(1);
 }
 
-void RunTime::end() { finish(0); }
+void RunTime::end() {
+    finish(0);
+}
 
 std::int16_t RunTime::add(std::int16_t a, std::int16_t b, std::string_view where) {
     const auto sum = add_int16(a, b);

@@ -7,6 +7,8 @@ int run_program(platform::Machine& machine, platform::Host& host, const Program&
     RunTime runtime(machine, host, requests_per_second);
     Services services(runtime);
     try {
+        // The host sees the machine before the first request: a shot at the start shows it so.
+        runtime.wait(machine.timer.now(), platform::Wake::AtDeadline);
         program(services);
         runtime.end();
     } catch (const ProgramEnd& end) {

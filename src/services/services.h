@@ -6,6 +6,7 @@
 
 #include "services/clock.h"
 #include "services/keyboard_wait.h"
+#include "services/mouse.h"
 #include "services/random_numbers.h"
 #include "services/runtime.h"
 #include "services/screen.h"
@@ -16,7 +17,14 @@ namespace plim::services {
 
 struct Services {
     explicit Services(RunTime& rt)
-        : runtime(rt), screen(rt), tone(rt), clock(rt), random(rt), shell(rt), keyboard(rt) {}
+        : runtime(rt),
+          screen(rt),
+          tone(rt),
+          clock(rt),
+          random(rt),
+          shell(rt),
+          keyboard(rt),
+          mouse(rt) {}
 
     RunTime& runtime;
     Screen screen;
@@ -25,6 +33,7 @@ struct Services {
     RandomNumbers random;
     Shell shell;
     KeyboardWait keyboard;
+    Mouse mouse;
 };
 
 using Program = std::function<void(Services&)>;

@@ -1,0 +1,57 @@
+#include "hosts/sdl/audio_output.h"
+
+#include <span>
+
+#include "hosts/sdl/audio_format.h"
+
+namespace plim::sdl {
+
+std::unique_ptr<AudioOutput> AudioOutput::open(ToneFeed& feed, SoundSettings sound,
+                                               std::chrono::steady_clock::time_point start,
+                                               std::ostream& err) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        err << "plim: no sound (" << SDL_GetError() << "); playing on without it\n";
+        return nullptr;
+    }
+    std::unique_ptr<AudioOutput> output(new AudioOutput(feed, sound, start));
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRateHz;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &AudioOutput::fill;
+    wanted.userdata = output.get();
+    // No changes allowed: SDL converts to whatever the device plays.
+    output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (output->device_ == 0) {
+        err << "plim: no sound (" << SDL_GetError() << "); playing on without it\n";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    feed.listening.store(true);
+    SDL_PauseAudioDevice(output->device_, 0);
+    return output;
+}
+
+AudioOutput::~AudioOutput() {
+    feed_.listening.store(false);
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int bytes) {
+    static_cast<AudioOutput*>(self)->fill(reinterpret_cast<float*>(stream),
+                                          bytes / static_cast<int>(sizeof(float)));
+}
+
+void AudioOutput::fill(float* frames, int count) {
+    const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now() - start_)
+                          .count();
+    const std::int64_t due =
+        frame_at(wall) - feed_.lag_frames.load(std::memory_order_relaxed) - kPlaybackDelayFrames;
+    renderer_.follow(due, feed_.events);
+    renderer_.render(std::span<float>(frames, static_cast<std::size_t>(count)), feed_.events);
+}
+
+}  // namespace plim::sdl

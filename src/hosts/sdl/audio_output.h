@@ -1,0 +1,41 @@
+#pragma once
+// The audio device: SDL's audio thread renders the speaker's timeline a fixed delay behind the
+// emulated clock, from the tones that the program's thread queues.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+
+#include "hosts/sdl/tone_renderer.h"
+#include "hosts/sdl/tone_timeline.h"
+
+namespace plim::sdl {
+
+class AudioOutput {
+  public:
+    // Opens the default device, or says on `err` in one line why there is no sound and gives
+    // nothing. `start`: the wall-clock moment at which emulated time 0 falls.
+    static std::unique_ptr<AudioOutput> open(ToneFeed& feed, SoundSettings sound,
+                                             std::chrono::steady_clock::time_point start,
+                                             std::ostream& err);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    SDL_AudioDeviceID device() const { return device_; }
+
+  private:
+    AudioOutput(ToneFeed& feed, SoundSettings sound, std::chrono::steady_clock::time_point start)
+        : feed_(feed), renderer_(sound), start_(start) {}
+    static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+    void fill(float* frames, int count);
+
+    ToneFeed& feed_;
+    ToneRenderer renderer_;
+    std::chrono::steady_clock::time_point start_;
+    SDL_AudioDeviceID device_ = 0;
+};
+
+}  // namespace plim::sdl

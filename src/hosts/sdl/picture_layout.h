@@ -1,0 +1,52 @@
+#pragma once
+// Where the 640 x 480 screen lies in the window, and which screen pixel lies under a point of
+// the window. Sizes of the window are in its own units (points), the picture in output pixels,
+// which differ on a high-density display.
+
+#include "platform/mouse_driver.h"
+
+namespace plim::sdl {
+
+enum class ScaleMode {
+    Whole,  // the largest whole factor that fits, nearest neighbour, the rest black
+    Fit,    // as large as fits: nearest neighbour to the next whole factor, then smoothed down
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The largest whole factor by which the screen fits into `area`, at least 1.
+int whole_factor_fitting(Size area);
+
+class PictureLayout {
+  public:
+    PictureLayout(Size window, Size output, ScaleMode mode);
+
+    // In output pixels, centred. A window smaller than the screen shrinks the picture to fit.
+    Rect picture() const { return picture_; }
+    // The whole factor of the sharp intermediate picture: at least the picture's scale.
+    int sharp_factor() const;
+    bool whole_scale() const;
+
+    bool over_picture(double window_x, double window_y) const;
+    // The screen pixel under the window point, clamped to the screen.
+    platform::PointerPosition screen_point(double window_x, double window_y) const;
+
+  private:
+    Size window_;
+    Size output_;
+    Rect picture_;
+};
+
+}  // namespace plim::sdl

@@ -1,0 +1,19 @@
+#pragma once
+// How the window host shows and sounds the game, as the command line chose.
+
+#include <optional>
+
+#include "hosts/sdl/picture_layout.h"
+
+namespace plim::sdl {
+
+struct Settings {
+    ScaleMode scale_mode = ScaleMode::Whole;
+    // The window this many times 640 x 480; without it, the largest that fits the desktop.
+    std::optional<int> window_scale;
+    bool fullscreen = false;
+    bool sound = true;
+    int volume_percent = 25;
+};
+
+}  // namespace plim::sdl

@@ -1,0 +1,32 @@
+#include "hosts/sdl/signal_watch.h"
+
+#include <pthread.h>
+
+#include <ctime>
+
+namespace plim::sdl {
+
+SignalWatch::SignalWatch() {
+    sigemptyset(&watched_);
+    sigaddset(&watched_, SIGINT);
+    sigaddset(&watched_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &watched_, &previous_mask_);
+}
+
+SignalWatch::~SignalWatch() {
+    while (take()) {
+        // A signal that came after the end was handled is dropped, not delivered on unblocking.
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+}
+
+std::optional<int> SignalWatch::take() {
+    const timespec no_wait{0, 0};
+    const int signal = sigtimedwait(&watched_, nullptr, &no_wait);
+    if (signal < 0) {
+        return std::nullopt;
+    }
+    return signal;
+}
+
+}  // namespace plim::sdl

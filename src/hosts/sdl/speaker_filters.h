@@ -1,0 +1,28 @@
+#pragma once
+// The two gentle filters of the speaker's sound: a DC blocker far below the lowest tone (37 Hz),
+// and a one-pole low-pass in the region where a small speaker rolls off.
+
+namespace plim::sdl {
+
+class DcBlocker {
+  public:
+    DcBlocker(double corner_hz, double sample_rate_hz);
+    float next(float in);
+
+  private:
+    float pole_;
+    float previous_in_ = 0;
+    float previous_out_ = 0;
+};
+
+class OnePoleLowPass {
+  public:
+    OnePoleLowPass(double corner_hz, double sample_rate_hz);
+    float next(float in);
+
+  private:
+    float coefficient_;
+    float state_ = 0;
+};
+
+}  // namespace plim::sdl

@@ -1,0 +1,121 @@
+// The headless input script: its events, its times, and the message naming a malformed line.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "hosts/headless/script.h"
+
+namespace plim::headless {
+namespace {
+
+using platform::Nanoseconds;
+
+TEST(ParseSeconds, WholeAndFractionalSeconds) {
+    struct Case {
+        const char* text;
+        bool valid;
+        Nanoseconds ns;
+    };
+    const std::array<Case, 13> cases = {{
+        {"0", true, 0},
+        {"12", true, 12'000'000'000},
+        {"0.25", true, 250'000'000},
+        {"1.000000001", true, 1'000'000'001},
+        {"999999999", true, 999'999'999'000'000'000},
+        {"1.", false, 0},
+        {".5", false, 0},
+        {"", false, 0},
+        {"-1", false, 0},
+        {"1e3", false, 0},
+        {"1.0000000001", false, 0},  // below a nanosecond
+        {"1000000000", false, 0},
+        {"0x10", false, 0},
+    }};
+    for (const auto& c : cases) {
+        Nanoseconds ns = -1;
+        EXPECT_EQ(parse_seconds(c.text, ns), c.valid) << "'" << c.text << "'";
+        if (c.valid) {
+            EXPECT_EQ(ns, c.ns) << "'" << c.text << "'";
+        }
+    }
+}
+
+TEST(ParseScript, EventsWithCommentsBlankLinesAndCarriageReturns) {
+    const auto parsed = parse_script(
+        "# a comment\n"
+        "\n"
+        "0 move 0 0\r\n"
+        "  0.5   move 639 479   # the far corner\n"
+        "0.5 key a\n"
+        "2 key ctrl+break\n"
+        "\t3 key space");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    const auto& script = std::get<Script>(parsed);
+    ASSERT_EQ(script.size(), 5u);
+    EXPECT_EQ(script[0].at, 0);
+    EXPECT_EQ(std::get<platform::PointerPosition>(script[0].input),
+              (platform::PointerPosition{0, 0}));
+    EXPECT_EQ(script[1].at, 500'000'000);
+    EXPECT_EQ(std::get<platform::PointerPosition>(script[1].input),
+              (platform::PointerPosition{639, 479}));
+    EXPECT_EQ(std::get<platform::Key>(script[2].input).name, "a");
+    EXPECT_EQ(std::get<platform::Key>(script[3].input).kind, platform::KeyKind::CtrlBreak);
+    EXPECT_EQ(script[4].at, 3'000'000'000);
+    EXPECT_EQ(std::get<platform::Key>(script[4].input).name, "space");
+}
+
+TEST(ParseScript, AnEmptyScriptHasNoEvents) {
+    for (const char* text : {"", "\n\n", "# nothing\n"}) {
+        const auto parsed = parse_script(text);
+        ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+        EXPECT_TRUE(std::get<Script>(parsed).empty());
+    }
+}
+
+TEST(ParseScript, TheFirstMalformedLineIsNamed) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason_part;
+    };
+    const std::array<Case, 14> cases = {{
+        {"x move 1 2", 1, "not a time"},
+        {"1 move 1", 1, "T move X Y"},
+        {"1 move 1 2 3", 1, "T move X Y"},
+        {"1 move 1.5 2", 1, "whole pixel"},
+        {"1 move 640 0", 1, "off the 640 x 480 screen"},
+        {"1 move 0 480", 1, "off the 640 x 480 screen"},
+        {"1 move -1 0", 1, "off the 640 x 480 screen"},
+        {"1 key", 1, "T key NAME"},
+        {"1 key a b", 1, "T key NAME"},
+        {"1 key shift", 1, "unknown key 'shift'"},
+        {"1 jump", 1, "'move' or 'key'"},
+        {"1", 1, "'move' or 'key'"},
+        {"# fine\n2 key a\n1 key b\nnonsense", 3, "time goes backwards"},
+        {"1 key a\n\n1 move 5 5\n-2 key a\n", 4, "not a time"},
+    }};
+    for (const auto& c : cases) {
+        const auto parsed = parse_script(c.text);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.text;
+        const auto& error = std::get<ScriptError>(parsed);
+        EXPECT_EQ(error.line, c.line) << c.text;
+        EXPECT_NE(error.reason.find(c.reason_part), std::string::npos)
+            << c.text << ": " << error.reason;
+        EXPECT_EQ(error.message().rfind("script line " + std::to_string(c.line) + ": ", 0), 0u)
+            << error.message();
+    }
+}
+
+TEST(ParseScript, EqualTimesKeepTheirOrder) {
+    const auto parsed = parse_script("1 key a\n1 key b\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    const auto& script = std::get<Script>(parsed);
+    ASSERT_EQ(script.size(), 2u);
+    EXPECT_EQ(std::get<platform::Key>(script[0].input).name, "a");
+    EXPECT_EQ(std::get<platform::Key>(script[1].input).name, "b");
+}
+
+}  // namespace
+}  // namespace plim::headless
