@@ -134,6 +134,52 @@ TEST_F(GamePictures, PlimBodyLandsOnColours14Or15AtEveryHole) {
           [&](int x, int y) { return hole_sprite(kPlimOffset.x + x, kPlimOffset.y + y); });
 }
 
+// The white of the plim's eyes and its shine are holes in the sprite, and its pink cheeks keep
+// their colour only over white: all of them must land on the board's white.
+TEST_F(GamePictures, PlimEyesAndCheeksLandOnWhiteAtEveryHole) {
+    // The sprite's white pixels that the creature encloses: those not reached from its edge.
+    std::vector<bool> outside(kPlimWidth * kPlimHeight, false);
+    std::vector<Pixel> to_visit;
+    for (int x = 0; x < kPlimWidth; ++x) {
+        to_visit.push_back({x, 0});
+        to_visit.push_back({x, kPlimHeight - 1});
+    }
+    for (int y = 0; y < kPlimHeight; ++y) {
+        to_visit.push_back({0, y});
+        to_visit.push_back({kPlimWidth - 1, y});
+    }
+    while (!to_visit.empty()) {
+        const Pixel p = to_visit.back();
+        to_visit.pop_back();
+        if (p.x < 0 || p.y < 0 || p.x >= kPlimWidth || p.y >= kPlimHeight ||
+            outside[p.y * kPlimWidth + p.x] || plim(p.x, p.y) != 15) {
+            continue;
+        }
+        outside[p.y * kPlimWidth + p.x] = true;
+        to_visit.insert(to_visit.end(),
+                        {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}});
+    }
+    auto check = [&](const char* where, auto&& under) {
+        int checked = 0;
+        for (int y = 0; y < kPlimHeight; ++y) {
+            for (int x = 0; x < kPlimWidth; ++x) {
+                const bool enclosed_white = plim(x, y) == 15 && !outside[y * kPlimWidth + x];
+                if (enclosed_white || plim(x, y) == 13) {
+                    ++checked;
+                    ASSERT_EQ(under(x, y), 15) << where << ": under " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(checked, 100) << "the eyes are white";
+    };
+    for (std::size_t hole = 0; hole < kHoleStamps.size(); ++hole) {
+        const Pixel at = {kHoleStamps[hole].x + kPlimOffset.x, kHoleStamps[hole].y + kPlimOffset.y};
+        check("board", [&](int x, int y) { return board->at(at.x + x, at.y + y); });
+    }
+    check("restamped hole",
+          [&](int x, int y) { return hole_sprite(kPlimOffset.x + x, kPlimOffset.y + y); });
+}
+
 TEST_F(GamePictures, PlimShowsItsColourAtEveryHolesTestPoint) {
     const int x = kTestPoint.x - kPlimOffset.x;
     const int y = kTestPoint.y - kPlimOffset.y;

@@ -259,8 +259,7 @@ TEST(PcxDecoder, TwentyFourBitsOfManyColoursTakeTheNearestStandardColour) {
     EXPECT_EQ(picture.palette, kStandardPalette);
 }
 
-// Damaged and unsupported files: each is turned down with one line, and nothing is read out of
-// bounds (the tests run under the sanitizers in CI as well).
+// Damaged and unsupported files: each is turned down with one line.
 struct Damage {
     const char* name;
     std::vector<std::byte> file;

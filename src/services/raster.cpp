@@ -113,10 +113,14 @@ void flood_fill(platform::Vga& vga, PixelPoint start, std::uint8_t colour, std::
     if (!on_screen(start.x, start.y)) {
         return;
     }
-    std::vector<bool> visited(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    // Painted pixels take the border colour when the two are the same, which keeps the fill from
+    // coming back to them; otherwise it remembers where it has been.
+    const bool paints_border = colour == border;
+    std::vector<bool> visited(paints_border ? 0 : static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
     const auto fillable = [&](int x, int y) {
-        return !visited[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] &&
-               vga.pixel(x, y) != border;
+        return vga.pixel(x, y) != border &&
+               (paints_border ||
+                !visited[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)]);
     };
     std::vector<std::pair<int, int>> seeds{{static_cast<int>(start.x), static_cast<int>(start.y)}};
     while (!seeds.empty()) {
@@ -134,7 +138,9 @@ void flood_fill(platform::Vga& vga, PixelPoint start, std::uint8_t colour, std::
             ++right;
         }
         for (int x = left; x <= right; ++x) {
-            visited[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = true;
+            if (!paints_border) {
+                visited[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = true;
+            }
             vga.set_pixel(x, y, colour);
         }
         for (const int next_y : {y - 1, y + 1}) {

@@ -21,9 +21,15 @@ constexpr int kEdge = 2;
 constexpr double kHoleX = 54.5;
 constexpr double kHoleY = 58.5;
 
+// clang-format off
 constexpr std::string_view kGrassTuft[] = {
-    "....a.......", ".a..a...a...", "..a.a..a..a.", "..a.aa.a.a..",
-    "a..a.a.aa..a", ".a.aaaaa..a.", "..aaaaaaaa..",
+    "....a.......",
+    ".a..a...a...",
+    "..a.a..a..a.",
+    "..a.aa.a.a..",
+    "a..a.a.aa..a",
+    ".a.aaaaa..a.",
+    "..aaaaaaaa..",
 };
 
 constexpr std::string_view kSmallTuft[] = {
@@ -34,11 +40,20 @@ constexpr std::string_view kSmallTuft[] = {
 };
 
 constexpr std::string_view kDaisy[] = {
-    "..f..", ".fff.", "ffeff", ".fff.", "..fa.", "...a.",
+    "..f..",
+    ".fff.",
+    "ffeff",
+    ".fff.",
+    "..fa.",
+    "...a.",
 };
 
 constexpr std::string_view kPinkFlower[] = {
-    ".d.d.", "ddedd", ".ddd.", ".da..", "..a..",
+    ".d.d.",
+    "ddedd",
+    ".ddd.",
+    ".da..",
+    "..a..",
 };
 
 constexpr std::string_view kBlueFlower[] = {
@@ -53,6 +68,7 @@ constexpr std::string_view kPebble[] = {
     "7788",
     ".88.",
 };
+// clang-format on
 
 // A ring of the hole picture between two ellipses around the hole's centre, filled with a
 // checkerboard of two colours: a soft edge between the colours inside and outside it.

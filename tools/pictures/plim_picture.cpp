@@ -22,21 +22,28 @@ void draw_eye(Canvas& plim, double centre_x, double centre_y, double look_x) {
 }
 
 // An open smile: black lips, a dark mouth and a pink tongue.
+// clang-format off
 constexpr std::string_view kMouth[] = {
-    "00..............00", "0000000000000000.0", ".0444444444444440.",
-    ".04444444444444400", "..044444444444440.", "..00444ddddd4440..",
-    "...0044ddddddd00..", ".....00ddddd00....", ".......00000......",
+    "00..............00",
+    ".0000000000000000.",
+    ".0444444444444440.",
+    "..04444444444440..",
+    "..0444dddddd4440..",
+    "...044dddddd440...",
+    "....00dddddd00....",
+    "......000000......",
 };
+// clang-format on
 
 }  // namespace
 
 Canvas plim_sprite() {
     Canvas plim(kPlimWidth, kPlimHeight, kWhite);
     // Antennae with round black tips.
-    plim.draw_line(37, 24, 29, 8, 2.4, kBlack);
-    plim.draw_line(53, 24, 61, 8, 2.4, kBlack);
-    plim.fill_ellipse(28.5, 7.5, 4, 4, kBlack);
-    plim.fill_ellipse(61.5, 7.5, 4, 4, kBlack);
+    plim.draw_line(37, 24, 27, 5, 2.4, kBlack);
+    plim.draw_line(53, 24, 63, 5, 2.4, kBlack);
+    plim.fill_ellipse(26.5, 4.5, 3.8, 3.8, kBlack);
+    plim.fill_ellipse(63.5, 4.5, 3.8, 3.8, kBlack);
 
     plim.fill_ellipse(kBodyCentreX, kBodyCentreY, kBodyRadiusX + kOutline, kBodyRadiusY + kOutline,
                       kBlack);
@@ -44,10 +51,10 @@ Canvas plim_sprite() {
 
     // A shine on the upper left, and pink cheeks: the board's white shows through, or its yellow
     // turns them red like the body.
-    plim.fill_ellipse(24, 36, 3.2, 4.6, kWhite);
-    plim.fill_ellipse(21.5, 44, 1.5, 1.8, kWhite);
-    plim.fill_ellipse(22, 62, 5, 3, kPink);
-    plim.fill_ellipse(68, 62, 5, 3, kPink);
+    plim.fill_ellipse(25.5, 38, 3.2, 4.6, kWhite);
+    plim.fill_ellipse(23, 46, 1.5, 1.8, kWhite);
+    plim.fill_ellipse(24.5, 63, 4.2, 2.6, kPink);
+    plim.fill_ellipse(65.5, 63, 4.2, 2.6, kPink);
     draw_eye(plim, 33, 50, 1.5);
     draw_eye(plim, 57, 50, -1.5);
     plim.draw_art(kMouth, 36, 63);

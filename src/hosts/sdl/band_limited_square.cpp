@@ -84,12 +84,11 @@ const StepTable& step_table() {
 
 }  // namespace
 
-void BandLimitedSquare::add_step(double frames_after_previous, float size) {
-    // The edge lies `frames_after_previous` after frame_ - 1; it touches the frames within the
-    // step's half width on either side, the later ones not yet written.
-    const double edge = static_cast<double>(frame_ - 1) + frames_after_previous;
+void BandLimitedSquare::add_step(double edge, float size) {
+    // The step reaches kStepHalfWidth frames to either side of the edge, which lies after frame_.
     const auto& table = step_table();
-    for (std::int64_t n = frame_ - kStepHalfWidth; n <= frame_ + kStepHalfWidth; ++n) {
+    const auto last = static_cast<std::int64_t>(std::floor(edge)) + kStepHalfWidth;
+    for (std::int64_t n = last - 2 * kStepHalfWidth + 1; n <= last; ++n) {
         const double correction = table.residual(static_cast<double>(n) - edge);
         pending_[static_cast<std::size_t>(n) & (kBufferFrames - 1)] +=
             static_cast<float>(size * correction);
@@ -97,18 +96,19 @@ void BandLimitedSquare::add_step(double frames_after_previous, float size) {
 }
 
 float BandLimitedSquare::next(double frequency_hz, float level) {
+    pending_[static_cast<std::size_t>(frame_) & (kBufferFrames - 1)] += phase_ < 0.5 ? level : -level;
+    // The edge, if any, on the way to the next frame: at most one, as the frequency stays below
+    // half the sample rate.
     const double increment = frequency_hz / sample_rate_hz_;
     const double before = phase_;
     phase_ += increment;
-    // At most one edge a frame, as the frequency stays below half the sample rate.
     if (before < 0.5 && phase_ >= 0.5) {
-        add_step((0.5 - before) / increment, -2 * level);
+        add_step(static_cast<double>(frame_) + (0.5 - before) / increment, -2 * level);
     } else if (phase_ >= 1) {
-        add_step((1 - before) / increment, 2 * level);
+        add_step(static_cast<double>(frame_) + (1 - before) / increment, 2 * level);
         phase_ -= 1;
     }
-    pending_[static_cast<std::size_t>(frame_) & (kBufferFrames - 1)] +=
-        phase_ < 0.5 ? level : -level;
+    // Nothing later reaches back this far: the frame is complete.
     auto& out = pending_[static_cast<std::size_t>(frame_ - kStepHalfWidth) & (kBufferFrames - 1)];
     const float sample = out;
     out = 0;

@@ -23,10 +23,11 @@ class BandLimitedSquare {
 
   private:
     static constexpr std::size_t kBufferFrames = 64;  // a power of two above 2 x kStepHalfWidth
-    void add_step(double frames_after_previous, float size);
+    // Adds a band-limited step of `size` at `edge`, a frame number with a fraction.
+    void add_step(double edge, float size);
 
     double sample_rate_hz_;
-    double phase_ = 0;  // in periods: high below 0.5, low from 0.5
+    double phase_ = 0;  // at frame_, in periods: high below 0.5, low from 0.5
     std::int64_t frame_ = 0;
     std::array<float, kBufferFrames> pending_{};
 };
