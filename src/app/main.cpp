@@ -1,6 +1,8 @@
 // plim: Zapt the Plim, the arcade game of plims popping out of twelve holes.
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,6 +16,11 @@ namespace {
 
 constexpr int kUsageExit = 2;
 
+std::optional<std::filesystem::path> environment_path(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::optional<std::filesystem::path>(value) : std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,10 +33,15 @@ int main(int argc, char** argv) {
     }
     auto& options = std::get<Options>(parsed);
     std::error_code no_executable;
-    options.data_dir = choose_data_directory(data_directory_candidates(
-        options.data_dir, std::filesystem::read_symlink("/proc/self/exe", no_executable)));
+    const auto candidates = data_directory_candidates({
+        .given = options.data_dir,
+        .xdg_data_home = environment_path("XDG_DATA_HOME"),
+        .home = environment_path("HOME"),
+        .executable = std::filesystem::read_symlink("/proc/self/exe", no_executable),
+    });
+    options.data_dir = choose_data_directory(candidates);
     if (options.help) {
-        std::cout << usage_text();
+        std::cout << usage_text() << "\n" << describe_candidates(candidates);
         return 0;
     }
     if (options.version) {

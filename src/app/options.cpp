@@ -180,10 +180,7 @@ std::string usage_text() {
            "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
            "  --volume 0-100      loudness of the speaker (25)\n"
            "  --nosound           no sound, and no audio device opened\n"
-           "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (default: the\n"
-           "                      'data' directory beside the program, "
-           "then " PLIM_INSTALLED_DATA_DIR
-           ")\n"
+           "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (see below)\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n";
 }
