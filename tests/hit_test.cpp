@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board.h"
+#include "game/driver.h"
 #include "game/score.h"
 #include "game_fixture.h"
 #include "letters/big_text.h"
@@ -30,12 +31,7 @@ TEST(HitRegions, BoundsAreExcluded) {
 
 // The board with a plim at hole 6, the score line and the arrow pointer, as at the start of play.
 void BoardWithPlimAtHole6(services::Services& system, Board& board) {
-    SetUpScreen(system, board);
-    LoadPlimSprite(system, board);
-    LoadBoard(system, board);
-    ShowScore(system, 0);
-    system.mouse.MouseShow();
-    system.mouse.MouseSetPointerShape(1);
+    SetUpBoard(system, board);
     ShowPlim(system, board, 6);
 }
 

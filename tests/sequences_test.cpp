@@ -39,12 +39,7 @@ std::vector<int> letter_colours(std::uint32_t state, int count) {
 services::Program opening_from(std::uint32_t state) {
     return [state](services::Services& system) {
         Board board;
-        SetUpScreen(system, board);
-        LoadPlimSprite(system, board);
-        LoadBoard(system, board);
-        ShowScore(system, 0);
-        system.mouse.MouseShow();
-        system.mouse.MouseSetPointerShape(1);
+        SetUpBoard(system, board);
         system.random.set_state(state);
         std::int16_t score = 55;
         std::int16_t gameLength = 7;

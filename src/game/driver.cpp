@@ -64,13 +64,17 @@ bool PopUpTickDue(float lastTickTime, float now) {
     return SecondsSince(lastTickTime, now) > kTickInterval;
 }
 
-void StartUp(services::Services& system, Board& board, GameState& state) {
+void SetUpBoard(services::Services& system, Board& board) {
     SetUpScreen(system, board);
     LoadPlimSprite(system, board);
     LoadBoard(system, board);
     ShowScore(system, 0);
     system.mouse.MouseShow();
     system.mouse.MouseSetPointerShape(1);
+}
+
+void StartUp(services::Services& system, Board& board, GameState& state) {
+    SetUpBoard(system, board);
     OpeningSequence(system, board, state.score, state.gameLength);
 }
 

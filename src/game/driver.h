@@ -15,7 +15,9 @@ bool PopUpTickDue(float lastTickTime, float now);
 // The whole program: runs once and ends the program.
 void run_game(services::Services& system);
 
-// Screen, pictures, score line, pointer and the opening; then `startTime`.
+// Screen, pictures, the score line for 0 and the arrow pointer: the board as play will see it.
+void SetUpBoard(services::Services& system, Board& board);
+// The board, then the opening, which sets the score and the game length.
 void StartUp(services::Services& system, Board& board, GameState& state);
 // The timed main loop: plims pop up and vanish, hits score and the time bar grows until
 // `gameLength` seconds have passed since `startTime`. Gives the number of passes.
