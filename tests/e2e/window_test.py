@@ -8,6 +8,7 @@ game plays on, that Ctrl+Break and closing the window end the program with exit 
 SIGINT and SIGTERM end it with 130 and 143, and that without a display it says to use --headless.
 
 Usage: window_test.py PLIM [--only-no-display]
+With PLIM_E2E_WORK=DIR the traces, captured sound and error output are kept in DIR.
 """
 
 import array
@@ -123,8 +124,9 @@ def differing_pixels(a, b):
 # --- sound -------------------------------------------------------------------------------------
 
 def measured_tones(path):
-    """(start s, frequency Hz, length s) of each tone in raw mono float samples: the sound is cut
-    into stretches where it is loud, and those into pieces of one period from its zero crossings."""
+    """Start, frequency, length (s, Hz, s) of each tone in raw mono float samples: the sound is cut
+    into stretches where it is loud, those into pieces of one period from its zero crossings. A
+    tone alone in its stretch is measured to a sample; where tones join, to half a period."""
     samples = array.array("f")
     with open(path, "rb") as f:
         samples.frombytes(f.read())
@@ -164,7 +166,8 @@ def measured_tones(path):
             half = sum(halves[j] for j in piece) / len(piece)
             t0 = first if piece[0] == 0 else crossings[piece[0]]
             t1 = end if piece[-1] == len(halves) - 1 else crossings[piece[-1] + 1]
-            tones.append((t0 / RATE, RATE / (2 * half), (t1 - t0) / RATE, (first, end)))
+            tones.append({"t": t0 / RATE, "f": RATE / (2 * half), "len": (t1 - t0) / RATE,
+                          "stretch": first, "alone": len(pieces) == 1})
     return tones
 
 
@@ -195,7 +198,7 @@ def xdotool(env, *args):
 def find_window(env, program):
     deadline = time.time() + 20
     while time.time() < deadline and program.poll() is None:
-        found = subprocess.run(["xdotool", "search", "--name", TITLE], env=env, capture_output=True,
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE], env=env, capture_output=True,
                                text=True).stdout.split()
         if found:
             window = found[0]
@@ -270,6 +273,16 @@ def headless(plim, work, *args):
                    stdout=subprocess.DEVNULL, cwd=work, timeout=120)
 
 
+def arrow_pixels_wrong(image, x, y):
+    wrong = 0
+    for row, line in enumerate(ARROW):
+        for column, mark in enumerate(line):
+            expected = {"B": (0, 0, 0), "W": (255, 255, 255)}.get(mark)
+            if expected and image.pixel(x - 1 + column, y + 1 + row) != expected:
+                wrong += 1
+    return wrong
+
+
 def plims_on(image):
     return [i for i, point in enumerate(TEST_POINTS) if image.pixel(*point) == PLIM_RGB]
 
@@ -329,16 +342,17 @@ def play_and_look(plim, env, work, display):
             continue
         x, y = TEST_POINTS[holes[0]]
         xdotool(env, "mousemove", str(left + x), str(top + y))
-        time.sleep(0.1)
-        after = screenshot(env).crop(left, top, width, height)
-        wrong = []
-        for row, line in enumerate(ARROW):
-            for column, mark in enumerate(line):
-                expected = {"B": (0, 0, 0), "W": (255, 255, 255)}.get(mark)
-                if expected and after.pixel(x - 1 + column, y + 1 + row) != expected:
-                    wrong.append((column, row))
+        # The program hides the pointer while it stamps plims, at times for a while (several
+        # plims coming up one after the other): look a few times.
+        wrong = None
+        for _ in range(10):
+            time.sleep(0.1)
+            after = screenshot(env).crop(left, top, width, height)
+            wrong = arrow_pixels_wrong(after, x, y)
+            if not wrong:
+                break
         check(not wrong, f"the arrow is drawn with its tip at ({x}, {y + 1}) and ({x + 1}, {y + 1}) "
-                         f"below the X pointer at ({x}, {y}) ({len(wrong)} pixels wrong)")
+                         f"below the X pointer at ({x}, {y}) ({wrong} pixels wrong)")
         touched += 1
         time.sleep(0.8)
     check(touched > 0, "a plim comes up to be touched")
@@ -357,15 +371,16 @@ def play_and_look(plim, env, work, display):
     moved_at = seen_at - 0.5
     expected = [e for e in reference if e["ev"] == "tone" and 260 <= e["f"] <= 370 and e["d"] == 1
                 and e["t"] < moved_at]
-    heard = [t for t in tones if 255 <= t[1] <= 375 and 0.050 <= t[2] <= 0.063]
+    heard = [t for t in tones if 255 <= t["f"] <= 375 and 0.050 <= t["len"] <= 0.063]
     check(len(expected) > 0, f"plims came up before the pointer moved ({len(expected)})")
-    matched = all(abs(h[1] - e["f"]) < 0.01 * e["f"] for h, e in zip(heard, expected))
+    matched = all(abs(h["f"] - e["f"]) < 0.01 * e["f"] for h, e in zip(heard, expected))
     check(len(heard) >= len(expected) and matched,
           "the plims' tones are heard in order: " +
-          ", ".join(f"{h[1]:.1f} Hz {1000 * h[2]:.1f} ms" for h in heard[:len(expected) + 2]) +
+          ", ".join(f"{h['f']:.1f} Hz {1000 * h['len']:.1f} ms" for h in heard[:len(expected)]) +
           " for " + ", ".join(f"{e['f']} Hz {1000 * e['len']:.1f} ms" for e in expected))
-    check(all(abs(h[2] - e["len"]) < 0.002 for h, e in zip(heard, expected)),
-          "each plim's tone lasts its length, within 2 ms")
+    check(all(abs(h["len"] - e["len"]) < (0.001 if h["alone"] else 0.5 / e["f"] + 0.001)
+              for h, e in zip(heard, expected)),
+          "each plim's tone lasts its length: within 1 ms, or half a period where tones join")
     # The opening starts with a run of tones, each starting as the one before ends: they are
     # heard as one stretch of sound without a gap.
     all_tones = [e for e in reference if e["ev"] == "tone"]
@@ -374,10 +389,10 @@ def play_and_look(plim, env, work, display):
         if abs(opening[-1]["t"] + opening[-1]["len"] - tone["t"]) > 1e-6:
             break
         opening.append(tone)
-    run = [t for t in tones if t[3] == tones[0][3] and t[2] > 0.05] if tones else []
-    check(len(opening) > 2 and [round(t[1]) for t in run] == [e["f"] for e in opening],
+    run = [t for t in tones if t["stretch"] == tones[0]["stretch"] and t["len"] > 0.05] if tones else []
+    check(len(opening) > 2 and [round(t["f"]) for t in run] == [e["f"] for e in opening],
           f"{len(opening)} back-to-back tones play without a gap: " +
-          ", ".join(f"{t[1]:.0f}" for t in run))
+          ", ".join(f"{t['f']:.0f}" for t in run))
 
 
 def audio_that_cannot_open(plim, env, work):
@@ -400,9 +415,11 @@ def ctrl_break(plim, env, work):
         return
     window, left, top, _, _ = geometry
     xdotool(env, "mousemove", str(left + 320), str(top + 240))
+    xdotool(env, "windowfocus", "--sync", window)
     time.sleep(1.5)
     xdotool(env, "key", "ctrl+Pause")
-    time.sleep(0.5)
+    # The break is seen at the next step of the program, which may be a whole-second delay.
+    time.sleep(2)
     check(program.poll() is None, "after Ctrl+Break the program waits for a key")
     xdotool(env, "key", "space")
     check(finish(program) == 0, "a key after Ctrl+Break ends the program with exit code 0")
@@ -422,8 +439,9 @@ def closing_the_window(plim, env, work, display):
 
 
 def without_a_display(plim, work):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["SDL_VIDEODRIVER"] = "x11,wayland"
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env["XDG_RUNTIME_DIR"] = work  # where a Wayland display would be, and is not
     result = subprocess.run([plim, "--nosound"], env=env, capture_output=True, text=True, timeout=30)
     lines = result.stderr.strip().splitlines()
     check(result.returncode == 1, f"without a display the exit code is 1 ({result.returncode})")
@@ -432,7 +450,11 @@ def without_a_display(plim, work):
 
 def main():
     plim = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plim-e2e-") as work:
+    kept = os.environ.get("PLIM_E2E_WORK")  # a directory to keep the files in, for a look
+    if kept:
+        os.makedirs(kept, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="plim-e2e-") as scratch:
+        work = kept or scratch
         without_a_display(plim, work)
         if "--only-no-display" not in sys.argv:
             for tool in ("Xvfb", "xdotool", "import", "convert"):

@@ -8,12 +8,12 @@ namespace plim::sdl {
 
 std::unique_ptr<AudioOutput> AudioOutput::open(ToneFeed& feed, SoundSettings sound,
                                                std::chrono::steady_clock::time_point start,
-                                               std::ostream& err) {
+                                               FrameStats* stats, std::ostream& err) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         err << "plim: no sound (" << SDL_GetError() << "); playing on without it\n";
         return nullptr;
     }
-    std::unique_ptr<AudioOutput> output(new AudioOutput(feed, sound, start));
+    std::unique_ptr<AudioOutput> output(new AudioOutput(feed, sound, start, stats));
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRateHz;
     wanted.format = AUDIO_F32SYS;
@@ -48,9 +48,15 @@ void AudioOutput::fill(float* frames, int count) {
     const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::steady_clock::now() - start_)
                           .count();
-    const std::int64_t due =
-        frame_at(wall) - feed_.lag_frames.load(std::memory_order_relaxed) - kPlaybackDelayFrames;
+    const std::int64_t lag = feed_.lag_frames.load(std::memory_order_relaxed);
+    const std::int64_t due = frame_at(wall) - lag - kPlaybackDelayFrames;
     renderer_.follow(due, feed_.events);
+    if (stats_) {
+        const ToneEvent* next = feed_.events.front();
+        const bool onset =
+            next && next->frequency_hz != 0 && next->start_frame < renderer_.position() + count;
+        stats_->audio_buffer(wall, renderer_.position(), lag, onset ? next->start_frame : -1);
+    }
     renderer_.render(std::span<float>(frames, static_cast<std::size_t>(count)), feed_.events);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 
+#include "hosts/sdl/frame_stats.h"
 #include "hosts/sdl/tone_renderer.h"
 #include "hosts/sdl/tone_timeline.h"
 
@@ -16,10 +17,11 @@ namespace plim::sdl {
 class AudioOutput {
   public:
     // Opens the default device, or says on `err` in one line why there is no sound and gives
-    // nothing. `start`: the wall-clock moment at which emulated time 0 falls.
+    // nothing. `start`: the wall-clock moment at which emulated time 0 falls; `stats`, when
+    // given, takes the timing of each buffer.
     static std::unique_ptr<AudioOutput> open(ToneFeed& feed, SoundSettings sound,
                                              std::chrono::steady_clock::time_point start,
-                                             std::ostream& err);
+                                             FrameStats* stats, std::ostream& err);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -27,14 +29,16 @@ class AudioOutput {
     SDL_AudioDeviceID device() const { return device_; }
 
   private:
-    AudioOutput(ToneFeed& feed, SoundSettings sound, std::chrono::steady_clock::time_point start)
-        : feed_(feed), renderer_(sound), start_(start) {}
+    AudioOutput(ToneFeed& feed, SoundSettings sound, std::chrono::steady_clock::time_point start,
+                FrameStats* stats)
+        : feed_(feed), renderer_(sound), start_(start), stats_(stats) {}
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
     void fill(float* frames, int count);
 
     ToneFeed& feed_;
     ToneRenderer renderer_;
     std::chrono::steady_clock::time_point start_;
+    FrameStats* stats_;
     SDL_AudioDeviceID device_ = 0;
 };
 

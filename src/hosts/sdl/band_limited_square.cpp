@@ -96,7 +96,8 @@ void BandLimitedSquare::add_step(double edge, float size) {
 }
 
 float BandLimitedSquare::next(double frequency_hz, float level) {
-    pending_[static_cast<std::size_t>(frame_) & (kBufferFrames - 1)] += phase_ < 0.5 ? level : -level;
+    pending_[static_cast<std::size_t>(frame_) & (kBufferFrames - 1)] +=
+        phase_ < 0.5 ? level : -level;
     // The edge, if any, on the way to the next frame: at most one, as the frequency stays below
     // half the sample rate.
     const double increment = frequency_hz / sample_rate_hz_;

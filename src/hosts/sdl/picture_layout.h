@@ -15,7 +15,6 @@ enum class ScaleMode {
 struct Size {
     int width = 0;
     int height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
 };
 
 struct Rect {

@@ -61,14 +61,28 @@ void RealTimeHost::send_tones(platform::Machine& machine) {
     }
 }
 
+Nanoseconds RealTimeHost::next_frame_check() const {
+    return hidden_since_ ? std::max(next_frame_due_, *hidden_since_ + exchange_.frame_period())
+                         : next_frame_due_;
+}
+
 void RealTimeHost::offer_frame_when_due(const platform::Machine& machine, Nanoseconds wall) {
-    if (!screen_touched_ || wall < next_frame_due_) {
+    if (!screen_touched_ || wall < next_frame_check()) {
         return;
+    }
+    FrameSnapshot& frame = *last_frame_;
+    const bool visible = machine.mouse.visible();
+    if (!visible && frame.pointer_visible && !hidden_since_) {
+        // The program hides the pointer around each stamp for a moment; a frame waits for it to
+        // come back rather than show it missing, unless it stays away for a frame's time.
+        hidden_since_ = wall;
+        return;
+    }
+    if (visible) {
+        hidden_since_.reset();
     }
     screen_touched_ = false;
     next_frame_due_ = wall + exchange_.frame_period();
-    FrameSnapshot& frame = *last_frame_;
-    const bool visible = machine.mouse.visible();
     const bool same = frame.pixels == machine.vga.framebuffer() &&
                       frame.palette == machine.vga.palette() && frame.pointer_visible == visible &&
                       frame.pointer_shape == machine.mouse.shape();
@@ -86,6 +100,13 @@ void RealTimeHost::run_until(platform::Machine& machine, Nanoseconds deadline,
                              platform::Wake wake) {
     screen_touched_ = true;
     for (;;) {
+        const Nanoseconds wall = wall_now();
+        if (pacer_.forgive_lateness(wall, deadline)) {
+            tones_.lag_frames.store(frame_at(pacer_.lag()), std::memory_order_relaxed);
+        }
+        // Time follows the wall clock while the program waits, so input lands when it came.
+        machine.timer.advance_to(
+            std::max(machine.timer.now(), std::min(deadline, pacer_.reached(wall))));
         const bool key_pressed = take_input(machine);
         if (machine.quit_request || (key_pressed && wake == platform::Wake::OnKeyboard)) {
             return;
@@ -94,22 +115,17 @@ void RealTimeHost::run_until(platform::Machine& machine, Nanoseconds deadline,
             continue;  // take the other keys at once
         }
         send_tones(machine);
-        const Nanoseconds wall = wall_now();
-        if (pacer_.forgive_lateness(wall, deadline)) {
-            tones_.lag_frames.store(frame_at(pacer_.lag()), std::memory_order_relaxed);
-        }
         offer_frame_when_due(machine, wall);
         if (!pacer_.must_wait(wall, deadline)) {
             machine.timer.advance_to(deadline);
             return;
         }
-        // Ahead of the wall clock: time follows the wall clock while the program sleeps, until the
-        // deadline, a key or a quit, or a frame that falls due.
-        machine.timer.advance_to(std::max(machine.timer.now(), pacer_.reached(wall)));
+        // Ahead of the wall clock: sleep until it reaches the deadline, or a key or a quit
+        // comes, or a frame falls due.
         Nanoseconds wake_at =
             pacer_.wall_time_of(std::min(deadline, pacer_.reached(wall) + kLongestSleep));
         if (screen_touched_) {
-            wake_at = std::min(wake_at, next_frame_due_);
+            wake_at = std::min(wake_at, next_frame_check());
         }
         exchange_.sleep_until(start_ + std::chrono::nanoseconds(wake_at));
     }

@@ -4,6 +4,7 @@
 // window collected. It makes no SDL call: it runs on the program's thread.
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "hosts/sdl/pacer.h"
@@ -30,6 +31,8 @@ class RealTimeHost final : public platform::Host {
     bool take_input(platform::Machine& machine);
     void send_tones(platform::Machine& machine);
     void offer_frame_when_due(const platform::Machine& machine, platform::Nanoseconds wall);
+    // When the screen is next looked at for a frame to offer.
+    platform::Nanoseconds next_frame_check() const;
 
     ThreadExchange& exchange_;
     ToneFeed& tones_;
@@ -40,6 +43,8 @@ class RealTimeHost final : public platform::Host {
     // Whether the program may have changed the screen since the last frame was considered.
     bool screen_touched_ = true;
     platform::Nanoseconds next_frame_due_ = 0;
+    // Since when the pointer has been hidden, while the last frame offered showed it.
+    std::optional<platform::Nanoseconds> hidden_since_;
     std::unique_ptr<FrameSnapshot> last_frame_;
 };
 

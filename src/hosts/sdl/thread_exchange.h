@@ -25,7 +25,6 @@ struct FrameSnapshot {
     platform::Palette palette = platform::kStandardPalette;
     platform::PointerShape pointer_shape = platform::kDefaultPointer;
     bool pointer_visible = false;
-    friend bool operator==(const FrameSnapshot&, const FrameSnapshot&) = default;
 };
 
 // The input that the program's thread takes at once: the newest position, one key, the quit.

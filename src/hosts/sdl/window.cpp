@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "platform/frame.h"
 #include "platform/palette.h"
@@ -18,14 +19,38 @@ constexpr char kTitle[] = "Zapt the Plim";
 constexpr int kPointerSize = 16;
 constexpr platform::Nanoseconds kDefaultRefreshPeriod = platform::kNanosecondsPerSecond / 60;
 
-std::array<std::uint32_t, platform::kColours> argb_colours(const platform::Palette& palette) {
+std::array<std::uint32_t, platform::kColours> texel_colours(const platform::Palette& palette) {
     std::array<std::uint32_t, platform::kColours> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const platform::Rgb8 rgb = platform::to_rgb8(palette[i]);
-        colours[i] = 0xFF000000u | (std::uint32_t{rgb.red} << 16) |
-                     (std::uint32_t{rgb.green} << 8) | std::uint32_t{rgb.blue};
+        colours[i] = (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) |
+                     std::uint32_t{rgb.blue};
     }
     return colours;
+}
+
+// Whether the renderer draws through OpenGL rasterised on the processor (no graphics processor).
+bool rasterises_on_the_processor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+    if (!name) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const std::string_view rasteriser :
+         {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (text.find(rasteriser) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int default_window_factor(const Settings& settings) {
@@ -43,18 +68,34 @@ int default_window_factor(const Settings& settings) {
 
 std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
     const int factor = default_window_factor(settings);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kScreenWidth * factor, kScreenHeight * factor, flags);
+    const auto create_window = [&] {
+        return SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kScreenWidth * factor, kScreenHeight * factor, flags);
+    };
+    SDL_Window* window = create_window();
     if (!window) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && rasterises_on_the_processor(renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // Without a graphics processor SDL's own renderer scales the picture at a fraction of the
+        // cost; the window is made anew, as OpenGL has claimed it.
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window = create_window();
+        if (!window) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, 0);
     }
@@ -68,6 +109,7 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
         error = SDL_GetError();
         return nullptr;
     }
+    SDL_ShowWindow(window);
     return result;
 }
 
@@ -75,7 +117,7 @@ Window::Window(const Settings& settings, SDL_Window* window, SDL_Renderer* rende
     : scale_mode_(settings.scale_mode),
       window_(window),
       renderer_(renderer),
-      colours_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u) {
+      colours_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0u) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
     recreate_textures();
 }
@@ -100,7 +142,8 @@ void Window::recreate_textures() {
     if (screen_) {
         SDL_DestroyTexture(screen_);
     }
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture_valid_ = false;
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 kScreenWidth, kScreenHeight);
     if (screen_) {
         SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
@@ -148,46 +191,82 @@ platform::Nanoseconds Window::refresh_period() const {
     return platform::kNanosecondsPerSecond / mode.refresh_rate;
 }
 
-void Window::upload(const FrameSnapshot& frame, bool frame_is_new,
-                    platform::PointerPosition pointer) {
-    const auto colours = argb_colours(frame.palette);
-    if (frame_is_new) {
-        std::transform(frame.pixels.begin(), frame.pixels.end(), colours_.begin(),
-                       [&](std::uint8_t pixel) { return colours[pixel & 0x0F]; });
-    }
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(screen_, nullptr, &texels, &pitch) != 0) {
+void Window::write_to_texture(Rect area, const std::uint32_t* colours,
+                              const platform::Framebuffer* pixels) {
+    if (area.width <= 0 || area.height <= 0) {
         return;
     }
-    auto* bytes = static_cast<std::uint8_t*>(texels);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        std::memcpy(bytes + static_cast<std::ptrdiff_t>(y) * pitch,
-                    colours_.data() + static_cast<std::size_t>(y) * kScreenWidth,
-                    kScreenWidth * sizeof(std::uint32_t));
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screen_, &rect, &texels, &pitch) != 0) {
+        return;
     }
-    if (frame.pointer_visible) {
-        // The pointer composed over the colour numbers, as the screenshots compose it; only its
-        // square changes.
-        composed_ = frame.pixels;
-        platform::compose_pointer(composed_, frame.pointer_shape, pointer);
-        const int left = std::max(0, pointer.x - frame.pointer_shape.hot_spot_column);
-        const int top = std::max(0, pointer.y - frame.pointer_shape.hot_spot_row);
-        const int right =
-            std::min(kScreenWidth, pointer.x - frame.pointer_shape.hot_spot_column + kPointerSize);
-        const int bottom =
-            std::min(kScreenHeight, pointer.y - frame.pointer_shape.hot_spot_row + kPointerSize);
-        for (int y = top; y < bottom; ++y) {
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * pitch);
-            for (int x = left; x < right; ++x) {
-                row[x] = colours[composed_[static_cast<std::size_t>(y) * kScreenWidth +
-                                           static_cast<std::size_t>(x)] &
-                                 0x0F];
+    for (int row = 0; row < area.height; ++row) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(texels) +
+                                                     static_cast<std::ptrdiff_t>(row) * pitch);
+        const std::size_t first = static_cast<std::size_t>(area.y + row) * kScreenWidth +
+                                  static_cast<std::size_t>(area.x);
+        const auto count = static_cast<std::size_t>(area.width);
+        if (pixels) {
+            for (std::size_t i = 0; i < count; ++i) {
+                out[i] = colours[(*pixels)[first + i] & 0x0F];
             }
+        } else {
+            std::memcpy(out, colours_.data() + first, count * sizeof(std::uint32_t));
         }
     }
     SDL_UnlockTexture(screen_);
+}
+
+void Window::upload(const FrameSnapshot& frame, bool frame_is_new,
+                    platform::PointerPosition pointer) {
+    // Only what changed goes to the texture: the rows of a new frame that differ from the last,
+    // and the pointer's square where it was and where it is now.
+    const auto colours = texel_colours(frame.palette);
+    if (frame_is_new || !texture_valid_) {
+        const bool everything = !texture_valid_ || frame.palette != shown_palette_;
+        int first_changed = kScreenHeight;
+        int last_changed = -1;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            const auto start = static_cast<std::size_t>(y) * kScreenWidth;
+            const std::uint8_t* row = frame.pixels.data() + start;
+            if (!everything && std::memcmp(row, shown_.data() + start, kScreenWidth) == 0) {
+                continue;
+            }
+            std::memcpy(shown_.data() + start, row, kScreenWidth);
+            std::memcpy(composed_.data() + start, row, kScreenWidth);
+            std::transform(row, row + kScreenWidth,
+                           colours_.begin() + static_cast<std::ptrdiff_t>(start),
+                           [&](std::uint8_t pixel) { return colours[pixel & 0x0F]; });
+            first_changed = std::min(first_changed, y);
+            last_changed = y;
+        }
+        shown_palette_ = frame.palette;
+        texture_valid_ = true;
+        if (last_changed >= first_changed) {
+            write_to_texture({0, first_changed, kScreenWidth, last_changed - first_changed + 1},
+                             nullptr, nullptr);
+        }
+    }
+    for (int y = pointer_square_.y; y < pointer_square_.y + pointer_square_.height; ++y) {
+        const auto first = static_cast<std::ptrdiff_t>(y) * kScreenWidth + pointer_square_.x;
+        std::copy_n(shown_.begin() + first, pointer_square_.width, composed_.begin() + first);
+    }
+    write_to_texture(pointer_square_, nullptr, nullptr);
+    pointer_square_ = {};
+    if (frame.pointer_visible) {
+        // Composed over the colour numbers, as the screenshots compose it.
+        platform::compose_pointer(composed_, frame.pointer_shape, pointer);
+        const int left = pointer.x - frame.pointer_shape.hot_spot_column;
+        const int top = pointer.y - frame.pointer_shape.hot_spot_row;
+        const int clipped_left = std::max(0, left);
+        const int clipped_top = std::max(0, top);
+        pointer_square_ = {clipped_left, clipped_top,
+                           std::min(kScreenWidth, left + kPointerSize) - clipped_left,
+                           std::min(kScreenHeight, top + kPointerSize) - clipped_top};
+        write_to_texture(pointer_square_, colours.data(), &composed_);
+    }
 }
 
 SDL_Texture* Window::sharp_texture(int factor) {
@@ -197,7 +276,7 @@ SDL_Texture* Window::sharp_texture(int factor) {
     if (sharp_) {
         SDL_DestroyTexture(sharp_);
     }
-    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
                                kScreenWidth * factor, kScreenHeight * factor);
     sharp_factor_ = sharp_ ? factor : 0;
     if (sharp_) {
@@ -215,8 +294,12 @@ void Window::present(const FrameSnapshot& frame, bool frame_is_new,
     const PictureLayout current = layout();
     const Rect picture = current.picture();
     const SDL_Rect destination{picture.x, picture.y, picture.width, picture.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    Size output{};
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    if (picture != Rect{0, 0, output.width, output.height}) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);  // the bars
+    }
     SDL_Texture* sharp = scale_mode_ == ScaleMode::Fit && !current.whole_scale() &&
                                  SDL_RenderTargetSupported(renderer_)
                              ? sharp_texture(current.sharp_factor())

@@ -12,6 +12,7 @@
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/settings.h"
 #include "hosts/sdl/thread_exchange.h"
+#include "platform/palette.h"
 #include "platform/timer.h"
 
 namespace plim::sdl {
@@ -40,6 +41,9 @@ class Window {
     Window(const Settings& settings, SDL_Window* window, SDL_Renderer* renderer);
     PictureLayout layout() const;
     void upload(const FrameSnapshot& frame, bool frame_is_new, platform::PointerPosition pointer);
+    // Writes `area` of the texture from the converted frame, or from `pixels` through `colours`.
+    void write_to_texture(Rect area, const std::uint32_t* colours,
+                          const platform::Framebuffer* pixels);
     SDL_Texture* sharp_texture(int factor);
 
     ScaleMode scale_mode_;
@@ -49,8 +53,14 @@ class Window {
     SDL_Texture* sharp_ = nullptr;  // the screen at a whole factor, smoothed down from there
     int sharp_factor_ = 0;
     bool cursor_shown_ = true;
-    std::vector<std::uint32_t> colours_;  // the last frame in the texture's format
+    // The frame in the texture: its colour numbers, its palette, in the texture's format, and
+    // with the pointer composed over it in the square where it was composed.
+    platform::Framebuffer shown_{};
+    platform::Palette shown_palette_{};
+    std::vector<std::uint32_t> colours_;
     platform::Framebuffer composed_{};
+    Rect pointer_square_{};
+    bool texture_valid_ = false;
 };
 
 }  // namespace plim::sdl

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "hosts/sdl/audio_output.h"
+#include "hosts/sdl/frame_stats.h"
 #include "hosts/sdl/key_mapping.h"
 #include "hosts/sdl/realtime_host.h"
 #include "hosts/sdl/signal_watch.h"
@@ -24,14 +26,22 @@ using Clock = std::chrono::steady_clock;
 constexpr int kHiddenWaitMs = 100;
 constexpr int kExitCodeBase = 128;  // a signal's exit code is this plus its number
 
+// Without a display SDL falls back to drivers that show nothing; they are taken only when asked
+// for by name (SDL_VIDEODRIVER).
+bool shows_nothing(const char* video_driver) {
+    const std::string_view name = video_driver ? video_driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
 class EventLoop {
   public:
     EventLoop(Window& window, ThreadExchange& exchange, std::unique_ptr<AudioOutput> audio,
-              SignalWatch& signals)
+              SignalWatch& signals, FrameStats* stats)
         : window_(window),
           exchange_(exchange),
           audio_(std::move(audio)),
           signals_(signals),
+          stats_(stats),
           frame_(std::make_unique<FrameSnapshot>()) {}
 
     void run() {
@@ -42,9 +52,11 @@ class EventLoop {
             }
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, wait_ms()) != 0) {
+                // The rest of what came with it, without asking the display again.
                 do {
                     handle(event);
-                } while (SDL_PollEvent(&event) != 0);
+                } while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) >
+                         0);
             }
             if (exchange_.take_frame(frame_)) {
                 frame_is_new_ = true;
@@ -78,6 +90,9 @@ class EventLoop {
             return;
         }
         window_.present(*frame_, frame_is_new_, pointer_);
+        if (stats_) {
+            stats_->presented(now, Clock::now(), frame_is_new_, frame_->pointer_visible, pointer_);
+        }
         frame_is_new_ = false;
         needs_present_ = false;
         // A little less than a period, so that a present that waits for the display's refresh
@@ -104,6 +119,9 @@ class EventLoop {
             case SDL_MOUSEMOTION:
                 pointer_ = window_.pointer_at(event.motion.x, event.motion.y);
                 exchange_.move_pointer(pointer_);
+                if (stats_) {
+                    stats_->pointer_moved(Clock::now());
+                }
                 needs_present_ = needs_present_ || frame_->pointer_visible;
                 break;
             case SDL_WINDOWEVENT:
@@ -151,6 +169,7 @@ class EventLoop {
     ThreadExchange& exchange_;
     std::unique_ptr<AudioOutput> audio_;
     SignalWatch& signals_;
+    FrameStats* stats_;  // nothing unless the figures were asked for
     std::unique_ptr<FrameSnapshot> frame_;
     bool frame_is_new_ = true;
     bool needs_present_ = true;
@@ -168,6 +187,12 @@ int run_in_window(const Settings& settings, platform::Machine& machine, const Pr
                   << "); to play without one, run 'plim --headless'\n";
         return 1;
     }
+    if (shows_nothing(SDL_GetCurrentVideoDriver()) && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        std::cerr << "plim: no display to open a window on (neither X11 nor Wayland); to play "
+                     "without one, run 'plim --headless'\n";
+        SDL_Quit();
+        return 1;
+    }
     std::string error;
     auto window = Window::open(settings, error);
     if (!window) {
@@ -181,9 +206,11 @@ int run_in_window(const Settings& settings, platform::Machine& machine, const Pr
     const auto start = Clock::now();
     const SoundSettings sound{static_cast<float>(std::clamp(settings.volume_percent, 0, 100)) / 100,
                               true};
-    auto audio = settings.sound ? AudioOutput::open(feed, sound, start, std::cerr) : nullptr;
+    const auto stats = FrameStats::from_environment();
+    auto audio =
+        settings.sound ? AudioOutput::open(feed, sound, start, stats.get(), std::cerr) : nullptr;
     RealTimeHost host(exchange, feed, start, std::cout, std::cerr);
-    EventLoop loop(*window, exchange, std::move(audio), signals);
+    EventLoop loop(*window, exchange, std::move(audio), signals, stats.get());
 
     int exit_code = 0;
     std::thread program_thread([&] {
@@ -193,6 +220,9 @@ int run_in_window(const Settings& settings, platform::Machine& machine, const Pr
     loop.run();
     program_thread.join();
     loop.close_audio();
+    if (stats) {
+        stats->write(std::cerr);
+    }
     window.reset();
     SDL_Quit();
     return exit_code;

@@ -1,0 +1,100 @@
+"""A virtual X server for the window benchmarks, and the few X requests they make of it.
+
+The pointer is moved and the window hidden with Xlib itself (through ctypes), so that each move
+is timed right where the X server takes it, with no process started in between.
+"""
+
+import ctypes
+import os
+import subprocess
+import tempfile
+import time
+
+
+class VirtualDisplay:
+    """Xvfb on a free display number, ended with the object."""
+
+    def __init__(self, width=1920, height=1200):
+        self._work = tempfile.TemporaryDirectory(prefix="plim-xvfb-")
+        number_file = os.path.join(self._work.name, "display")
+        with open(number_file, "w") as out:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0", f"{width}x{height}x24",
+                 "-nolisten", "tcp"],
+                pass_fds=(out.fileno(),), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            with open(number_file) as text:
+                number = text.read().strip()
+            if number:
+                break
+            time.sleep(0.1)
+        else:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
+        self._work.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+
+class Xlib:
+    """A connection to the X server: pointer moves, window mapping, and finding a window."""
+
+    def __init__(self, display_name):
+        self._x = ctypes.CDLL("libX11.so.6")
+        self._x.XOpenDisplay.restype = ctypes.c_void_p
+        self._x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self._x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self._x.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                         ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                         ctypes.c_int, ctypes.c_int]
+        self._x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self._x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self._x.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self._x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._display = self._x.XOpenDisplay(display_name.encode())
+        if not self._display:
+            raise RuntimeError(f"cannot open the X display {display_name}")
+        self._root = self._x.XDefaultRootWindow(self._display)
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to (x, y) of the root window; gives the monotonic time (ns) just
+        before the request, and returns once the server has taken it."""
+        before = time.monotonic_ns()
+        self._x.XWarpPointer(self._display, 0, self._root, 0, 0, 0, 0, x, y)
+        self._x.XSync(self._display, 0)
+        return before
+
+    def unmap(self, window):
+        """Hides the window as a window manager does on minimising it."""
+        self._x.XUnmapWindow(self._display, window)
+        self._x.XSync(self._display, 0)
+
+    def map(self, window):
+        self._x.XMapWindow(self._display, window)
+        self._x.XSync(self._display, 0)
+
+    def close(self):
+        self._x.XCloseDisplay(self._display)
+
+
+def find_window(display_name, title, timeout_s=20):
+    """The id and the top-left corner (root coordinates) of the window with the title."""
+    env = dict(os.environ, DISPLAY=display_name)
+    found = subprocess.run(["timeout", str(timeout_s), "xdotool", "search", "--sync", "--name",
+                            title], env=env, capture_output=True, text=True, check=True)
+    window = int(found.stdout.split()[0])
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)], env=env,
+                              capture_output=True, text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in geometry.split())
+    return window, int(values["X"]), int(values["Y"])
