@@ -75,8 +75,10 @@ class Image:
         return tuple(self.rgb[i:i + 3])
 
     def crop(self, left, top, width, height):
-        rows = [self.rgb[3 * ((top + y) * self.width + left):3 * ((top + y) * self.width + left + width)]
-                for y in range(height)]
+        rows = []
+        for y in range(height):
+            start = 3 * ((top + y) * self.width + left)
+            rows.append(self.rgb[start:start + 3 * width])
         return Image(width, height, b"".join(rows))
 
 
@@ -198,8 +200,8 @@ def xdotool(env, *args):
 def find_window(env, program):
     deadline = time.time() + 20
     while time.time() < deadline and program.poll() is None:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE], env=env, capture_output=True,
-                               text=True).stdout.split()
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE], env=env,
+                               capture_output=True, text=True).stdout.split()
         if found:
             window = found[0]
             geometry = dict(line.split("=") for line in
@@ -311,7 +313,8 @@ def play_and_look(plim, env, work, display):
         program.kill()
         return
     window, left, top, width, height = geometry
-    check((width, height) == (WIDTH, HEIGHT), f"the window is 640 x 480 at scale 1 ({width} x {height})")
+    check((width, height) == (WIDTH, HEIGHT),
+          f"the window is 640 x 480 at scale 1 ({width} x {height})")
     # The machine's pointer where the headless host keeps it, so that both runs play alike.
     xdotool(env, "mousemove", str(left + 320), str(top + 240))
 
@@ -351,8 +354,9 @@ def play_and_look(plim, env, work, display):
             wrong = arrow_pixels_wrong(after, x, y)
             if not wrong:
                 break
-        check(not wrong, f"the arrow is drawn with its tip at ({x}, {y + 1}) and ({x + 1}, {y + 1}) "
-                         f"below the X pointer at ({x}, {y}) ({wrong} pixels wrong)")
+        check(not wrong, f"the arrow is drawn with its tip at ({x}, {y + 1}) and "
+                         f"({x + 1}, {y + 1}) below the X pointer at ({x}, {y}) "
+                         f"({wrong} pixels wrong)")
         touched += 1
         time.sleep(0.8)
     check(touched > 0, "a plim comes up to be touched")
@@ -361,7 +365,8 @@ def play_and_look(plim, env, work, display):
     os.kill(program.pid, signal.SIGTERM)
     check(finish(program) == 143, "SIGTERM ends the program with exit code 143")
     events = trace(os.path.join(work, "play.jsonl"))
-    check(any(e["ev"] == "exit" and e["code"] == 143 for e in events), "the trace ends with exit 143")
+    check(any(e["ev"] == "exit" and e["code"] == 143 for e in events),
+          "the trace ends with exit 143")
     check(any(e["ev"] == "score" and e["value"] >= 10 for e in events),
           "touching a plim with the pointer scores")
     check(error_lines(work, "play") == [], "nothing is said on standard error")
@@ -389,7 +394,8 @@ def play_and_look(plim, env, work, display):
         if abs(opening[-1]["t"] + opening[-1]["len"] - tone["t"]) > 1e-6:
             break
         opening.append(tone)
-    run = [t for t in tones if t["stretch"] == tones[0]["stretch"] and t["len"] > 0.05] if tones else []
+    first_stretch = tones[0]["stretch"] if tones else None
+    run = [t for t in tones if t["stretch"] == first_stretch and t["len"] > 0.05]
     check(len(opening) > 2 and [round(t["f"]) for t in run] == [e["f"] for e in opening],
           f"{len(opening)} back-to-back tones play without a gap: " +
           ", ".join(f"{t['f']:.0f}" for t in run))
@@ -424,7 +430,8 @@ def ctrl_break(plim, env, work):
     xdotool(env, "key", "space")
     check(finish(program) == 0, "a key after Ctrl+Break ends the program with exit code 0")
     events = trace(os.path.join(work, "break.jsonl"))
-    check(events and events[-1]["ev"] == "exit" and events[-1]["code"] == 0, "the trace ends with exit 0")
+    check(events and events[-1]["ev"] == "exit" and events[-1]["code"] == 0,
+          "the trace ends with exit 0")
 
 
 def closing_the_window(plim, env, work, display):
@@ -435,14 +442,16 @@ def closing_the_window(plim, env, work, display):
         return
     time.sleep(1)
     close_window(display, geometry[0])
-    check(finish(program, timeout=5) == 0, "closing the window ends the program at once with exit code 0")
+    check(finish(program, timeout=5) == 0,
+          "closing the window ends the program at once with exit code 0")
 
 
 def without_a_display(plim, work):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     env["XDG_RUNTIME_DIR"] = work  # where a Wayland display would be, and is not
-    result = subprocess.run([plim, "--nosound"], env=env, capture_output=True, text=True, timeout=30)
+    result = subprocess.run([plim, "--nosound"], env=env, capture_output=True, text=True,
+                            timeout=30)
     lines = result.stderr.strip().splitlines()
     check(result.returncode == 1, f"without a display the exit code is 1 ({result.returncode})")
     check(len(lines) == 1 and "--headless" in lines[0], f"one line suggests --headless: {lines}")
