@@ -1,11 +1,10 @@
 #include "app/headless_run.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "app/directory_disk.h"
+#include "app/run_setup.h"
 #include "game/driver.h"
 #include "hosts/headless/autoplayer.h"
 #include "hosts/headless/headless_host.h"
@@ -32,16 +31,6 @@ std::optional<headless::Script> load_script(const std::filesystem::path& path) {
     return std::get<headless::Script>(std::move(parsed));
 }
 
-platform::MachineSetup machine_setup(const Options& options) {
-    platform::MachineSetup setup;
-    setup.disk = std::make_shared<DirectoryDisk>(options.data_dir.value_or(std::filesystem::path{}));
-    setup.time_of_day_hundredths = options.clock_hundredths;
-    if (const char* comspec = std::getenv("COMSPEC")) {
-        setup.environment["COMSPEC"] = comspec;
-    }
-    return setup;
-}
-
 }  // namespace
 
 int run_headless(const Options& options) {
@@ -54,14 +43,10 @@ int run_headless(const Options& options) {
         script = std::move(*loaded);
     }
     std::ofstream trace;
-    if (options.trace) {
-        trace.open(*options.trace, std::ios::binary | std::ios::trunc);
-        if (!trace) {
-            std::cerr << "plim: cannot write the trace " << options.trace->string() << "\n";
-            return kUsageExit;
-        }
+    if (!open_trace(options, trace)) {
+        return kUsageExit;
     }
-    platform::Machine machine(machine_setup(options));
+    platform::Machine machine(machine_setup(options, options.clock_hundredths));
     headless::HeadlessHost host(std::move(script), options.shots, options.trace ? &trace : nullptr);
     headless::Autoplayer autoplayer(options.autoplay_seed);
     if (options.autoplay) {

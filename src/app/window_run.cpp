@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 
-#include "app/directory_disk.h"
+#include "app/run_setup.h"
 #include "game/driver.h"
 #include "hosts/headless/trace_writer.h"
 #include "hosts/sdl/window_host.h"
@@ -30,18 +29,6 @@ std::int64_t local_time_of_day_hundredths() {
     const int second = std::min(local.tm_sec, 59);  // a leap second counts as the one before
     return ((std::int64_t{local.tm_hour} * 60 + local.tm_min) * 60 + second) * 100 +
            milliseconds / 10;
-}
-
-platform::MachineSetup machine_setup(const Options& options) {
-    platform::MachineSetup setup;
-    setup.disk =
-        std::make_shared<DirectoryDisk>(options.data_dir.value_or(std::filesystem::path{}));
-    setup.time_of_day_hundredths =
-        options.clock_given ? options.clock_hundredths : local_time_of_day_hundredths();
-    if (const char* comspec = std::getenv("COMSPEC")) {
-        setup.environment["COMSPEC"] = comspec;
-    }
-    return setup;
 }
 
 sdl::Settings window_settings(const Options& options) {
@@ -78,14 +65,11 @@ class TracingHost final : public platform::Host {
 
 int run_window(const Options& options) {
     std::ofstream trace;
-    if (options.trace) {
-        trace.open(*options.trace, std::ios::binary | std::ios::trunc);
-        if (!trace) {
-            std::cerr << "plim: cannot write the trace " << options.trace->string() << "\n";
-            return kUsageExit;
-        }
+    if (!open_trace(options, trace)) {
+        return kUsageExit;
     }
-    platform::Machine machine(machine_setup(options));
+    platform::Machine machine(machine_setup(
+        options, options.clock_given ? options.clock_hundredths : local_time_of_day_hundredths()));
     const auto requests_per_second = options.requests_per_second;
     const int exit_code = sdl::run_in_window(
         window_settings(options), machine, [&](platform::Machine& m, platform::Host& host) {
