@@ -24,5 +24,12 @@ package: setup
 	cd build-package && cpack -G DEB
 	@ls build-package/*.deb
 
+# The performance figures against their goals, from a release build: printed, and written to
+# docs/performance.md. Needs a few minutes: one whole game in a window under Xvfb among them.
+bench: setup
+	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPLIM_TESTS=OFF >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@python3 bench/bench.py build-release
+
 clean:
 	rm -rf $(BUILD)

@@ -1,11 +1,12 @@
-"""What a running process has used, read from /proc: processor time per thread and peak memory."""
+"""What a running process has used, read from /proc: processor time and wake-ups per thread, and
+peak memory."""
 
 import os
 import time
 
 
-def thread_cpu_ns(pid):
-    """Processor time of each thread so far, in nanoseconds, by thread id: (name, ns)."""
+def thread_usage(pid):
+    """For each thread so far, by thread id: (name, processor ns, times it went to sleep)."""
     threads = {}
     task_dir = f"/proc/{pid}/task"
     for tid in os.listdir(task_dir):
@@ -14,30 +15,35 @@ def thread_cpu_ns(pid):
                 ns = int(stat.read().split()[0])
             with open(f"{task_dir}/{tid}/comm") as comm:
                 name = comm.read().strip()
-        except OSError:
+            with open(f"{task_dir}/{tid}/status") as status:
+                sleeps = next(int(line.split()[1]) for line in status
+                              if line.startswith("voluntary_ctxt_switches"))
+        except (OSError, StopIteration):
             continue  # the thread ended meanwhile
-        threads[int(tid)] = (name + (" (main)" if int(tid) == pid else ""), ns)
+        threads[int(tid)] = (name + (" (main)" if int(tid) == pid else ""), ns, sleeps)
     return threads
 
 
 class CpuWindow:
-    """The processor time a process and each of its threads take between start() and stop()."""
+    """The processor time and the wake-ups of a process and of each of its threads between
+    start() and stop()."""
 
     def __init__(self, pid):
         self.pid = pid
 
     def start(self):
-        self._before = thread_cpu_ns(self.pid)
+        self._before = thread_usage(self.pid)
         self._began = time.monotonic_ns()
         return self
 
     def stop(self):
-        after = thread_cpu_ns(self.pid)
+        after = thread_usage(self.pid)
         self.wall_ns = time.monotonic_ns() - self._began
         self.threads = []
-        for tid, (name, ns) in after.items():
-            self.threads.append((name, ns - self._before.get(tid, (name, 0))[1]))
-        self.cpu_ns = sum(ns for _, ns in self.threads)
+        for tid, (name, ns, sleeps) in after.items():
+            _, ns_before, sleeps_before = self._before.get(tid, (name, 0, 0))
+            self.threads.append((name, ns - ns_before, sleeps - sleeps_before))
+        self.cpu_ns = sum(ns for _, ns, _ in self.threads)
         return self
 
     def percent(self):
@@ -45,8 +51,13 @@ class CpuWindow:
 
     def thread_percents(self):
         """Each thread's share of one core, largest first."""
-        return sorted(((name, 100 * ns / self.wall_ns) for name, ns in self.threads),
-                      key=lambda item: -item[1])
+        return [(name, share) for name, share, _ in self.thread_figures()]
+
+    def thread_figures(self):
+        """Each thread's share of one core and its wake-ups a second, largest share first."""
+        seconds = self.wall_ns / 1e9
+        return sorted(((name, 100 * ns / self.wall_ns, sleeps / seconds)
+                       for name, ns, sleeps in self.threads), key=lambda item: -item[1])
 
 
 def peak_rss_kb(pid):

@@ -3,12 +3,13 @@
 # over the board, measures the process's CPU use (user + system over wall time, from /proc) for
 # SECONDS of play, then lets the play run to its end for the main-loop passes it reports.
 #
-# Usage: bench/window_cpu.sh [PLIM [SECONDS]]   (default: build/plim, 30 s)
+# Usage: bench/window_cpu.sh [PLIM [SECONDS [still]]]   (default: build/plim, 30 s, pointer moving)
 # Needs Xvfb and xdotool (scripts/setup installs them).
 set -eu
 
 plim=${1:-build/plim}
 seconds=${2:-30}
+pointer=${3:-moving}
 work=$(mktemp -d)
 xvfb_pid=
 plim_pid=
@@ -42,19 +43,23 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # The pointer circles over the board, one move every 20 ms, for as long as the measurement.
 mapfile -t moves < <(awk -v n="$((seconds * 50))" -v X="$X" -v Y="$Y" 'BEGIN {
     for (i = 0; i < n; i++) {
-        printf "mousemove\n%d\n%d\nsleep\n0.02\n", X + 320 + 200 * cos(i * 0.05), Y + 240 + 150 * sin(i * 0.05)
+        x = X + 320 + 200 * cos(i * 0.05)
+        y = Y + 240 + 150 * sin(i * 0.05)
+        printf "mousemove\n%d\n%d\nsleep\n0.02\n", x, y
     }
 }')
 
 sleep 8  # the start-up and the opening sequence
-xdotool "${moves[@]}" &
-mover_pid=$!
+if [ "$pointer" != still ]; then
+    xdotool "${moves[@]}" &
+    mover_pid=$!
+fi
 ticks_before=$(cpu_ticks "$plim_pid")
 measured_from=$(now)
 sleep "$seconds"
 ticks_after=$(cpu_ticks "$plim_pid")
 measured_to=$(now)
-wait "$mover_pid" 2>/dev/null || true
+[ -n "$mover_pid" ] && { wait "$mover_pid" 2>/dev/null || true; }
 mover_pid=
 
 # The play lasts 90 s after the opening; the passes are reported when it ends.
@@ -66,13 +71,13 @@ plim_pid=
 
 hz=$(getconf CLK_TCK)
 python3 - "$work/trace.jsonl" "$ticks_before" "$ticks_after" "$hz" "$measured_from" "$measured_to" \
-    "$started" "$stopped" "$seconds" <<'EOF'
+    "$started" "$stopped" "$pointer" <<'EOF'
 import json, sys
-trace, before, after, hz, t0, t1, started, stopped, seconds = sys.argv[1:]
+trace, before, after, hz, t0, t1, started, stopped, pointer = sys.argv[1:]
 events = [json.loads(line) for line in open(trace) if line.strip()]
 cpu = (int(after) - int(before)) / int(hz)
 wall = float(t1) - float(t0)
-print(f"CPU while playing with the pointer moving: {100 * cpu / wall:.1f} % of one core "
+print(f"CPU while playing with the pointer {pointer}: {100 * cpu / wall:.1f} % of one core "
       f"({cpu:.2f} s in {wall:.1f} s)")
 end = next((e for e in events if e["ev"] == "exit"), None)
 if end:

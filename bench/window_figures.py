@@ -1,3 +1,4 @@
+#!/usr/bin/env python3
 """The game in a window at scale 2 under a virtual X server, measured as a player would meet it.
 
 One session plays a whole game: after the opening the pointer goes round the lanes between the
@@ -6,7 +7,10 @@ holes for a while (so that nothing is hit and the main loop keeps its plain rate
 the play runs to its end and the process is stopped with SIGTERM. The window host writes its own
 timings (PLIM_STATS) and the game its trace; the processor time comes from /proc.
 
-Start-up is measured apart, over a few launches that end as soon as the window has shown.
+Start-up is measured apart, over a few launches that end as soon as the window has shown, and
+the timing of the sound on a device that keeps real time when there is one (audio_sink.py).
+
+Usage: bench/window_figures.py [PLIM]   (default: build-release/plim); prints the figures.
 """
 
 import json
@@ -14,6 +18,7 @@ import os
 import signal
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -63,21 +68,17 @@ def summary_ms(values_ns):
             "max": ms[-1], "min": ms[0]}
 
 
-def plim_environment(display_name, stats_file):
-    env = dict(os.environ, DISPLAY=display_name, PLIM_STATS=stats_file)
-    env.setdefault("SDL_AUDIODRIVER", "disk")
-    if env["SDL_AUDIODRIVER"] == "disk":
-        env.setdefault("SDL_DISKAUDIOFILE", "/dev/null")
-    return env
+# The sound goes to SDL's disk driver unless the caller names another device.
+DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
 
 
-def launch(plim, display_name, work, *options):
+def launch(plim, display_name, work, audio, *options):
     stats_file = os.path.join(work, "stats.jsonl")
-    stderr = open(os.path.join(work, "stderr.txt"), "w")
-    launched_ns = time.monotonic_ns()
-    process = subprocess.Popen([plim, "--scale", str(SCALE), *options],
-                               env=plim_environment(display_name, stats_file),
-                               stdout=subprocess.DEVNULL, stderr=stderr)
+    env = dict(os.environ, DISPLAY=display_name, PLIM_STATS=stats_file, **audio)
+    with open(os.path.join(work, "stderr.txt"), "w") as stderr:
+        launched_ns = time.monotonic_ns()
+        process = subprocess.Popen([plim, "--scale", str(SCALE), *options], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=stderr)
     return process, launched_ns, stats_file
 
 
@@ -96,20 +97,21 @@ def sleep_until(deadline_ns):
         time.sleep(delay)
 
 
-def pointer_lags(moves, presents):
+def pointer_lags(moves, presents, last_present_ns):
     """For each pointer move, the time until the end of the first present that draws the pointer
     at the moved-to pixel; moves overtaken by the next before any present showed them are
-    counted apart."""
+    counted apart. The last move is looked for in the presents that begin before
+    `last_present_ns`."""
     shown = [p for p in presents if p["visible"]]
     lags, overtaken = [], 0
     first = 0
     for i, (moved_ns, point) in enumerate(moves):
-        next_move_ns = moves[i + 1][0] if i + 1 < len(moves) else None
+        next_move_ns = moves[i + 1][0] if i + 1 < len(moves) else last_present_ns
         while first < len(shown) and shown[first]["ended_ns"] < moved_ns:
             first += 1
         hit = None
         for present in shown[first:]:
-            if next_move_ns is not None and present["began_ns"] > next_move_ns:
+            if present["began_ns"] > next_move_ns:
                 break
             if (present["x"], present["y"]) == point:
                 hit = present
@@ -136,10 +138,13 @@ def tone_delays(audio):
     return buffers, onsets
 
 
-def measure_session(plim, display_name, moving_s=30, hidden_s=10, play_end_s=PLAY_END_S):
+def measure_session(plim, display, moving_s=30, hidden_s=10, play_end_s=PLAY_END_S):
+    """The figures of one whole game in a window on `display` (a VirtualDisplay)."""
+    display_name = display.name
     with tempfile.TemporaryDirectory(prefix="plim-window-") as work:
         trace_file = os.path.join(work, "trace.jsonl")
-        process, launched_ns, stats_file = launch(plim, display_name, work, "--trace", trace_file)
+        process, launched_ns, stats_file = launch(plim, display_name, work, DISK_AUDIO,
+                                                  "--trace", trace_file)
         x = xserver.Xlib(display_name)
         try:
             window, left, top = xserver.find_window(display_name, TITLE)
@@ -148,12 +153,14 @@ def measure_session(plim, display_name, moving_s=30, hidden_s=10, play_end_s=PLA
             moves = []
             xvfb = None
             moving = process_usage.CpuWindow(process.pid).start()
+            server = process_usage.CpuWindow(display.process.pid).start()
             moving_from_ns = time.monotonic_ns()
             for i, point in enumerate(lane_points(int(moving_s / MOVE_PERIOD_S))):
                 sleep_until(moving_from_ns + int(i * MOVE_PERIOD_S * 1e9))
                 moves.append((x.move_pointer(left + SCALE * point[0], top + SCALE * point[1]),
                               point))
             moving.stop()
+            server.stop()
             moving_to_ns = time.monotonic_ns()
 
             x.unmap(window)
@@ -181,7 +188,7 @@ def measure_session(plim, display_name, moving_s=30, hidden_s=10, play_end_s=PLA
     presents = [e for e in stats if e["ev"] == "present"]
     audio = [e for e in stats if e["ev"] == "audio"]
     in_moving = [p for p in presents if moving_from_ns <= p["began_ns"] <= moving_to_ns]
-    lags, overtaken = pointer_lags(moves, presents)
+    lags, overtaken = pointer_lags(moves, presents, moving_to_ns + 100_000_000)
     buffers, onsets = tone_delays(audio)
     play = next((e for e in trace if e["ev"] == "phase" and e["name"] == "play"), None)
     passes = next((e for e in trace if e["ev"] == "passes"), None)
@@ -189,6 +196,7 @@ def measure_session(plim, display_name, moving_s=30, hidden_s=10, play_end_s=PLA
     return {
         "cpu_moving": moving,
         "cpu_hidden": hidden,
+        "cpu_server_moving": server,
         "peak_rss_kb": peak_kb,
         "present_new": summary_ms(p["ended_ns"] - p["began_ns"] for p in in_moving if p["new"]),
         "present_pointer": summary_ms(
@@ -199,7 +207,7 @@ def measure_session(plim, display_name, moving_s=30, hidden_s=10, play_end_s=PLA
         "pointer_overtaken": overtaken,
         "pointer_moves": len(moves),
         "host_pointer_lag": summary_ms(p["ended_ns"] - p["moved_ns"] for p in in_moving
-                                       if p["moved_ns"] and p["visible"]),
+                                       if p["moved_ns"] >= moving_from_ns and p["visible"]),
         "tone_buffers": summary_ms(buffers),
         "tone_onsets": summary_ms(onsets),
         "passes": passes["count"] if passes else None,
@@ -215,7 +223,7 @@ def measure_startup(plim, display_name, runs=5):
     first, drawn = [], []
     for _ in range(runs):
         with tempfile.TemporaryDirectory(prefix="plim-start-") as work:
-            process, launched_ns, stats_file = launch(plim, display_name, work)
+            process, launched_ns, stats_file = launch(plim, display_name, work, DISK_AUDIO)
             try:
                 xserver.find_window(display_name, TITLE)
                 time.sleep(1.5)
@@ -227,3 +235,52 @@ def measure_startup(plim, display_name, runs=5):
         if len(new) >= 2:
             drawn.append((new[1]["ended_ns"] - launched_ns) / 1e6)
     return first, drawn
+
+
+def measure_tones(plim, display_name, audio, seconds=40, settle_s=3):
+    """When the sound of each audio buffer, and of each tone's start, is handed to the device
+    behind its emulated time, over `seconds` of the opening and the play, leaving out the first
+    `settle_s` while the device starts; and what the audio thread costs meanwhile."""
+    with tempfile.TemporaryDirectory(prefix="plim-tones-") as work:
+        process, launched_ns, stats_file = launch(plim, display_name, work, audio)
+        try:
+            xserver.find_window(display_name, TITLE)
+            time.sleep(settle_s)
+            cpu = process_usage.CpuWindow(process.pid).start()
+            sleep_until(launched_ns + int(seconds * 1e9))
+            cpu.stop()
+        finally:
+            stop(process)
+        stats = read_json_lines(stats_file)
+    audio_buffers = [e for e in stats if e["ev"] == "audio"]
+    settled = [b for b in audio_buffers if b["wall_ns"] >= settle_s * 1e9]
+    buffers, onsets = tone_delays(settled)
+    _, start_onsets = tone_delays([b for b in audio_buffers if b["wall_ns"] < settle_s * 1e9])
+    gaps = [(b["wall_ns"] - a["wall_ns"]) / 1e6 for a, b in zip(settled, settled[1:])]
+    return {"buffers": summary_ms(buffers), "onsets": summary_ms(onsets),
+            "start_onsets": summary_ms(start_onsets),
+            "buffer_period_ms": statistics.fmean(gaps) if gaps else None,
+            "audio_thread_percent": sum(p for name, p in cpu.thread_percents()
+                                        if name.startswith("SDLAudio"))}
+
+
+def main():
+    sys.dont_write_bytecode = True
+    import audio_sink
+
+    plim = sys.argv[1] if len(sys.argv) > 1 else "build-release/plim"
+    with xserver.VirtualDisplay() as display:
+        figures = measure_session(plim, display)
+        figures["startup_ms"], figures["first_drawn_ms"] = measure_startup(plim, display.name)
+        with audio_sink.NullSink() as sink:
+            figures["tones"] = measure_tones(plim, display.name, sink.audio or DISK_AUDIO)
+            figures["tones"]["device"] = "null sink" if sink.audio else "disk driver"
+    for name, value in figures.items():
+        if isinstance(value, process_usage.CpuWindow):
+            value = {"percent": round(value.percent(), 2),
+                     "threads": [(n, round(p, 2)) for n, p in value.thread_percents() if p > 0]}
+        print(f"{name}: {json.dumps(value)}")
+
+
+if __name__ == "__main__":
+    main()

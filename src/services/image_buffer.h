@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace plim::services {
@@ -26,8 +27,9 @@ public:
     void set_byte(std::size_t index, std::uint8_t value);
     const std::vector<std::int16_t>& words() const { return words_; }
 
-    // The colour number of a pixel of the picture; the picture must fit the buffer.
-    std::uint8_t pixel(int x, int y) const;
+    // The colour numbers of the first `colours.size()` pixels of row `y` of the picture, which
+    // must fit the buffer.
+    void row(int y, std::span<std::uint8_t> colours) const;
     // Stores a picture of width x height colours read by `colour_at(x, y)`.
     template <class ColourAt>
     void store(int width, int height, ColourAt colour_at);

@@ -17,7 +17,7 @@ std::int64_t round_to_integer(Extended value) {
     if (value < -kLimit) {
         return -(std::numeric_limits<std::int64_t>::max() / 2);
     }
-    return static_cast<std::int64_t>(std::rintl(value));  // the default mode: ties to even
+    return std::llrintl(value);  // the default mode: ties to even
 }
 
 std::optional<std::int16_t> to_int16(Extended value) {

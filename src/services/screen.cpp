@@ -1,6 +1,8 @@
 #include "services/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "services/numbers.h"
 #include "services/raster.h"
@@ -164,11 +166,14 @@ void Screen::stamp(Point top_left, const ImageBuffer& buffer, StampAction action
             runtime_.fail(RunTimeError::IllegalFunctionCall, "stamp");
         }
         auto& vga = runtime_.machine().vga;
+        std::array<std::uint8_t, kScreenWidth> row{};
+        const auto pictures = std::span(row).first(static_cast<std::size_t>(width));
         for (int y = 0; y < height; ++y) {
             const int screen_y = static_cast<int>(at.y) + y;
+            buffer.row(y, pictures);
             for (int x = 0; x < width; ++x) {
                 const int screen_x = static_cast<int>(at.x) + x;
-                const std::uint8_t picture = buffer.pixel(x, y);
+                const std::uint8_t picture = pictures[static_cast<std::size_t>(x)];
                 const std::uint8_t screen = vga.pixel(screen_x, screen_y);
                 std::uint8_t result = picture;
                 switch (action) {

@@ -1,7 +1,8 @@
 #pragma once
-// Holds emulated time to the wall clock. The program may run ahead of the wall clock by a few
-// milliseconds before it has to sleep, so it sleeps seldom and briefly; when it falls behind by
-// more than a little, the lag is forgiven instead of made up, so it never races to catch up.
+// Holds emulated time to the wall clock. The program may run ahead of the wall clock by up to
+// about a display frame before it has to sleep, so it sleeps seldom (each wake-up costs more than
+// the passes it runs); when it falls behind by more than a little, the lag is forgiven instead of
+// made up, so it never races to catch up.
 
 #include "platform/timer.h"
 
@@ -10,7 +11,7 @@ namespace plim::sdl {
 class Pacer {
   public:
     struct Limits {
-        platform::Nanoseconds run_ahead = 4'000'000;
+        platform::Nanoseconds run_ahead = 16'000'000;
         platform::Nanoseconds forgiven_after = 10'000'000;
     };
 

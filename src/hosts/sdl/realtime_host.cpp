@@ -13,6 +13,9 @@ namespace {
 
 // A wait without a time limit still looks up now and then.
 constexpr Nanoseconds kLongestSleep = platform::kNanosecondsPerSecond;
+// While the window cannot be seen no frame is made, but a long wait looks up this often whether
+// it can be seen again, so that a frame follows soon.
+constexpr Nanoseconds kHiddenLookUp = platform::kNanosecondsPerSecond / 10;
 
 }  // namespace
 
@@ -67,7 +70,7 @@ Nanoseconds RealTimeHost::next_frame_check() const {
 }
 
 void RealTimeHost::offer_frame_when_due(const platform::Machine& machine, Nanoseconds wall) {
-    if (!screen_touched_ || wall < next_frame_check()) {
+    if (!screen_touched_ || !exchange_.window_shown() || wall < next_frame_check()) {
         return;
     }
     FrameSnapshot& frame = *last_frame_;
@@ -125,7 +128,8 @@ void RealTimeHost::run_until(platform::Machine& machine, Nanoseconds deadline,
         Nanoseconds wake_at =
             pacer_.wall_time_of(std::min(deadline, pacer_.reached(wall) + kLongestSleep));
         if (screen_touched_) {
-            wake_at = std::min(wake_at, next_frame_check());
+            wake_at = std::min(
+                wake_at, exchange_.window_shown() ? next_frame_check() : wall + kHiddenLookUp);
         }
         exchange_.sleep_until(start_ + std::chrono::nanoseconds(wake_at));
     }

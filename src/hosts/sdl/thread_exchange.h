@@ -47,6 +47,8 @@ class ThreadExchange {
     // Swaps the newest frame into `frame` when there is one that was not taken yet.
     bool take_frame(std::unique_ptr<FrameSnapshot>& frame);
     void set_frame_period(platform::Nanoseconds period) { frame_period_.store(period); }
+    // Whether anything of the window can be seen; while not, no frames are made.
+    void set_window_shown(bool shown) { window_shown_.store(shown, std::memory_order_relaxed); }
     bool program_ended() const { return program_ended_.load(); }
 
     // The program's thread.
@@ -56,6 +58,7 @@ class ThreadExchange {
     void sleep_until(WallClock::time_point until);
     void offer_frame(const FrameSnapshot& frame);
     platform::Nanoseconds frame_period() const { return frame_period_.load(); }
+    bool window_shown() const { return window_shown_.load(std::memory_order_relaxed); }
     void end_program() { program_ended_.store(true); }
 
   private:
@@ -68,6 +71,7 @@ class ThreadExchange {
     bool frame_fresh_ = false;
     std::atomic<bool> input_pending_{false};
     std::atomic<bool> program_ended_{false};
+    std::atomic<bool> window_shown_{true};
     std::atomic<platform::Nanoseconds> frame_period_{platform::kNanosecondsPerSecond / 60};
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/frame.h"
@@ -53,6 +54,19 @@ bool rasterises_on_the_processor(SDL_Renderer* renderer) {
     return false;
 }
 
+// Whether the machine shows a graphics processor that OpenGL could use: a device of the direct
+// rendering manager, or of NVIDIA's driver.
+bool has_graphics_processor() {
+#ifdef __linux__
+    std::error_code error;
+    const bool rendering_devices =
+        std::filesystem::exists("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error);
+    return rendering_devices || std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
+
 int default_window_factor(const Settings& settings) {
     if (settings.window_scale) {
         return *settings.window_scale;
@@ -81,8 +95,16 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = nullptr;
+    if (!has_graphics_processor() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // OpenGL could only rasterise on the processor: SDL's own renderer it is, without trying
+        // OpenGL first, which would keep its rasteriser mapped (some 60 MB) for the whole run.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (renderer && rasterises_on_the_processor(renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         // Without a graphics processor SDL's own renderer scales the picture at a fraction of the
         // cost; the window is made anew, as OpenGL has claimed it.
@@ -119,6 +141,9 @@ Window::Window(const Settings& settings, SDL_Window* window, SDL_Renderer* rende
       renderer_(renderer),
       colours_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0u) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+    SDL_RendererInfo info{};
+    draws_into_window_surface_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     recreate_textures();
 }
 
@@ -143,6 +168,7 @@ void Window::recreate_textures() {
         SDL_DestroyTexture(screen_);
     }
     texture_valid_ = false;
+    repaint_all_ = true;
     screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 kScreenWidth, kScreenHeight);
     if (screen_) {
@@ -167,6 +193,7 @@ bool Window::shown() const {
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    repaint_all_ = true;
 }
 
 platform::PointerPosition Window::pointer_at(int window_x, int window_y) {
@@ -202,6 +229,7 @@ void Window::write_to_texture(Rect area, const std::uint32_t* colours,
     if (SDL_LockTexture(screen_, &rect, &texels, &pitch) != 0) {
         return;
     }
+    damage_.push_back(area);
     for (int row = 0; row < area.height; ++row) {
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(texels) +
                                                      static_cast<std::ptrdiff_t>(row) * pitch);
@@ -285,13 +313,42 @@ SDL_Texture* Window::sharp_texture(int factor) {
     return sharp_;
 }
 
+bool Window::damage_only(const PictureLayout& layout) const {
+    return draws_into_window_surface_ && !repaint_all_ && layout.whole_scale();
+}
+
+void Window::present_damage(const PictureLayout& layout) {
+    const Rect picture = layout.picture();
+    const int factor = picture.width / kScreenWidth;
+    std::vector<SDL_Rect> window_rects;
+    for (const Rect& area : damage_) {
+        const SDL_Rect source{area.x, area.y, area.width, area.height};
+        const SDL_Rect target{picture.x + area.x * factor, picture.y + area.y * factor,
+                              area.width * factor, area.height * factor};
+        SDL_RenderCopy(renderer_, screen_, &source, &target);
+        window_rects.push_back(target);
+    }
+    SDL_RenderFlush(renderer_);
+    if (!window_rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, window_rects.data(),
+                                     static_cast<int>(window_rects.size()));
+    }
+}
+
 void Window::present(const FrameSnapshot& frame, bool frame_is_new,
                      platform::PointerPosition pointer) {
     if (!screen_) {
         return;
     }
+    damage_.clear();
     upload(frame, frame_is_new, pointer);
     const PictureLayout current = layout();
+    if (damage_only(current)) {
+        // A moved pointer redraws two small squares instead of the whole scaled picture.
+        present_damage(current);
+        return;
+    }
+    repaint_all_ = false;
     const Rect picture = current.picture();
     const SDL_Rect destination{picture.x, picture.y, picture.width, picture.height};
     Size output{};

@@ -36,6 +36,8 @@ class Window {
     platform::Nanoseconds refresh_period() const;
     // The renderer lost its textures (a device reset): make them anew.
     void recreate_textures();
+    // The window's contents were lost or moved (exposed, resized): the next present draws all.
+    void repaint_all() { repaint_all_ = true; }
 
   private:
     Window(const Settings& settings, SDL_Window* window, SDL_Renderer* renderer);
@@ -45,6 +47,9 @@ class Window {
     void write_to_texture(Rect area, const std::uint32_t* colours,
                           const platform::Framebuffer* pixels);
     SDL_Texture* sharp_texture(int factor);
+    // Whether the present may draw only what changed, straight into the window.
+    bool damage_only(const PictureLayout& layout) const;
+    void present_damage(const PictureLayout& layout);
 
     ScaleMode scale_mode_;
     SDL_Window* window_;
@@ -61,6 +66,11 @@ class Window {
     platform::Framebuffer composed_{};
     Rect pointer_square_{};
     bool texture_valid_ = false;
+    // SDL's own renderer draws into the window's surface, which keeps what was drawn, so that a
+    // present may redraw only the screen areas written to the texture since the last one.
+    bool draws_into_window_surface_ = false;
+    bool repaint_all_ = true;
+    std::vector<Rect> damage_;
 };
 
 }  // namespace plim::sdl

@@ -58,6 +58,7 @@ class EventLoop {
                 } while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) >
                          0);
             }
+            exchange_.set_window_shown(window_.shown());
             if (exchange_.take_frame(frame_)) {
                 frame_is_new_ = true;
                 needs_present_ = true;
@@ -140,6 +141,7 @@ class EventLoop {
                 needs_present_ = true;
                 break;
             case SDL_RENDER_TARGETS_RESET:
+                window_.repaint_all();
                 needs_present_ = true;
                 break;
             default:
@@ -158,6 +160,7 @@ class EventLoop {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
+                window_.repaint_all();
                 needs_present_ = true;
                 break;
             default:
