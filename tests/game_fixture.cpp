@@ -1,31 +1,23 @@
 #include "game_fixture.h"
 
+#include "fixture.h"
+
 #include <algorithm>
-#include <regex>
 
 #include <gtest/gtest.h>
 
 namespace plim::testing {
 
 std::vector<TraceLine> parse_trace(const std::string& jsonl) {
-    static const std::regex kField("\"([a-z]+)\":(\"((?:[^\"\\\\]|\\\\.)*)\"|[-0-9.e+]+)");
     std::vector<TraceLine> lines;
-    std::istringstream in(jsonl);
-    for (std::string line; std::getline(in, line);) {
-        TraceLine parsed;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), kField);
-             it != std::sregex_iterator(); ++it) {
-            const std::string name = (*it)[1];
-            const std::string value = (*it)[3].matched ? (*it)[3].str() : (*it)[2].str();
-            if (name == "ev") {
-                parsed.ev = value;
-            } else if (name == "t") {
-                parsed.t = std::stod(value);
-            } else {
-                parsed.fields[name] = value;
-            }
-        }
-        lines.push_back(std::move(parsed));
+    for (auto& fields : test::parse_trace(jsonl)) {
+        TraceLine line;
+        line.ev = fields["ev"];
+        line.t = std::stod(fields["t"]);
+        fields.erase("ev");
+        fields.erase("t");
+        line.fields = std::move(fields);
+        lines.push_back(std::move(line));
     }
     return lines;
 }
