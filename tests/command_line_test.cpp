@@ -97,6 +97,8 @@ TEST_F(CommandLineTest, UsageErrorsGoToStandardErrorWithExitCodeTwo) {
         {"--headless --shot 1.5", "--shot takes T=FILE.png"},
         {"--headless --shot soon=x.png", "--shot takes T=FILE.png"},
         {"--headless --script", "--script needs a value"},
+        {"--record", "--record needs a value"},
+        {"--shot 1=x.png", "--shot needs --headless"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = run(c.arguments);
@@ -109,15 +111,37 @@ TEST_F(CommandLineTest, UsageErrorsGoToStandardErrorWithExitCodeTwo) {
 }
 
 TEST_F(CommandLineTest, AMalformedScriptStopsTheRunBeforeItStarts) {
-    write("bad.script", "0.5 move 10 10\n# fine so far\n1 key shift\n2 key a\n");
+    write("bad.script", "0.5 move 10 10\n# fine so far\n1 key ctrl+x\n2 key a\n");
     const Outcome outcome = run("--headless --script " + quoted("bad.script") + " --trace " +
                                 quoted("trace.jsonl") + " --shot end=" + quoted("end.png"));
     EXPECT_EQ(outcome.exit_code, 2);
-    EXPECT_NE(outcome.err.find("bad.script: script line 3: unknown key 'shift'"), std::string::npos)
+    EXPECT_NE(outcome.err.find("bad.script: script line 3: unknown key 'ctrl+x'"), std::string::npos)
         << outcome.err;
     EXPECT_TRUE(outcome.out.empty()) << "no score: the game never ran";
     EXPECT_FALSE(fs::exists(file("trace.jsonl")));
     EXPECT_FALSE(fs::exists(file("end.png")));
+}
+
+TEST_F(CommandLineTest, ARecordingPlaysTheGameBackExactlyWithItsOwnClock) {
+    write("keys.script", "3 key ctrl+prtsc\n3.2 key ctrl+prtsc\n110 key a\n");
+    const Outcome played = run("--headless --clock 23:59:30 --autoplay --script " +
+                               quoted("keys.script") + " --record " + quoted("game.rec") +
+                               " --trace " + quoted("played.jsonl"));
+    ASSERT_EQ(played.exit_code, 0) << played.err;
+    const std::string recording = read(file("game.rec"));
+    EXPECT_EQ(recording.rfind("clock 23:59:30.00\n", 0), 0u) << recording.substr(0, 80);
+    EXPECT_NE(recording.find(" move "), std::string::npos) << "the simulated player's moves";
+    EXPECT_NE(recording.find("110.000000000 key a\n"), std::string::npos);
+
+    const Outcome replayed =
+        run("--headless --script " + quoted("game.rec") + " --trace " + quoted("replayed.jsonl"));
+    ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);  // the score line
+    EXPECT_EQ(read(file("replayed.jsonl")), read(file("played.jsonl")));
+
+    const Outcome clash = run("--headless --clock 10:00:00 --script " + quoted("game.rec"));
+    EXPECT_EQ(clash.exit_code, 2);
+    EXPECT_NE(clash.err.find("leave out --clock"), std::string::npos) << clash.err;
 }
 
 TEST_F(CommandLineTest, AMissingScriptStopsTheRunBeforeItStarts) {

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 #include "platform/font.h"
 
 namespace plim::test {
 namespace {
 
-headless::Script script_of(std::string_view text) {
-    auto parsed = headless::parse_script(text);
-    if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
+hosts::Script script_of(std::string_view text) {
+    auto parsed = hosts::parse_script(text);
+    if (const auto* error = std::get_if<hosts::ScriptError>(&parsed)) {
         ADD_FAILURE() << "bad test script: " << error->message();
         return {};
     }
-    return std::get<headless::Script>(std::move(parsed));
+    return std::get<hosts::Script>(std::move(parsed));
 }
 
 // A JSON string starting at `at` (the opening quote); moves `at` past it.

@@ -35,7 +35,7 @@ struct TimedEvent {
 };
 
 // Presses keys of any kind at given times, modifiers among them (which a script cannot name).
-class TimedKeys final : public headless::InputSource {
+class TimedKeys final : public hosts::InputSource {
   public:
     explicit TimedKeys(std::vector<std::pair<Nanoseconds, platform::Key>> presses)
         : presses_(std::move(presses)) {}
@@ -43,8 +43,8 @@ class TimedKeys final : public headless::InputSource {
     Nanoseconds next_action(Nanoseconds now) const override {
         return next_ < presses_.size() ? std::max(presses_[next_].first, now) : platform::kForever;
     }
-    void act(platform::Machine& machine) override {
-        machine.keyboard.press(presses_[next_++].second);
+    std::optional<hosts::Input> act(const platform::Machine&) override {
+        return presses_[next_++].second;
     }
 
   private:
@@ -57,7 +57,7 @@ struct BenchSetup {
     platform::MachineSetup machine{};
     std::vector<headless::ShotRequest> shots{};
     std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;
-    headless::InputSource* input = nullptr;
+    hosts::InputSource* input = nullptr;
 };
 
 inline BenchSetup with_script(std::string script) {

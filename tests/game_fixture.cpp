@@ -37,7 +37,7 @@ std::filesystem::path data_directory() { return PLIM_TEST_DATA_DIR; }
 namespace {
 
 // Copies the framebuffer when the clock reaches each of the given times.
-class Snapshotter final : public headless::InputSource {
+class Snapshotter final : public hosts::InputSource {
 public:
     Snapshotter(const std::vector<double>& seconds, std::vector<platform::Framebuffer>& out)
         : out_(out) {
@@ -48,7 +48,10 @@ public:
     platform::Nanoseconds next_action(platform::Nanoseconds now) const override {
         return out_.size() < times_.size() ? std::max(now, times_[out_.size()]) : platform::kForever;
     }
-    void act(platform::Machine& machine) override { out_.push_back(machine.vga.framebuffer()); }
+    std::optional<hosts::Input> act(const platform::Machine& machine) override {
+        out_.push_back(machine.vga.framebuffer());
+        return std::nullopt;
+    }
 
 private:
     std::vector<platform::Nanoseconds> times_;
@@ -58,9 +61,9 @@ private:
 }  // namespace
 
 GameRun run(const services::Program& program, const RunSetup& setup) {
-    auto parsed = headless::parse_script(setup.script);
-    if (!std::holds_alternative<headless::Script>(parsed)) {
-        ADD_FAILURE() << std::get<headless::ScriptError>(parsed).message();
+    auto parsed = hosts::parse_script(setup.script);
+    if (!std::holds_alternative<hosts::Script>(parsed)) {
+        ADD_FAILURE() << std::get<hosts::ScriptError>(parsed).message();
         return GameRun{1, {}, platform::Machine{}, {}};
     }
     platform::MachineSetup machine_setup;
@@ -71,7 +74,7 @@ GameRun run(const services::Program& program, const RunSetup& setup) {
     }
     GameRun result{0, {}, platform::Machine(machine_setup), {}};
     std::ostringstream trace;
-    headless::HeadlessHost host(std::get<headless::Script>(std::move(parsed)), {}, &trace);
+    headless::HeadlessHost host(std::get<hosts::Script>(std::move(parsed)), {}, &trace);
     Snapshotter snapshotter(setup.snapshot_times, result.snapshots);
     host.set_input_source(&snapshotter);
     result.exit_code = services::run_program(result.machine, host, program);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 #include "platform/palette.h"
 
 namespace plim::headless {

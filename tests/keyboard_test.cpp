@@ -25,7 +25,7 @@ TEST(KeyNames, ScriptsNameLettersDigitsAndTheSpecialKeys) {
         const char* name;
         std::optional<KeyKind> kind;
     };
-    const std::array<Case, 14> cases = {{
+    const std::array<Case, 21> cases = {{
         {"a", KeyKind::Ordinary},
         {"Z", KeyKind::Ordinary},
         {"7", KeyKind::Ordinary},
@@ -35,11 +35,18 @@ TEST(KeyNames, ScriptsNameLettersDigitsAndTheSpecialKeys) {
         {"ctrl+break", KeyKind::CtrlBreak},
         {"pause", KeyKind::Pause},
         {"ctrl+prtsc", KeyKind::CtrlPrtSc},
+        {"shift", KeyKind::Modifier},
+        {"capslock", KeyKind::Modifier},
+        {"insert", KeyKind::Modifier},
+        {"f1", KeyKind::Ordinary},
+        {"keypad5", KeyKind::Ordinary},
         {"", std::nullopt},
-        {"ab", std::nullopt},
         {"F1", std::nullopt},
         {"+", std::nullopt},
         {"Pause", std::nullopt},
+        {"ctrl+x", std::nullopt},
+        {"left shift", std::nullopt},
+        {"5a", std::nullopt},
     }};
     for (const auto& c : cases) {
         const auto key = platform::key_from_name(c.name);

@@ -5,9 +5,10 @@
 #include <array>
 #include <string>
 
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
+#include "hosts/common/time_text.h"
 
-namespace plim::headless {
+namespace plim::hosts {
 namespace {
 
 using platform::Nanoseconds;
@@ -52,7 +53,7 @@ TEST(ParseScript, EventsWithCommentsBlankLinesAndCarriageReturns) {
         "2 key ctrl+break\n"
         "\t3 key space");
     ASSERT_TRUE(std::holds_alternative<Script>(parsed));
-    const auto& script = std::get<Script>(parsed);
+    const auto& script = std::get<Script>(parsed).inputs;
     ASSERT_EQ(script.size(), 5u);
     EXPECT_EQ(script[0].at, 0);
     EXPECT_EQ(std::get<platform::PointerPosition>(script[0].input),
@@ -70,7 +71,8 @@ TEST(ParseScript, AnEmptyScriptHasNoEvents) {
     for (const char* text : {"", "\n\n", "# nothing\n"}) {
         const auto parsed = parse_script(text);
         ASSERT_TRUE(std::holds_alternative<Script>(parsed));
-        EXPECT_TRUE(std::get<Script>(parsed).empty());
+        EXPECT_TRUE(std::get<Script>(parsed).inputs.empty());
+        EXPECT_FALSE(std::get<Script>(parsed).clock_hundredths);
     }
 }
 
@@ -80,7 +82,7 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         int line;
         const char* reason_part;
     };
-    const std::array<Case, 14> cases = {{
+    const std::array<Case, 19> cases = {{
         {"x move 1 2", 1, "not a time"},
         {"1 move 1", 1, "T move X Y"},
         {"1 move 1 2 3", 1, "T move X Y"},
@@ -90,7 +92,12 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         {"1 move -1 0", 1, "off the 640 x 480 screen"},
         {"1 key", 1, "T key NAME"},
         {"1 key a b", 1, "T key NAME"},
-        {"1 key shift", 1, "unknown key 'shift'"},
+        {"1 key ctrl+x", 1, "unknown key 'ctrl+x'"},
+        {"1 key F1", 1, "unknown key 'F1'"},
+        {"clock 25:00:00", 1, "not a time of day"},
+        {"clock 10:00:00 x", 1, "comes once"},
+        {"1 key a\nclock 10:00:00", 2, "comes once"},
+        {"clock 10:00:00\nclock 10:00:00", 2, "comes once"},
         {"1 jump", 1, "'move' or 'key'"},
         {"1", 1, "'move' or 'key'"},
         {"# fine\n2 key a\n1 key b\nnonsense", 3, "time goes backwards"},
@@ -111,11 +118,49 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
 TEST(ParseScript, EqualTimesKeepTheirOrder) {
     const auto parsed = parse_script("1 key a\n1 key b\n");
     ASSERT_TRUE(std::holds_alternative<Script>(parsed));
-    const auto& script = std::get<Script>(parsed);
+    const auto& script = std::get<Script>(parsed).inputs;
     ASSERT_EQ(script.size(), 2u);
     EXPECT_EQ(std::get<platform::Key>(script[0].input).name, "a");
     EXPECT_EQ(std::get<platform::Key>(script[1].input).name, "b");
 }
 
+TEST(ParseScript, ARecordingStartsWithItsClockAndReadsBackWhatWasWritten) {
+    const std::vector<TimedInput> inputs = {
+        {0, platform::PointerPosition{0, 0}},
+        {1'000'000'001, platform::PointerPosition{639, 479}},
+        {2'500'000'000, platform::Key{platform::KeyKind::Ordinary, "a"}},
+        {2'500'000'000, platform::Key{platform::KeyKind::Modifier, "shift"}},
+        {3'000'000'000, platform::Key{platform::KeyKind::Ordinary, "f11"}},
+        {3'000'000'000, platform::Key{platform::KeyKind::CtrlBreak, "ctrl+break"}},
+        {86'400'123'456'789, platform::Key{platform::KeyKind::Pause, "pause"}},
+    };
+    std::string text = "clock 23:59:59.99\n";
+    for (const auto& input : inputs) {
+        text += script_line(input);
+    }
+    EXPECT_NE(text.find("\n1.000000001 move 639 479\n"), std::string::npos) << text;
+    const auto parsed = parse_script(text);
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message();
+    const auto& script = std::get<Script>(parsed);
+    EXPECT_EQ(script.clock_hundredths, 8'639'999);
+    ASSERT_EQ(script.inputs.size(), inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        EXPECT_EQ(script.inputs[i].at, inputs[i].at) << i;
+        EXPECT_EQ(script.inputs[i].input, inputs[i].input) << i;
+    }
+}
+
+TEST(ClockText, WritesAndReadsTheTimeOfDay) {
+    for (const std::int64_t hundredths : {0LL, 1LL, 4'320'000LL, 8'639'999LL}) {
+        EXPECT_EQ(parse_clock(clock_text(hundredths)), hundredths) << clock_text(hundredths);
+    }
+    EXPECT_EQ(clock_text(4'320'005), "12:00:00.05");
+    EXPECT_EQ(parse_clock("10:00:00"), 3'600'000);
+    for (const char* bad : {"24:00:00", "10:60:00", "10:00:60", "10:00:00.", "10:00:00.100",
+                            "1:00:00", "10-00-00", ""}) {
+        EXPECT_FALSE(parse_clock(bad)) << bad;
+    }
+}
+
 }  // namespace
-}  // namespace plim::headless
+}  // namespace plim::hosts

@@ -12,9 +12,9 @@
 #include "app/directory_disk.h"
 #include "game/driver.h"
 #include "game/score.h"
-#include "hosts/headless/autoplayer.h"
+#include "hosts/common/autoplayer.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 #include "services/services.h"
 
 namespace plim::testing {
@@ -112,13 +112,13 @@ platform::MachineSetup machine_setup(std::int64_t clock_hundredths) {
     return setup;
 }
 
-headless::Script script_of(const std::string& text) {
-    auto parsed = headless::parse_script(text);
-    if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
+hosts::Script script_of(const std::string& text) {
+    auto parsed = hosts::parse_script(text);
+    if (const auto* error = std::get_if<hosts::ScriptError>(&parsed)) {
         ADD_FAILURE() << "bad soak script: " << error->message() << "\n" << text;
         return {};
     }
-    return std::get<headless::Script>(std::move(parsed));
+    return std::get<hosts::Script>(std::move(parsed));
 }
 
 // A whole game takes some 110 s and at most 200 s more in its final wait, a few more with pauses.
@@ -164,7 +164,7 @@ class SoakHost final : public platform::Host {
 Nanoseconds play_start_of(const SoakGame& game) {
     platform::Machine machine(machine_setup(game.clock_hundredths));
     headless::HeadlessHost host(script_of(game.script), {}, nullptr);
-    headless::Autoplayer player(game.player_seed);
+    hosts::Autoplayer player(game.player_seed);
     host.set_input_source(&player);
     SoakHost watch(host, true);
     services::run_program(machine, watch, game::run_game);
@@ -232,7 +232,7 @@ SoakRun play(const SoakGame& game) {
     platform::Machine machine(machine_setup(game.clock_hundredths));
     std::ostringstream trace;
     headless::HeadlessHost host(script_of(game.script), {}, &trace);
-    headless::Autoplayer player(game.player_seed);
+    hosts::Autoplayer player(game.player_seed);
     host.set_input_source(&player);
     SoakHost soak_host(host, false);
     SoakRun result;

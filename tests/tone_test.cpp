@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/time_text.h"
 
 namespace plim::services {
 namespace {
@@ -27,7 +27,7 @@ struct ToneLine {
 
 Nanoseconds seconds_text_to_ns(const std::string& text) {
     Nanoseconds ns = 0;
-    EXPECT_TRUE(headless::parse_seconds(text, ns)) << text;
+    EXPECT_TRUE(hosts::parse_seconds(text, ns)) << text;
     return ns;
 }
 

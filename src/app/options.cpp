@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "hosts/common/time_text.h"
+
 namespace plim::app {
 namespace {
 
@@ -25,7 +27,7 @@ std::optional<headless::ShotRequest> parse_shot(const std::string& text) {
     headless::ShotRequest shot{std::nullopt, text.substr(equals + 1)};
     if (when != "end") {
         platform::Nanoseconds at = 0;
-        if (!headless::parse_seconds(when, at)) {
+        if (!hosts::parse_seconds(when, at)) {
             return std::nullopt;
         }
         shot.at = at;
@@ -34,24 +36,6 @@ std::optional<headless::ShotRequest> parse_shot(const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<std::int64_t> parse_clock(const std::string& text) {
-    // HH:MM:SS or HH:MM:SS.hh
-    if (text.size() != 8 && text.size() != 11) {
-        return std::nullopt;
-    }
-    if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
-        return std::nullopt;
-    }
-    const auto hours = parse_number(text.substr(0, 2), 0, 23);
-    const auto minutes = parse_number(text.substr(3, 2), 0, 59);
-    const auto seconds = parse_number(text.substr(6, 2), 0, 59);
-    const auto hundredths = text.size() == 11 ? parse_number(text.substr(9, 2), 0, 99) : 0;
-    if (!hours || !minutes || !seconds || !hundredths) {
-        return std::nullopt;
-    }
-    return ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
-}
 
 std::variant<Options, UsageError> parse_options(const std::vector<std::string>& arguments) {
     Options options;
@@ -75,20 +59,22 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             if (!text) {
                 return missing();
             }
-            const auto clock = parse_clock(*text);
+            const auto clock = hosts::parse_clock(*text);
             if (!clock) {
                 return UsageError{"--clock takes HH:MM:SS.hh, not '" + *text + "'"};
             }
             options.clock_hundredths = *clock;
             options.clock_given = true;
-        } else if (option == "--script" || option == "--trace" || option == "--data-dir") {
+        } else if (option == "--script" || option == "--trace" || option == "--record" ||
+                   option == "--data-dir") {
             const auto text = value();
             if (!text) {
                 return missing();
             }
-            auto& path = option == "--script"  ? options.script
-                         : option == "--trace" ? options.trace
-                                               : options.data_dir;
+            auto& path = option == "--script"   ? options.script
+                         : option == "--trace"  ? options.trace
+                         : option == "--record" ? options.record
+                                                : options.data_dir;
             path = *text;
         } else if (option == "--shot") {
             const auto text = value();
@@ -156,6 +142,9 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             return UsageError{"unknown option '" + option + "'"};
         }
     }
+    if (!options.shots.empty() && !options.headless) {
+        return UsageError{"--shot needs --headless (the window takes no screenshots)"};
+    }
     return options;
 }
 
@@ -167,11 +156,14 @@ std::string usage_text() {
            "  --headless          run in virtual time without a window, as fast as possible\n"
            "  --clock HH:MM:SS.hh time of day at which the clock starts (headless: 12:00:00.00;\n"
            "                      in the window: the local time)\n"
-           "  --script FILE       headless input, one event a line: 'T move X Y' or 'T key NAME'\n"
-           "  --trace FILE        write the run's events as JSON Lines (in the window: without\n"
-           "                      the tones and keys)\n"
-           "  --shot T=FILE.png   write the screen at T seconds (or 'end') as a PNG; repeatable\n"
-           "  --autoplay          headless: a simulated player chases the plims\n"
+           "  --script FILE       play input from FILE, one event a line: 'T move X Y' or\n"
+           "                      'T key NAME' (a recording; in the window, in real time)\n"
+           "  --record FILE       write the input of the game to FILE as a script that plays it\n"
+           "                      back exactly (with --headless --script FILE)\n"
+           "  --trace FILE        write the run's events as JSON Lines\n"
+           "  --shot T=FILE.png   headless: write the screen at T seconds (or 'end') as a PNG;\n"
+           "                      repeatable\n"
+           "  --autoplay          a simulated player chases the plims (in the window: a demo)\n"
            "  --autoplay-seed N   the simulated player's own random seed (1)\n"
            "  --speed N           emulated requests a second (10000: a main-loop pass a "
            "millisecond)\n"

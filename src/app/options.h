@@ -21,10 +21,11 @@ struct Options {
         false;  // the window's clock starts at the local time unless --clock is given
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> trace;
+    std::optional<std::filesystem::path> record;
     std::vector<headless::ShotRequest> shots;
     std::int64_t requests_per_second = 10'000;  // --speed
     std::optional<std::filesystem::path> data_dir;
-    bool autoplay = false;            // headless: a simulated player moves the pointer
+    bool autoplay = false;            // a simulated player moves the pointer
     std::uint64_t autoplay_seed = 1;  // --autoplay-seed
     // The window (without --headless).
     std::optional<int> window_scale;  // --scale N: the window N times 640 x 480
@@ -43,7 +44,5 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
 // The text of --help.
 std::string usage_text();
 
-// "HH:MM:SS.hh" (hundredths optional) as hundredths since midnight.
-std::optional<std::int64_t> parse_clock(const std::string& text);
 
 }  // namespace plim::app

@@ -2,10 +2,72 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include "app/directory_disk.h"
 
 namespace plim::app {
+namespace {
+
+bool open_for_writing(const std::optional<std::filesystem::path>& path, const char* what,
+                      std::ofstream& out) {
+    if (!path) {
+        return true;
+    }
+    out.open(*path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        std::cerr << "plim: cannot write the " << what << " " << path->string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::optional<hosts::Script> load_script(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "plim: cannot read the script " << path.string() << "\n";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = hosts::parse_script(text.str());
+    if (const auto* error = std::get_if<hosts::ScriptError>(&parsed)) {
+        std::cerr << "plim: " << path.string() << ": " << error->message() << "\n";
+        return std::nullopt;
+    }
+    return std::get<hosts::Script>(std::move(parsed));
+}
+
+}  // namespace
+
+std::optional<RunFiles> open_run_files(const Options& options) {
+    RunFiles files;
+    if (options.script) {
+        auto script = load_script(*options.script);
+        if (!script) {
+            return std::nullopt;
+        }
+        if (script->clock_hundredths && options.clock_given) {
+            std::cerr << "plim: " << options.script->string()
+                      << " starts with its own clock line; leave out --clock\n";
+            return std::nullopt;
+        }
+        files.script = std::move(*script);
+    }
+    if (!open_for_writing(options.trace, "trace", files.trace) ||
+        !open_for_writing(options.record, "recording", files.record)) {
+        return std::nullopt;
+    }
+    return files;
+}
+
+std::int64_t start_clock(const Options& options, const hosts::Script& script,
+                         std::int64_t otherwise) {
+    if (script.clock_hundredths) {
+        return *script.clock_hundredths;
+    }
+    return options.clock_given ? options.clock_hundredths : otherwise;
+}
 
 platform::MachineSetup machine_setup(const Options& options, std::int64_t time_of_day_hundredths) {
     platform::MachineSetup setup;
@@ -17,16 +79,20 @@ platform::MachineSetup machine_setup(const Options& options, std::int64_t time_o
     return setup;
 }
 
-bool open_trace(const Options& options, std::ofstream& trace) {
-    if (!options.trace) {
-        return true;
+int check_run_files(const Options& options, RunFiles& files, int exit_code) {
+    bool complete = true;
+    for (auto [path, out, what] : {std::tuple{&options.trace, &files.trace, "trace"},
+                                   std::tuple{&options.record, &files.record, "recording"}}) {
+        if (!*path) {
+            continue;
+        }
+        out->flush();
+        if (!*out) {
+            std::cerr << "plim: cannot write the " << what << " " << (*path)->string() << "\n";
+            complete = false;
+        }
     }
-    trace.open(*options.trace, std::ios::binary | std::ios::trunc);
-    if (!trace) {
-        std::cerr << "plim: cannot write the trace " << options.trace->string() << "\n";
-        return false;
-    }
-    return true;
+    return exit_code == 0 && !complete ? 1 : exit_code;
 }
 
 }  // namespace plim::app

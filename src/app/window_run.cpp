@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 
 #include "app/run_setup.h"
 #include "game/driver.h"
-#include "hosts/headless/trace_writer.h"
+#include "hosts/common/autoplayer.h"
+#include "hosts/common/run_log.h"
 #include "hosts/sdl/window_host.h"
 #include "services/services.h"
 
@@ -41,50 +41,31 @@ sdl::Settings window_settings(const Options& options) {
     return settings;
 }
 
-// Writes the program's events to the trace on their way to the window's host. The tones and
-// keys stay with the window's host, which plays and takes them.
-class TracingHost final : public platform::Host {
-  public:
-    TracingHost(platform::Host& host, std::ostream& trace) : host_(host), trace_(trace) {}
-
-    void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
-                   platform::Wake wake) override {
-        host_.run_until(machine, deadline, wake);
-    }
-    void record(platform::Machine& machine, const platform::Event& event) override {
-        trace_.event(machine.timer.now(), event);
-        host_.record(machine, event);
-    }
-
-  private:
-    platform::Host& host_;
-    headless::TraceWriter trace_;
-};
-
 }  // namespace
 
 int run_window(const Options& options) {
-    std::ofstream trace;
-    if (!open_trace(options, trace)) {
+    auto files = open_run_files(options);
+    if (!files) {
         return kUsageExit;
     }
     platform::Machine machine(machine_setup(
-        options, options.clock_given ? options.clock_hundredths : local_time_of_day_hundredths()));
+        options, start_clock(options, files->script, local_time_of_day_hundredths())));
+    hosts::Autoplayer autoplayer(options.autoplay_seed);
+    realtime::PacedInput input;
+    input.script = std::move(files->script.inputs);
+    if (options.autoplay) {
+        input.source = &autoplayer;
+        input.player_moves_pointer = false;
+    }
+    hosts::RunLog log(files->trace_stream(), files->record_stream());
     const auto requests_per_second = options.requests_per_second;
     const int exit_code = sdl::run_in_window(
-        window_settings(options), machine, [&](platform::Machine& m, platform::Host& host) {
-            if (!options.trace) {
-                return services::run_program(m, host, game::run_game, requests_per_second);
-            }
-            TracingHost tracing(host, trace);
-            return services::run_program(m, tracing, game::run_game, requests_per_second);
+        window_settings(options), machine, std::move(input), log,
+        [&](platform::Machine& m, platform::Host& host) {
+            return services::run_program(m, host, game::run_game, requests_per_second);
         });
-    trace.flush();
-    if (options.trace && !trace) {
-        std::cerr << "plim: cannot write the trace " << options.trace->string() << "\n";
-        return exit_code == 0 ? 1 : exit_code;
-    }
-    return exit_code;
+    log.flush();
+    return check_run_files(options, *files, exit_code);
 }
 
 }  // namespace plim::app

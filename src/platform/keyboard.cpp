@@ -6,13 +6,22 @@
 namespace plim::platform {
 
 std::optional<Key> key_from_name(std::string_view name) {
-    constexpr std::array<std::pair<std::string_view, KeyKind>, 6> kNamed = {{
+    constexpr std::array<std::pair<std::string_view, KeyKind>, 15> kNamed = {{
         {"space", KeyKind::Ordinary},
         {"enter", KeyKind::Ordinary},
         {"escape", KeyKind::Ordinary},
         {"ctrl+break", KeyKind::CtrlBreak},
         {"pause", KeyKind::Pause},
         {"ctrl+prtsc", KeyKind::CtrlPrtSc},
+        {"shift", KeyKind::Modifier},
+        {"ctrl", KeyKind::Modifier},
+        {"alt", KeyKind::Modifier},
+        {"altgr", KeyKind::Modifier},
+        {"insert", KeyKind::Modifier},
+        {"capslock", KeyKind::Modifier},
+        {"numlock", KeyKind::Modifier},
+        {"scrolllock", KeyKind::Modifier},
+        {"unknown", KeyKind::Ordinary},
     }};
     for (const auto& [known, kind] : kNamed) {
         if (name == known) {
@@ -22,7 +31,11 @@ std::optional<Key> key_from_name(std::string_view name) {
     const bool letter_or_digit =
         name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') ||
                              (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'));
-    if (letter_or_digit) {
+    // Any other key by its name: lower-case letters and digits, starting with a letter.
+    const bool other_key = name.size() >= 2 && name[0] >= 'a' && name[0] <= 'z' &&
+                           name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") ==
+                               std::string_view::npos;
+    if (letter_or_digit || other_key) {
         return Key{KeyKind::Ordinary, std::string(name)};
     }
     return std::nullopt;

@@ -24,8 +24,9 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
-// The key a script or a trace names: a letter or digit, space, enter, escape, ctrl+break,
-// pause or ctrl+prtsc.
+// The key a script or a trace names: a letter or digit, space, enter, escape, ctrl+break, pause,
+// ctrl+prtsc, a modifier (shift, ctrl, alt, altgr, insert, capslock, numlock, scrolllock), or any
+// other key by its name in lower-case letters and digits ("f1", "backspace", "keypad5").
 std::optional<Key> key_from_name(std::string_view name);
 
 class Keyboard {

@@ -19,7 +19,7 @@ Nanoseconds pit_clocks_to_ns(std::int64_t clocks) {
     return static_cast<Nanoseconds>((scaled + kPitHz / 2) / kPitHz);
 }
 
-Timer::Timer(std::int64_t time_of_day_hundredths) {
+Timer::Timer(std::int64_t time_of_day_hundredths) : start_time_of_day_(time_of_day_hundredths) {
     // Start on the tick at which the clock first shows the given time.
     const Wide tick = (Wide{time_of_day_hundredths} * kTicksPerDay + kHundredthsPerDay - 1) /
                       kHundredthsPerDay;

@@ -26,6 +26,8 @@ public:
     explicit Timer(std::int64_t time_of_day_hundredths = 12 * 3600 * 100);
 
     Nanoseconds now() const { return now_; }
+    // The time of day the clock was started at, in hundredths of a second since midnight.
+    std::int64_t start_time_of_day_hundredths() const { return start_time_of_day_; }
     // Only the host moves time, and only forward.
     void advance_to(Nanoseconds t);
 
@@ -41,6 +43,7 @@ public:
     std::int64_t time_of_day_hundredths() const;
 
 private:
+    std::int64_t start_time_of_day_ = 0;
     Nanoseconds midnight_offset_ = 0;  // from the midnight before the start to the start
     Nanoseconds now_ = 0;
 };

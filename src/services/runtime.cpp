@@ -99,7 +99,8 @@ std::int16_t RunTime::add(std::int16_t a, std::int16_t b, std::string_view where
 }
 
 void RunTime::finish(int exit_code) {
-    const int code = failed_ ? 1 : exit_code;
+    // After a run-time error the run has failed, whatever ends it, but for a signal's own code.
+    const int code = failed_ && exit_code == 0 ? 1 : exit_code;
     record(platform::ExitEvent{code});
     throw ProgramEnd{code};
 }

@@ -12,19 +12,17 @@ namespace plim::headless {
 
 using platform::Nanoseconds;
 
-HeadlessHost::HeadlessHost(Script script, std::vector<ShotRequest> shots, std::ostream* trace)
-    : script_(std::move(script)), shots_(std::move(shots)) {
+HeadlessHost::HeadlessHost(hosts::Script script, std::vector<ShotRequest> shots,
+                           std::ostream* trace, std::ostream* recording)
+    : script_(std::move(script.inputs)), shots_(std::move(shots)), log_(trace, recording) {
     std::stable_sort(shots_.begin(), shots_.end(), [](const ShotRequest& a, const ShotRequest& b) {
         return a.at.value_or(platform::kForever) < b.at.value_or(platform::kForever);
     });
-    if (trace) {
-        trace_.emplace(*trace);
-    }
 }
 
 bool HeadlessHost::keys_remain() const {
     return std::any_of(script_.begin() + static_cast<std::ptrdiff_t>(next_input_), script_.end(),
-                       [](const ScriptEvent& e) {
+                       [](const hosts::TimedInput& e) {
                            return std::holds_alternative<platform::Key>(e.input);
                        });
 }
@@ -41,17 +39,9 @@ void HeadlessHost::take_shots_due(const platform::Machine& machine, Nanoseconds 
     }
 }
 
-void HeadlessHost::write_tones(platform::Machine& machine) {
-    for (const auto& change : machine.speaker.take_changes()) {
-        if (trace_) {
-            trace_->tone(change);
-        }
-    }
-}
-
 void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
                              platform::Wake wake) {
-    write_tones(machine);
+    log_.take_tones(machine);
     if (deadline == platform::kForever && !keys_remain()) {
         // Waiting for a key that no script will press: the run ends as a closed window ends it.
         machine.quit_request = 0;
@@ -68,21 +58,13 @@ void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
         }
         take_shots_due(machine, next - 1);
         machine.timer.advance_to(next);
-        if (generated <= scripted) {
-            input_source_->act(machine);
+        const std::optional<hosts::Input> input =
+            generated <= scripted ? input_source_->act(machine) : script_[next_input_++].input;
+        if (!input) {
             continue;
         }
-        const ScriptEvent& event = script_[next_input_++];
-        if (const auto* position = std::get_if<platform::PointerPosition>(&event.input)) {
-            machine.mouse.move_to(*position);
-            continue;
-        }
-        const auto& key = std::get<platform::Key>(event.input);
-        machine.keyboard.press(key);
-        if (trace_) {
-            trace_->key(next, key);
-        }
-        if (wake == platform::Wake::OnKeyboard) {
+        log_.hand_over(machine, *input);
+        if (std::holds_alternative<platform::Key>(*input) && wake == platform::Wake::OnKeyboard) {
             take_shots_due(machine, next);
             return;
         }
@@ -94,10 +76,7 @@ void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
 }
 
 void HeadlessHost::record(platform::Machine& machine, const platform::Event& event) {
-    write_tones(machine);
-    if (trace_) {
-        trace_->event(machine.timer.now(), event);
-    }
+    log_.event(machine, event);
     if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
         score_ = score->value;
     } else if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
@@ -115,6 +94,7 @@ std::vector<std::string> HeadlessHost::finish(const platform::Machine& machine) 
             problems_.push_back(problem);
         }
     }
+    log_.flush();
     return std::exchange(problems_, {});
 }
 

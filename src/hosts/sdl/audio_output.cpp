@@ -7,13 +7,13 @@
 namespace plim::sdl {
 
 std::unique_ptr<AudioOutput> AudioOutput::open(ToneFeed& feed, SoundSettings sound,
-                                               std::chrono::steady_clock::time_point start,
-                                               FrameStats* stats, std::ostream& err) {
+                                               FrameStats* stats, std::ostream& err,
+                                               std::function<void()> on_start) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         err << "plim: no sound (" << SDL_GetError() << "); playing on without it\n";
         return nullptr;
     }
-    std::unique_ptr<AudioOutput> output(new AudioOutput(feed, sound, start, stats));
+    std::unique_ptr<AudioOutput> output(new AudioOutput(feed, sound, stats, std::move(on_start)));
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRateHz;
     wanted.format = AUDIO_F32SYS;
@@ -44,12 +44,27 @@ void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int bytes) {
                                           bytes / static_cast<int>(sizeof(float)));
 }
 
+std::optional<std::chrono::steady_clock::time_point> AudioOutput::started_at() const {
+    const std::int64_t ns = started_ns_.load(std::memory_order_acquire);
+    if (ns < 0) {
+        return std::nullopt;
+    }
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
+}
+
 void AudioOutput::fill(float* frames, int count) {
-    const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::steady_clock::now() - start_)
-                          .count();
-    const std::int64_t lag = feed_.lag_frames.load(std::memory_order_relaxed);
-    const std::int64_t due = frame_at(wall) - lag - kPlaybackDelayFrames;
+    const std::int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+    if (started_ns_.load(std::memory_order_relaxed) < 0) {
+        started_ns_.store(now_ns, std::memory_order_release);
+        if (on_start_) {
+            on_start_();
+        }
+    }
+    const std::int64_t wall = now_ns - started_ns_.load(std::memory_order_relaxed);
+    const std::int64_t lag = 0;
+    const std::int64_t due = frame_at(wall) - kPlaybackDelayFrames;
     renderer_.follow(due, feed_.events);
     if (stats_) {
         const ToneEvent* next = feed_.events.front();

@@ -1,7 +1,7 @@
 #pragma once
-// SIGINT and SIGTERM, taken as requests to end the program: blocked in the thread that creates
-// the watch (and so in every thread started after it) and picked up by polling, so no handler
-// runs and nothing is interrupted.
+// SIGINT and SIGTERM, taken as requests to end the program: blocked while the watch lives and
+// read from a descriptor that the event wait watches, so no handler runs and nothing is
+// interrupted, and a signal ends any wait at once.
 
 #include <csignal>
 #include <optional>
@@ -15,12 +15,15 @@ class SignalWatch {
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
 
+    // Readable when a signal came; -1 where the system has no such descriptor.
+    int descriptor() const { return descriptor_; }
     // The number of a signal that came since the last call.
     std::optional<int> take();
 
   private:
     sigset_t watched_{};
     sigset_t previous_mask_{};
+    int descriptor_ = -1;
 };
 
 }  // namespace plim::sdl

@@ -247,18 +247,19 @@ void Window::write_to_texture(Rect area, const std::uint32_t* colours,
     SDL_UnlockTexture(screen_);
 }
 
-void Window::upload(const FrameSnapshot& frame, bool frame_is_new,
+void Window::upload(const platform::Framebuffer& pixels, const platform::Palette& palette,
+                    const platform::PointerShape& shape, bool pointer_visible,
                     platform::PointerPosition pointer) {
     // Only what changed goes to the texture: the rows of a new frame that differ from the last,
     // and the pointer's square where it was and where it is now.
-    const auto colours = texel_colours(frame.palette);
-    if (frame_is_new || !texture_valid_) {
-        const bool everything = !texture_valid_ || frame.palette != shown_palette_;
+    const auto colours = texel_colours(palette);
+    {
+        const bool everything = !texture_valid_ || palette != shown_palette_;
         int first_changed = kScreenHeight;
         int last_changed = -1;
         for (int y = 0; y < kScreenHeight; ++y) {
             const auto start = static_cast<std::size_t>(y) * kScreenWidth;
-            const std::uint8_t* row = frame.pixels.data() + start;
+            const std::uint8_t* row = pixels.data() + start;
             if (!everything && std::memcmp(row, shown_.data() + start, kScreenWidth) == 0) {
                 continue;
             }
@@ -270,7 +271,7 @@ void Window::upload(const FrameSnapshot& frame, bool frame_is_new,
             first_changed = std::min(first_changed, y);
             last_changed = y;
         }
-        shown_palette_ = frame.palette;
+        shown_palette_ = palette;
         texture_valid_ = true;
         if (last_changed >= first_changed) {
             write_to_texture({0, first_changed, kScreenWidth, last_changed - first_changed + 1},
@@ -283,11 +284,11 @@ void Window::upload(const FrameSnapshot& frame, bool frame_is_new,
     }
     write_to_texture(pointer_square_, nullptr, nullptr);
     pointer_square_ = {};
-    if (frame.pointer_visible) {
+    if (pointer_visible) {
         // Composed over the colour numbers, as the screenshots compose it.
-        platform::compose_pointer(composed_, frame.pointer_shape, pointer);
-        const int left = pointer.x - frame.pointer_shape.hot_spot_column;
-        const int top = pointer.y - frame.pointer_shape.hot_spot_row;
+        platform::compose_pointer(composed_, shape, pointer);
+        const int left = pointer.x - shape.hot_spot_column;
+        const int top = pointer.y - shape.hot_spot_row;
         const int clipped_left = std::max(0, left);
         const int clipped_top = std::max(0, top);
         pointer_square_ = {clipped_left, clipped_top,
@@ -335,18 +336,28 @@ void Window::present_damage(const PictureLayout& layout) {
     }
 }
 
-void Window::present(const FrameSnapshot& frame, bool frame_is_new,
+bool Window::present(const platform::Framebuffer& pixels, const platform::Palette& palette,
+                     const platform::PointerShape& shape, bool pointer_visible,
                      platform::PointerPosition pointer) {
     if (!screen_) {
-        return;
+        return false;
     }
+    const bool same = texture_valid_ && !repaint_all_ && pixels == shown_ &&
+                      palette == shown_palette_ && pointer_visible == shown_pointer_visible_ &&
+                      (!pointer_visible || (shape == shown_shape_ && pointer == shown_pointer_));
+    if (same) {
+        return false;
+    }
+    shown_shape_ = shape;
+    shown_pointer_visible_ = pointer_visible;
+    shown_pointer_ = pointer;
     damage_.clear();
-    upload(frame, frame_is_new, pointer);
+    upload(pixels, palette, shape, pointer_visible, pointer);
     const PictureLayout current = layout();
     if (damage_only(current)) {
         // A moved pointer redraws two small squares instead of the whole scaled picture.
         present_damage(current);
-        return;
+        return true;
     }
     repaint_all_ = false;
     const Rect picture = current.picture();
@@ -369,6 +380,7 @@ void Window::present(const FrameSnapshot& frame, bool frame_is_new,
         SDL_RenderCopy(renderer_, screen_, nullptr, &destination);
     }
     SDL_RenderPresent(renderer_);
+    return true;
 }
 
 }  // namespace plim::sdl

@@ -11,7 +11,8 @@
 
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/settings.h"
-#include "hosts/sdl/thread_exchange.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
 #include "platform/palette.h"
 #include "platform/timer.h"
 
@@ -25,9 +26,13 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Draws the frame with the pointer at `pointer`; `frame_is_new` when it differs from the one
-    // presented before.
-    void present(const FrameSnapshot& frame, bool frame_is_new, platform::PointerPosition pointer);
+    // Shows the screen with the pointer composed at `pointer` when `pointer_visible`; does nothing
+    // and gives false when nothing visible differs from what the window shows and nothing must be
+    // drawn again.
+    bool present(const platform::Framebuffer& pixels, const platform::Palette& palette,
+                 const platform::PointerShape& shape, bool pointer_visible,
+                 platform::PointerPosition pointer);
+    SDL_Window* sdl_window() const { return window_; }
     // Not minimised or hidden.
     bool shown() const;
     void toggle_fullscreen();
@@ -42,7 +47,9 @@ class Window {
   private:
     Window(const Settings& settings, SDL_Window* window, SDL_Renderer* renderer);
     PictureLayout layout() const;
-    void upload(const FrameSnapshot& frame, bool frame_is_new, platform::PointerPosition pointer);
+    void upload(const platform::Framebuffer& pixels, const platform::Palette& palette,
+                const platform::PointerShape& shape, bool pointer_visible,
+                platform::PointerPosition pointer);
     // Writes `area` of the texture from the converted frame, or from `pixels` through `colours`.
     void write_to_texture(Rect area, const std::uint32_t* colours,
                           const platform::Framebuffer* pixels);
@@ -65,6 +72,9 @@ class Window {
     std::vector<std::uint32_t> colours_;
     platform::Framebuffer composed_{};
     Rect pointer_square_{};
+    platform::PointerShape shown_shape_{};
+    bool shown_pointer_visible_ = false;
+    platform::PointerPosition shown_pointer_{};
     bool texture_valid_ = false;
     // SDL's own renderer draws into the window's surface, which keeps what was drawn, so that a
     // present may redraw only the screen areas written to the texture since the last one.

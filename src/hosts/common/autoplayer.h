@@ -8,16 +8,16 @@
 #include <optional>
 #include <random>
 
-#include "hosts/headless/headless_host.h"
+#include "hosts/common/input.h"
 
-namespace plim::headless {
+namespace plim::hosts {
 
 class Autoplayer final : public InputSource {
 public:
     explicit Autoplayer(std::uint64_t seed);
 
     platform::Nanoseconds next_action(platform::Nanoseconds now) const override;
-    void act(platform::Machine& machine) override;
+    std::optional<Input> act(const platform::Machine& machine) override;
 
 private:
     struct Movement {
@@ -43,4 +43,4 @@ private:
     std::optional<Movement> movement_;
 };
 
-}  // namespace plim::headless
+}  // namespace plim::hosts

@@ -1,4 +1,4 @@
-#include "hosts/headless/autoplayer.h"
+#include "hosts/common/autoplayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "platform/vga.h"
 
-namespace plim::headless {
+namespace plim::hosts {
 
 using platform::Nanoseconds;
 using platform::PointerPosition;
@@ -113,7 +113,7 @@ PointerPosition Autoplayer::position_along(const Movement& movement, Nanoseconds
             static_cast<int>(std::lround(movement.from.y + dy * s + dx * bow))};
 }
 
-void Autoplayer::act(platform::Machine& machine) {
+std::optional<Input> Autoplayer::act(const platform::Machine& machine) {
     const Nanoseconds now = machine.timer.now();
     next_look_ = now + kLookInterval;
     look(machine, now);
@@ -129,9 +129,10 @@ void Autoplayer::act(platform::Machine& machine) {
             start_movement(machine, *hole, pointer, now);
         }
     }
-    if (movement_) {
-        machine.mouse.move_to(position_along(*movement_, now));
+    if (!movement_) {
+        return std::nullopt;
     }
+    return position_along(*movement_, now);
 }
 
-}  // namespace plim::headless
+}  // namespace plim::hosts

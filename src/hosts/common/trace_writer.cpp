@@ -1,11 +1,13 @@
-#include "hosts/headless/trace_writer.h"
+#include "hosts/common/trace_writer.h"
 
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <type_traits>
 
-namespace plim::headless {
+#include "hosts/common/time_text.h"
+
+namespace plim::hosts {
 namespace {
 
 std::string json_string(std::string_view text) {
@@ -45,15 +47,8 @@ std::string json_number(double value) {
     return std::string(text, result.ptr);
 }
 
-std::string seconds(platform::Nanoseconds t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%09lld", static_cast<long long>(t / 1'000'000'000),
-                  static_cast<long long>(t % 1'000'000'000));
-    return text;
-}
-
 std::string prefix(platform::Nanoseconds t, std::string_view name) {
-    return "{\"t\":" + seconds(t) + ",\"ev\":\"" + std::string(name) + "\"";
+    return "{\"t\":" + seconds_text(t) + ",\"ev\":\"" + std::string(name) + "\"";
 }
 
 }  // namespace
@@ -89,7 +84,7 @@ void TraceWriter::tone(const platform::SpeakerChange& change) {
         return;  // a silencing request ends the tone in progress; it starts nothing
     }
     out_ << prefix(change.start, "tone") << ",\"f\":" << change.frequency_hz
-         << ",\"d\":" << json_number(change.requested_ticks) << ",\"len\":" << seconds(change.length)
+         << ",\"d\":" << json_number(change.requested_ticks) << ",\"len\":" << seconds_text(change.length)
          << "}\n";
 }
 
@@ -97,4 +92,4 @@ void TraceWriter::key(platform::Nanoseconds t, const platform::Key& key) {
     out_ << prefix(t, "key") << ",\"name\":" << json_string(key.name) << "}\n";
 }
 
-}  // namespace plim::headless
+}  // namespace plim::hosts

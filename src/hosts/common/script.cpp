@@ -1,9 +1,12 @@
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
-namespace plim::headless {
+#include "hosts/common/time_text.h"
+
+namespace plim::hosts {
 namespace {
 
 std::vector<std::string_view> split_words(std::string_view line) {
@@ -34,38 +37,6 @@ std::string ScriptError::message() const {
     return out.str();
 }
 
-bool parse_seconds(std::string_view text, platform::Nanoseconds& out) {
-    const auto dot = text.find('.');
-    const std::string_view whole = text.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
-    if (whole.empty() || whole.size() > 9 || fraction.size() > 9 ||
-        (dot != std::string_view::npos && fraction.empty())) {
-        return false;
-    }
-    for (const char ch : text.substr(0, dot)) {
-        if (ch < '0' || ch > '9') {
-            return false;
-        }
-    }
-    for (const char ch : fraction) {
-        if (ch < '0' || ch > '9') {
-            return false;
-        }
-    }
-    platform::Nanoseconds value = 0;
-    for (const char ch : whole) {
-        value = value * 10 + (ch - '0');
-    }
-    platform::Nanoseconds fraction_ns = 0;
-    platform::Nanoseconds place = platform::kNanosecondsPerSecond;
-    for (const char ch : fraction) {
-        place /= 10;
-        fraction_ns += (ch - '0') * place;
-    }
-    out = value * platform::kNanosecondsPerSecond + fraction_ns;
-    return true;
-}
-
 std::variant<Script, ScriptError> parse_script(std::string_view text) {
     Script script;
     int line_number = 0;
@@ -83,11 +54,21 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             continue;
         }
         const auto fail = [&](std::string reason) { return ScriptError{line_number, std::move(reason)}; };
-        ScriptEvent event;
+        if (words[0] == "clock") {
+            if (words.size() != 2 || !script.inputs.empty() || script.clock_hundredths) {
+                return fail("a 'clock HH:MM:SS.hh' line comes once, before the events");
+            }
+            script.clock_hundredths = parse_clock(words[1]);
+            if (!script.clock_hundredths) {
+                return fail("'" + std::string(words[1]) + "' is not a time of day HH:MM:SS.hh");
+            }
+            continue;
+        }
+        TimedInput event;
         if (!parse_seconds(words[0], event.at)) {
             return fail("'" + std::string(words[0]) + "' is not a time in seconds");
         }
-        if (!script.empty() && event.at < script.back().at) {
+        if (!script.inputs.empty() && event.at < script.inputs.back().at) {
             return fail("time goes backwards");
         }
         if (words.size() >= 2 && words[1] == "move") {
@@ -107,16 +88,26 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             const auto key = platform::key_from_name(words[2]);
             if (!key) {
                 return fail("unknown key '" + std::string(words[2]) +
-                            "' (a letter, a digit, space, enter, escape, ctrl+break, pause or "
-                            "ctrl+prtsc)");
+                            "' (a letter, a digit, space, enter, escape, ctrl+break, pause, "
+                            "ctrl+prtsc, a modifier or another key's name in lower case)");
             }
             event.input = *key;
         } else {
             return fail("expected 'move' or 'key' after the time");
         }
-        script.push_back(std::move(event));
+        script.inputs.push_back(std::move(event));
     }
     return script;
 }
 
-}  // namespace plim::headless
+std::string script_line(const TimedInput& input) {
+    std::string line = seconds_text(input.at);
+    if (const auto* position = std::get_if<platform::PointerPosition>(&input.input)) {
+        line += " move " + std::to_string(position->x) + " " + std::to_string(position->y);
+    } else {
+        line += " key " + std::get<platform::Key>(input.input).name;
+    }
+    return line + "\n";
+}
+
+}  // namespace plim::hosts

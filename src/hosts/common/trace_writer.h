@@ -1,5 +1,5 @@
 #pragma once
-// The trace of a headless run: JSON Lines, one object an event, each with "t" (seconds since the
+// The trace of a run: JSON Lines, one object an event, each with "t" (seconds since the
 // start) and "ev".
 
 #include <ostream>
@@ -10,7 +10,7 @@
 #include "platform/speaker.h"
 #include "platform/timer.h"
 
-namespace plim::headless {
+namespace plim::hosts {
 
 class TraceWriter {
 public:
@@ -24,4 +24,4 @@ private:
     std::ostream& out_;
 };
 
-}  // namespace plim::headless
+}  // namespace plim::hosts

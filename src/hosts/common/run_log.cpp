@@ -1,0 +1,79 @@
+#include "hosts/common/run_log.h"
+
+#include "hosts/common/script.h"
+#include "hosts/common/time_text.h"
+
+namespace plim::hosts {
+
+RunLog::RunLog(std::ostream* trace, std::ostream* recording)
+    : trace_stream_(trace), recording_(recording) {
+    if (trace) {
+        trace_.emplace(*trace);
+    }
+}
+
+void RunLog::start_recording(const platform::Machine& machine) {
+    if (recording_ && !recording_started_) {
+        *recording_ << "clock " << clock_text(machine.timer.start_time_of_day_hundredths()) << "\n";
+        recording_started_ = true;
+        unflushed_ = true;
+    }
+}
+
+std::vector<platform::SpeakerChange> RunLog::take_tones(platform::Machine& machine) {
+    start_recording(machine);
+    auto changes = machine.speaker.take_changes();
+    if (trace_) {
+        for (const auto& change : changes) {
+            trace_->tone(change);
+            unflushed_ = true;
+        }
+    }
+    return changes;
+}
+
+void RunLog::event(platform::Machine& machine, const platform::Event& event) {
+    take_tones(machine);
+    if (trace_) {
+        trace_->event(machine.timer.now(), event);
+        unflushed_ = true;
+    }
+}
+
+void RunLog::hand_over(platform::Machine& machine, const Input& input) {
+    start_recording(machine);
+    const platform::Nanoseconds now = machine.timer.now();
+    if (const auto* position = std::get_if<platform::PointerPosition>(&input)) {
+        const platform::PointerPosition before = machine.mouse.position();
+        machine.mouse.move_to(*position);
+        if (machine.mouse.position() == before) {
+            return;
+        }
+        if (recording_) {
+            *recording_ << script_line({now, machine.mouse.position()});
+            unflushed_ = true;
+        }
+        return;
+    }
+    const auto& key = std::get<platform::Key>(input);
+    machine.keyboard.press(key);
+    if (trace_) {
+        trace_->key(now, key);
+    }
+    if (recording_) {
+        *recording_ << script_line({now, key});
+    }
+    unflushed_ = unflushed_ || trace_ || recording_;
+}
+
+void RunLog::flush() {
+    if (trace_stream_) {
+        trace_stream_->flush();
+    }
+    if (recording_) {
+        recording_->flush();
+    }
+    unflushed_ = false;
+}
+
+}  // namespace plim::hosts

@@ -1,0 +1,202 @@
+#include "hosts/realtime/paced_host.h"
+
+#include <algorithm>
+
+namespace plim::realtime {
+
+using platform::kForever;
+using platform::Nanoseconds;
+using platform::Wake;
+
+PacedHost::PacedHost(const WallClock& clock, EventWait& events, Front& front, PacedInput input,
+                     hosts::RunLog& log, std::ostream& out, std::ostream& err,
+                     PacingLimits limits)
+    : clock_(clock),
+      events_(events),
+      front_(front),
+      input_(std::move(input)),
+      log_(log),
+      out_(out),
+      err_(err),
+      limits_(limits) {}
+
+Nanoseconds PacedHost::next_scheduled(Nanoseconds now) const {
+    const Nanoseconds scripted = next_scripted_ < input_.script.size()
+                                     ? std::max(input_.script[next_scripted_].at, now)
+                                     : kForever;
+    const Nanoseconds generated = input_.source ? input_.source->next_action(now) : kForever;
+    return std::min(scripted, generated);
+}
+
+bool PacedHost::following_player() const { return next_scripted_ >= input_.script.size(); }
+
+void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake wake) {
+    const auto changes = log_.take_tones(machine);
+    tones_.insert(tones_.end(), changes.begin(), changes.end());
+    picture_changed_ = true;
+    for (;;) {
+        if (machine.quit_request) {
+            return;
+        }
+        const Nanoseconds now = machine.timer.now();
+        const Nanoseconds scheduled = next_scheduled(now);
+        if (!keep_pace(machine, std::min(deadline, scheduled), wake)) {
+            return;
+        }
+        if (scheduled > deadline || scheduled == kForever) {
+            machine.timer.advance_to(deadline);
+            return;
+        }
+        // Scripted or generated input, exactly as the headless host hands it over.
+        machine.timer.advance_to(scheduled);
+        const bool generated =
+            input_.source && input_.source->next_action(scheduled) <= scheduled;
+        const std::optional<hosts::Input> input =
+            generated ? input_.source->act(machine) : input_.script[next_scripted_++].input;
+        if (!input) {
+            continue;
+        }
+        log_.hand_over(machine, *input);
+        if (std::holds_alternative<platform::Key>(*input) && wake == Wake::OnKeyboard) {
+            return;
+        }
+    }
+}
+
+bool PacedHost::start(Nanoseconds wall) {
+    if (origin_) {
+        return true;
+    }
+    if (!first_look_) {
+        first_look_ = wall;
+    }
+    if (const auto moment = front_.start_moment()) {
+        origin_ = *moment;
+    } else if (wall - *first_look_ >= limits_.start_hold) {
+        origin_ = wall;  // the sound device never started: play on without waiting for it
+    } else {
+        return false;
+    }
+    last_world_work_ = wall;
+    last_flush_ = wall;
+    return true;
+}
+
+bool PacedHost::hand_over_arrived(platform::Machine& machine, Nanoseconds reached,
+                                  Nanoseconds target, Wake wake) {
+    const Nanoseconds now = machine.timer.now();
+    if (inbox_.quit_exit_code) {
+        // The program ends when the quit came, as far as this wait goes.
+        machine.timer.advance_to(std::clamp(reached, now, std::max(now, target)));
+        machine.quit_request = *inbox_.quit_exit_code;
+        return true;
+    }
+    if (!following_player()) {
+        inbox_.pointer.reset();
+        inbox_.keys.clear();
+        return false;
+    }
+    if (!input_.player_moves_pointer) {
+        inbox_.pointer.reset();
+    }
+    if ((!inbox_.pointer && inbox_.keys.empty()) || target <= now) {
+        return false;  // input goes to a request boundary after now, where a replay puts it too
+    }
+    machine.timer.advance_to(std::clamp(reached, now + 1, target));
+    if (inbox_.pointer) {
+        log_.hand_over(machine, *inbox_.pointer);
+        inbox_.pointer.reset();
+        picture_changed_ = true;
+    }
+    while (!inbox_.keys.empty()) {
+        const platform::Key key = inbox_.keys.front();
+        inbox_.keys.pop_front();
+        log_.hand_over(machine, key);
+        if (wake == Wake::OnKeyboard) {
+            return true;  // one key a call, as a replay hands them over
+        }
+    }
+    return false;
+}
+
+Nanoseconds PacedHost::world_work(const platform::Machine& machine, Nanoseconds wall,
+                                  Nanoseconds next_wake) {
+    last_world_work_ = wall;
+    if (!tones_.empty()) {
+        front_.play(tones_, *origin_);
+        tones_.clear();
+    }
+    Nanoseconds frame_wake = kForever;
+    if (front_.shown() && (picture_changed_ || front_.needs_repaint())) {
+        if (wall >= next_frame_) {
+            front_.present(machine);
+            picture_changed_ = false;
+            next_frame_ = wall + front_.frame_period();
+        } else {
+            frame_wake = next_frame_;
+        }
+    }
+    const bool long_wait = next_wake - wall >= limits_.flush_interval;
+    if (log_.unflushed() && (long_wait || wall - last_flush_ >= limits_.flush_interval)) {
+        log_.flush();
+        last_flush_ = wall;
+    }
+    return frame_wake;
+}
+
+bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake wake) {
+    if (--requests_until_look_ > 0 && target - machine.timer.now() <= limits_.a_step) {
+        return true;
+    }
+    requests_until_look_ = limits_.requests_between_looks;
+    for (;;) {
+        Nanoseconds wall = clock_.now();
+        if (!start(wall)) {
+            events_.wait_until(*first_look_ + limits_.start_hold, inbox_);
+            if (inbox_.quit_exit_code) {
+                machine.quit_request = *inbox_.quit_exit_code;
+                return false;
+            }
+            continue;
+        }
+        if (target != kForever && wall - *origin_ - target > limits_.stall) {
+            origin_ = wall - target;  // the program goes on from where it was
+        }
+        const Nanoseconds reached = wall - *origin_;
+        if (hand_over_arrived(machine, reached, target, wake)) {
+            return false;
+        }
+        const Nanoseconds run_ahead =
+            front_.shown() ? limits_.run_ahead : limits_.hidden_run_ahead;
+        const bool ahead = target != kForever ? target - reached > run_ahead : true;
+        if (!ahead) {
+            if (wall - last_world_work_ < limits_.busy_look) {
+                return true;
+            }
+            // Keeping up without waiting: the world's work all the same, and a look for events.
+            world_work(machine, wall, wall);
+            events_.wait_until(wall, inbox_);
+            if (!inbox_.quit_exit_code && inbox_.keys.empty() && !inbox_.pointer) {
+                return true;
+            }
+            continue;
+        }
+        const Nanoseconds resume =
+            target == kForever ? kForever : *origin_ + target - limits_.resume_ahead;
+        const Nanoseconds frame_wake = world_work(machine, wall, resume);
+        events_.wait_until(std::min(resume, frame_wake), inbox_);
+    }
+}
+
+void PacedHost::record(platform::Machine& machine, const platform::Event& event) {
+    log_.event(machine, event);
+    if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
+        err_ << "plim: " << error->message << " in " << error->where << "\n" << std::flush;
+    } else if (const auto* printed = std::get_if<platform::PrinterEvent>(&event)) {
+        out_ << printed->text << std::flush;
+    } else if (std::holds_alternative<platform::ExitEvent>(event)) {
+        log_.flush();
+    }
+}
+
+}  // namespace plim::realtime

@@ -1,0 +1,102 @@
+#pragma once
+// The pacing core of every real-time host: the program runs on the caller's thread and this host
+// holds its emulated time to the wall clock. The program may run a little ahead; once it is
+// further ahead, the host does the world's work (a frame when one is due and anything may have
+// changed, the new tones) and blocks in one wait until the wall clock catches up or an event
+// comes. The input that came is handed to the machine at a request boundary and written down, so
+// the run can be played back exactly. After a stall the clock's origin moves on instead of racing
+// through the missed time. The host knows nothing of any toolkit: the wall clock, the event wait
+// and the front are interfaces.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "hosts/common/input.h"
+#include "hosts/common/run_log.h"
+#include "hosts/realtime/surroundings.h"
+#include "platform/host.h"
+
+namespace plim::realtime {
+
+struct PacingLimits {
+    // Ahead of the wall clock by more than this, the program waits, until it is only
+    // `resume_ahead` ahead: each wait lets it run a good stretch before it must wait again.
+    platform::Nanoseconds run_ahead = 20'000'000;
+    platform::Nanoseconds resume_ahead = 4'000'000;
+    // The same while nothing can be seen: no frames to show, so fewer waits.
+    platform::Nanoseconds hidden_run_ahead = 100'000'000;
+    // Behind the wall clock by more than this (the process was stopped, the machine suspended),
+    // the clock's origin moves on.
+    platform::Nanoseconds stall = 50'000'000;
+    // How long the start waits for the sound device to take its first samples.
+    platform::Nanoseconds start_hold = 5'000'000'000;
+    // While the program keeps up without waiting, the world's work is still done this often.
+    platform::Nanoseconds busy_look = 10'000'000;
+    // The trace and the recording are flushed at least this often while there is news.
+    platform::Nanoseconds flush_interval = 250'000'000;
+    // Requests between two looks at the wall clock, unless a request waits longer than `a_step`.
+    int requests_between_looks = 8;
+    platform::Nanoseconds a_step = 1'000'000;
+};
+
+struct PacedInput {
+    std::vector<hosts::TimedInput> script;          // played at its times; the player's input
+                                                    // counts only once it is over
+    hosts::InputSource* source = nullptr;           // a simulated player, acting as headless
+    bool player_moves_pointer = true;               // false while the source moves it
+};
+
+class PacedHost final : public platform::Host {
+public:
+    PacedHost(const WallClock& clock, EventWait& events, Front& front, PacedInput input,
+              hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits = {});
+
+    void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
+                   platform::Wake wake) override;
+    void record(platform::Machine& machine, const platform::Event& event) override;
+
+    // The wall time at which emulated time 0 falls, once started.
+    std::optional<platform::Nanoseconds> origin() const { return origin_; }
+
+private:
+    // The next moment at which scripted or generated input is due, no earlier than `now`.
+    platform::Nanoseconds next_scheduled(platform::Nanoseconds now) const;
+    // Holds the program until the wall clock lets it reach `target`, handing over the player's
+    // input meanwhile. False when the call must end now: a quit, or a key while waiting for one.
+    bool keep_pace(platform::Machine& machine, platform::Nanoseconds target, platform::Wake wake);
+    bool start(platform::Nanoseconds wall);
+    // Hands the player's input to the machine at a time after `now` and no later than `target`,
+    // following the wall clock's `reached`. True when the call must end now.
+    bool hand_over_arrived(platform::Machine& machine, platform::Nanoseconds reached,
+                           platform::Nanoseconds target, platform::Wake wake);
+    bool following_player() const;
+    // A frame if one is due, the tones, a flush if one is due. Returns the next moment the
+    // pacing must look up for a frame (platform::kForever when none).
+    platform::Nanoseconds world_work(const platform::Machine& machine, platform::Nanoseconds wall,
+                                     platform::Nanoseconds next_wake);
+
+    const WallClock& clock_;
+    EventWait& events_;
+    Front& front_;
+    PacedInput input_;
+    std::size_t next_scripted_ = 0;
+    hosts::RunLog& log_;
+    std::ostream& out_;
+    std::ostream& err_;
+    PacingLimits limits_;
+
+    std::optional<platform::Nanoseconds> origin_;
+    std::optional<platform::Nanoseconds> first_look_;
+    Inbox inbox_;
+    int requests_until_look_ = 0;
+    std::vector<platform::SpeakerChange> tones_;
+    // Whether the machine may show something that the front has not shown yet.
+    bool picture_changed_ = true;
+    platform::Nanoseconds next_frame_ = 0;
+    platform::Nanoseconds last_world_work_ = 0;
+    platform::Nanoseconds last_flush_ = 0;
+};
+
+}  // namespace plim::realtime

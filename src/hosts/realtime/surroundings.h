@@ -1,0 +1,62 @@
+#pragma once
+// What a real-time host's surroundings give the pacing: the wall clock, a wait for the next
+// deadline or event that collects the player's input, and the front that shows and sounds the
+// machine. A window and a browser page each implement them; tests implement them with a fake
+// clock.
+
+#include <deque>
+#include <optional>
+#include <span>
+
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/speaker.h"
+#include "platform/timer.h"
+
+namespace plim::realtime {
+
+// Wall time in nanoseconds since an epoch of the clock's own; it never goes back.
+class WallClock {
+public:
+    virtual ~WallClock() = default;
+    virtual platform::Nanoseconds now() const = 0;
+};
+
+// The player's input that came while the program ran, not yet handed to the machine.
+struct Inbox {
+    std::optional<platform::PointerPosition> pointer;  // the newest position
+    std::deque<platform::Key> keys;                    // in the order they were pressed
+    std::optional<int> quit_exit_code;                 // the program must end now
+};
+
+class EventWait {
+public:
+    virtual ~EventWait() = default;
+    // Blocks until the wall clock reaches `wall` (platform::kForever: no time limit) or an event
+    // comes, and puts the input that came into `inbox`. With `wall` already past it only
+    // collects what is waiting.
+    virtual void wait_until(platform::Nanoseconds wall, Inbox& inbox) = 0;
+};
+
+class Front {
+public:
+    virtual ~Front() = default;
+    // The wall time at which emulated time 0 is to fall: when the sound device first takes
+    // samples, so that its timeline starts with the program's; nothing while it has still to
+    // start.
+    virtual std::optional<platform::Nanoseconds> start_moment() = 0;
+    // Whether anything of the picture can be seen.
+    virtual bool shown() const = 0;
+    // Whether the picture must be drawn again although the machine shows nothing new (exposed,
+    // resized, switched to or from the full screen).
+    virtual bool needs_repaint() const = 0;
+    virtual platform::Nanoseconds frame_period() const = 0;
+    // Shows the machine's screen with its pointer composed over it, as a screenshot would.
+    virtual void present(const platform::Machine& machine) = 0;
+    // Plays the speaker's changes; emulated time t is due at wall time `origin` + t.
+    virtual void play(std::span<const platform::SpeakerChange> changes,
+                      platform::Nanoseconds origin) = 0;
+};
+
+}  // namespace plim::realtime

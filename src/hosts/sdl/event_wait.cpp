@@ -1,0 +1,115 @@
+#include "hosts/sdl/event_wait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+
+namespace plim::sdl {
+namespace {
+
+using platform::kForever;
+using platform::Nanoseconds;
+
+constexpr int kExitCodeBase = 128;  // a signal's exit code is this plus its number
+// Without a descriptor of the display, SDL's wait is cut into steps this long, to look for
+// signals.
+constexpr Nanoseconds kStepWithoutDescriptor = 20'000'000;
+
+int display_descriptor(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return -1;
+    }
+    return ConnectionNumber(info.info.x11.display);
+}
+
+}  // namespace
+
+SdlEventWait::SdlEventWait(SDL_Window* window, SignalWatch& signals,
+                           const realtime::SteadyWallClock& clock, Handler handle)
+    : signals_(signals),
+      clock_(clock),
+      handle_(std::move(handle)),
+      display_descriptor_(display_descriptor(window)),
+      wake_descriptor_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    SDL_AddEventWatch(&SdlEventWait::watch_pushed, this);
+}
+
+SdlEventWait::~SdlEventWait() {
+    SDL_DelEventWatch(&SdlEventWait::watch_pushed, this);
+    if (wake_descriptor_ >= 0) {
+        close(wake_descriptor_);
+    }
+}
+
+void SdlEventWait::wake() const {
+    if (wake_descriptor_ >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(wake_descriptor_, &one, sizeof one);
+    }
+}
+
+// Events that SDL queues from its own threads (the audio device's) do not come through the
+// display's connection: they end the wait through the wake-up descriptor.
+int SDLCALL SdlEventWait::watch_pushed(void* self, SDL_Event* event) {
+    if (event->type == SDL_AUDIODEVICEREMOVED) {
+        static_cast<const SdlEventWait*>(self)->wake();
+    }
+    return 0;
+}
+
+bool SdlEventWait::collect(realtime::Inbox& inbox) {
+    bool any = false;
+    while (const auto signal = signals_.take()) {
+        inbox.quit_exit_code = kExitCodeBase + *signal;
+        any = true;
+    }
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        handle_(event, inbox);
+        any = true;
+    }
+    return any;
+}
+
+void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
+    if (collect(inbox)) {
+        return;
+    }
+    const Nanoseconds now = clock_.now();
+    if (wall <= now) {
+        return;
+    }
+    if (display_descriptor_ < 0 || signals_.descriptor() < 0) {
+        const Nanoseconds step = std::min(wall - now, kStepWithoutDescriptor);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((step + 999'999) / 1'000'000));
+        collect(inbox);
+        return;
+    }
+    std::array<pollfd, 3> watched = {{{display_descriptor_, POLLIN, 0},
+                                      {signals_.descriptor(), POLLIN, 0},
+                                      {wake_descriptor_, POLLIN, 0}}};
+    timespec timeout{};
+    if (wall != kForever) {
+        const Nanoseconds left = wall - now;
+        timeout.tv_sec = static_cast<time_t>(left / platform::kNanosecondsPerSecond);
+        timeout.tv_nsec = static_cast<long>(left % platform::kNanosecondsPerSecond);
+    }
+    ppoll(watched.data(), watched.size(), wall == kForever ? nullptr : &timeout, nullptr);
+    if (watched[2].revents != 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read_bytes = read(wake_descriptor_, &count, sizeof count);
+    }
+    collect(inbox);
+}
+
+}  // namespace plim::sdl

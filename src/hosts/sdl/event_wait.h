@@ -1,0 +1,45 @@
+#pragma once
+// The window host's one blocking call: waits for the next deadline, an event of the display, a
+// signal or a wake-up from the audio thread, whichever comes first, with no polling: one poll(2)
+// on the display's connection, the signal descriptor and a wake-up descriptor. Where the display
+// gives no descriptor (not X11), SDL's own wait stands in, looking up for signals every 20 ms.
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "hosts/realtime/surroundings.h"
+#include "hosts/realtime/steady_wall_clock.h"
+#include "hosts/sdl/signal_watch.h"
+
+namespace plim::sdl {
+
+class SdlEventWait final : public realtime::EventWait {
+  public:
+    // `handle` takes each SDL event and puts what it means for the program into the inbox.
+    using Handler = std::function<void(const SDL_Event&, realtime::Inbox&)>;
+
+    SdlEventWait(SDL_Window* window, SignalWatch& signals, const realtime::SteadyWallClock& clock,
+                 Handler handle);
+    ~SdlEventWait() override;
+    SdlEventWait(const SdlEventWait&) = delete;
+    SdlEventWait& operator=(const SdlEventWait&) = delete;
+
+    void wait_until(platform::Nanoseconds wall, realtime::Inbox& inbox) override;
+
+    // Ends a wait in progress from another thread (the audio thread); safe at any time.
+    void wake() const;
+
+  private:
+    // Handles what came; returns whether anything did.
+    bool collect(realtime::Inbox& inbox);
+    static int SDLCALL watch_pushed(void* self, SDL_Event* event);
+
+    SignalWatch& signals_;
+    const realtime::SteadyWallClock& clock_;
+    Handler handle_;
+    int display_descriptor_ = -1;
+    int wake_descriptor_ = -1;
+};
+
+}  // namespace plim::sdl

@@ -1,0 +1,54 @@
+#pragma once
+// What the player sees and hears of the machine in the window: the frames, the speaker through
+// the audio device, and the meaning of the window's events for the program.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+
+#include "hosts/realtime/steady_wall_clock.h"
+#include "hosts/realtime/surroundings.h"
+#include "hosts/sdl/audio_output.h"
+#include "hosts/sdl/frame_stats.h"
+#include "hosts/sdl/tone_timeline.h"
+#include "hosts/sdl/window.h"
+
+namespace plim::sdl {
+
+class WindowFront final : public realtime::Front {
+  public:
+    // `audio` may be missing (no sound); `stats` too (no figures kept).
+    WindowFront(Window& window, std::unique_ptr<AudioOutput> audio, ToneFeed& tones,
+                const realtime::SteadyWallClock& clock, FrameStats* stats, std::ostream& err);
+
+    std::optional<platform::Nanoseconds> start_moment() override;
+    bool shown() const override { return window_.shown(); }
+    bool needs_repaint() const override { return needs_repaint_; }
+    platform::Nanoseconds frame_period() const override { return frame_period_; }
+    void present(const platform::Machine& machine) override;
+    void play(std::span<const platform::SpeakerChange> changes,
+              platform::Nanoseconds origin) override;
+
+    // Takes an event of the window: what it means for the program goes into `inbox`.
+    void handle(const SDL_Event& event, realtime::Inbox& inbox);
+    // Closes the audio device (before the window goes).
+    void close_audio() { audio_.reset(); }
+
+  private:
+    void handle_window_event(const SDL_WindowEvent& event);
+
+    Window& window_;
+    std::unique_ptr<AudioOutput> audio_;
+    ToneFeed& tones_;
+    const realtime::SteadyWallClock& clock_;
+    FrameStats* stats_;
+    std::ostream& err_;
+    platform::Nanoseconds frame_period_;
+    bool needs_repaint_ = true;
+    platform::PointerPosition pointer_{};  // where the player's pointer is over the picture
+};
+
+}  // namespace plim::sdl

@@ -1,0 +1,334 @@
+// The pacing core of the real-time hosts, against a fake wall clock: a whole game keeps to the
+// wall clock and comes out as the headless host plays it; the player's input is recorded so that
+// the headless host replays it exactly; a stall moves the clock's origin; nothing is drawn while
+// hidden; a quit ends every kind of wait at once.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <sstream>
+#include <variant>
+
+#include "app/directory_disk.h"
+#include "game/driver.h"
+#include "game_fixture.h"
+#include "hosts/common/script.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/realtime/paced_host.h"
+#include "services/services.h"
+
+namespace plim::realtime {
+namespace {
+
+using platform::kForever;
+using platform::Nanoseconds;
+
+constexpr Nanoseconds kMs = 1'000'000;
+constexpr Nanoseconds kSecond = platform::kNanosecondsPerSecond;
+constexpr std::int64_t kClock = 10 * 3600 * 100;  // 10:00:00.00
+
+struct Quit {
+    int exit_code = 0;
+};
+struct Stall {
+    Nanoseconds length = 0;  // the wall clock jumps on by this much
+};
+struct Hide {
+    bool hidden = true;
+};
+// Something that happens in the world at a wall time (since the start).
+struct Happening {
+    Nanoseconds at = 0;
+    std::variant<platform::PointerPosition, platform::Key, Quit, Stall, Hide> what;
+};
+
+// The wall clock, the event wait and the front of a real-time host, in one fake whose time moves
+// only when the host waits.
+class FakeWorld final : public WallClock, public EventWait, public Front {
+public:
+    static constexpr Nanoseconds kEpoch = 1000 * kSecond;
+
+    explicit FakeWorld(std::vector<Happening> happenings, Nanoseconds sound_starts = 0)
+        : happenings_(happenings.begin(), happenings.end()), sound_starts_(sound_starts) {
+        Inbox before_the_start;
+        deliver(before_the_start);
+    }
+
+    Nanoseconds now() const override { return wall_; }
+    Nanoseconds since_start() const { return wall_ - kEpoch; }
+
+    void wait_until(Nanoseconds until, Inbox& inbox) override {
+        ++waits;
+        if (deliver(inbox) || until <= wall_) {
+            return;
+        }
+        Nanoseconds next = happenings_.empty() ? kForever : kEpoch + happenings_.front().at;
+        if (since_start() < sound_starts_) {
+            next = std::min(next, kEpoch + sound_starts_);  // the audio thread's wake-up
+        }
+        if (until == kForever && next == kForever) {
+            ADD_FAILURE() << "the host waits for ever at " << since_start();
+            inbox.quit_exit_code = 99;
+            return;
+        }
+        wall_ = std::min(until, next);
+        deliver(inbox);
+    }
+
+    std::optional<Nanoseconds> start_moment() override {
+        if (since_start() < sound_starts_) {
+            return std::nullopt;
+        }
+        return kEpoch + sound_starts_;
+    }
+    bool shown() const override { return !hidden_; }
+    bool needs_repaint() const override { return false; }
+    Nanoseconds frame_period() const override { return 16'666'667; }
+    void present(const platform::Machine&) override {
+        if (hidden_) {
+            ADD_FAILURE() << "a frame presented while hidden";
+        }
+        if (presents > 0 && wall_ - last_present_ < frame_period()) {
+            ADD_FAILURE() << "two frames within a frame period at " << since_start();
+        }
+        last_present_ = wall_;
+        ++presents;
+    }
+    void play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) override {
+        for (const auto& change : changes) {
+            // A tone reaches the front before the wall clock reaches its start.
+            EXPECT_LE(wall_, origin + change.start) << "tone of " << change.frequency_hz << " Hz";
+            ++tones;
+        }
+    }
+
+    int waits = 0;
+    int presents = 0;
+    int tones = 0;
+
+private:
+    bool deliver(Inbox& inbox) {
+        bool any = false;
+        while (!happenings_.empty() && kEpoch + happenings_.front().at <= wall_) {
+            const auto what = happenings_.front().what;
+            happenings_.pop_front();
+            any = true;
+            if (const auto* position = std::get_if<platform::PointerPosition>(&what)) {
+                inbox.pointer = *position;
+            } else if (const auto* key = std::get_if<platform::Key>(&what)) {
+                inbox.keys.push_back(*key);
+            } else if (const auto* quit = std::get_if<Quit>(&what)) {
+                inbox.quit_exit_code = quit->exit_code;
+            } else if (const auto* stall = std::get_if<Stall>(&what)) {
+                wall_ += stall->length;
+            } else {
+                hidden_ = std::get<Hide>(what).hidden;
+            }
+        }
+        return any;
+    }
+
+    Nanoseconds wall_ = kEpoch;
+    std::deque<Happening> happenings_;
+    Nanoseconds sound_starts_;
+    bool hidden_ = false;
+    Nanoseconds last_present_ = 0;
+};
+
+platform::MachineSetup game_machine(std::map<std::string, std::string> environment = {}) {
+    platform::MachineSetup setup;
+    setup.time_of_day_hundredths = kClock;
+    setup.disk = std::make_shared<app::DirectoryDisk>(testing::data_directory());
+    setup.environment = std::move(environment);
+    return setup;
+}
+
+struct PacedRun {
+    int exit_code = 0;
+    std::string trace;
+    std::string recording;
+    Nanoseconds wall_at_end = 0;  // since the start
+    Nanoseconds origin = 0;       // since the start
+    platform::Machine machine;
+};
+
+PacedRun run_paced(FakeWorld& world, std::map<std::string, std::string> environment = {}) {
+    std::ostringstream trace;
+    std::ostringstream recording;
+    hosts::RunLog log(&trace, &recording);
+    std::ostringstream out;
+    std::ostringstream err;
+    PacedHost host(world, world, world, {}, log, out, err);
+    PacedRun run{.exit_code = 0,
+                 .trace = {},
+                 .recording = {},
+                 .wall_at_end = 0,
+                 .origin = 0,
+                 .machine = platform::Machine(game_machine(std::move(environment)))};
+    run.exit_code = services::run_program(run.machine, host, game::run_game,
+                                          services::kDefaultRequestsPerSecond);
+    log.flush();
+    run.trace = trace.str();
+    run.recording = recording.str();
+    run.wall_at_end = world.since_start();
+    run.origin = host.origin().value_or(0) - FakeWorld::kEpoch;
+    return run;
+}
+
+std::string run_headless(const std::string& script_text,
+                         std::map<std::string, std::string> environment = {}) {
+    auto parsed = hosts::parse_script(script_text);
+    EXPECT_TRUE(std::holds_alternative<hosts::Script>(parsed)) << script_text;
+    auto script = std::get<hosts::Script>(std::move(parsed));
+    platform::MachineSetup setup = game_machine(std::move(environment));
+    setup.time_of_day_hundredths = script.clock_hundredths.value_or(kClock);
+    platform::Machine machine(setup);
+    std::ostringstream trace;
+    headless::HeadlessHost host(std::move(script), {}, &trace);
+    services::run_program(machine, host, game::run_game, services::kDefaultRequestsPerSecond);
+    host.finish(machine);
+    return trace.str();
+}
+
+std::vector<testing::TraceLine> events_named(const std::string& trace, const std::string& ev) {
+    std::vector<testing::TraceLine> found;
+    for (auto& line : testing::parse_trace(trace)) {
+        if (line.ev == ev) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+Nanoseconds at_seconds(double t) { return static_cast<Nanoseconds>(t * 1e9); }
+
+TEST(PacedHost, PacesAWholeGameToTheWallClockAndPlaysItAsTheHeadlessHostDoes) {
+    FakeWorld world({}, 1500 * kMs);  // the sound device takes its first samples late
+    const PacedRun run = run_paced(world);
+    EXPECT_EQ(run.exit_code, 0);
+    // Emulated time 0 falls when the sound starts; the program ends on time.
+    EXPECT_EQ(run.origin, 1500 * kMs);
+    const auto exits = events_named(run.trace, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    const Nanoseconds emulated_end = at_seconds(exits[0].t);
+    EXPECT_GT(emulated_end, 300 * kSecond);  // the final wait ran out
+    EXPECT_NEAR(static_cast<double>(run.wall_at_end - run.origin),
+                static_cast<double>(emulated_end), static_cast<double>(20 * kMs));
+    // Every event where the headless host puts it, tones included.
+    EXPECT_EQ(run.trace, run_headless("clock 10:00:00.00\n"));
+    // The program waits seldom: about once per run-ahead stretch, not once a request.
+    EXPECT_LT(world.waits, 70 * 305);
+    EXPECT_GT(world.presents, 100);
+    EXPECT_GT(world.tones, 100);
+}
+
+TEST(PacedHost, RecordsThePlayersInputSoThatTheHeadlessHostReplaysItExactly) {
+    using platform::Key;
+    using platform::KeyKind;
+    std::vector<Happening> happenings;
+    // The pointer sweeps over the board through the whole play, hitting what it meets.
+    for (int i = 0; i < 2000; ++i) {
+        happenings.push_back({10 * kSecond + i * 47 * kMs,
+                              platform::PointerPosition{40 + (i * 37) % 560, 80 + (i * 53) % 300}});
+    }
+    // Keys in every kind of wait: during a tone of the opening, Ctrl+PrtSc twice, a Pause held
+    // for a second, a Shift, and a key in the final wait.
+    happenings.push_back({2 * kSecond + 300 * kMs, Key{KeyKind::Ordinary, "a"}});
+    happenings.push_back({5 * kSecond + 10 * kMs, Key{KeyKind::CtrlPrtSc, "ctrl+prtsc"}});
+    happenings.push_back({5 * kSecond + 10 * kMs, Key{KeyKind::CtrlPrtSc, "ctrl+prtsc"}});
+    happenings.push_back({30 * kSecond, Key{KeyKind::Pause, "pause"}});
+    happenings.push_back({30 * kSecond + 500 * kMs, Key{KeyKind::Modifier, "shift"}});
+    happenings.push_back({31 * kSecond, Key{KeyKind::Ordinary, "space"}});
+    happenings.push_back({107 * kSecond, Key{KeyKind::Ordinary, "enter"}});
+    std::stable_sort(happenings.begin(), happenings.end(),
+                     [](const Happening& a, const Happening& b) { return a.at < b.at; });
+    FakeWorld world(happenings);
+    const PacedRun run = run_paced(world);
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.recording.rfind("clock 10:00:00.00\n", 0), 0u) << run.recording;
+    EXPECT_GT(events_named(run.trace, "score").size(), 3u);  // some hits
+    EXPECT_EQ(events_named(run.trace, "key").size(), 7u);
+    EXPECT_EQ(run_headless(run.recording), run.trace);
+}
+
+TEST(PacedHost, AStallMovesTheClocksOriginInsteadOfRacingThroughTheMissedTime) {
+    // The process stopped for ten seconds in the middle of play, then a quit a second after.
+    FakeWorld world({{40 * kSecond, Stall{10 * kSecond}}, {51 * kSecond, Quit{143}}});
+    const PacedRun run = run_paced(world);
+    EXPECT_EQ(run.exit_code, 143);
+    const auto exits = events_named(run.trace, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    // The quit came 51 s after the start by the wall clock, less the ten stopped (and what the
+    // program had run ahead when it stopped).
+    EXPECT_NEAR(exits[0].t, 41.0, 0.045);
+    EXPECT_NEAR(static_cast<double>(run.origin), 10e9, 25e6);
+}
+
+TEST(PacedHost, DrawsNothingWhileHiddenAndWaitsLessOften) {
+    FakeWorld shown_world({{20 * kSecond, Quit{0}}});
+    run_paced(shown_world);
+    FakeWorld hidden_world({{0, Hide{true}}, {20 * kSecond, Quit{0}}});
+    const PacedRun hidden = run_paced(hidden_world);
+    EXPECT_EQ(hidden.exit_code, 0);
+    EXPECT_EQ(hidden_world.presents, 0);
+    EXPECT_LT(hidden_world.waits * 3, shown_world.waits);
+    // Shown again: frames again.
+    FakeWorld back_world({{0, Hide{true}}, {10 * kSecond, Hide{false}}, {20 * kSecond, Quit{0}}});
+    run_paced(back_world);
+    EXPECT_GT(back_world.presents, 100);
+}
+
+TEST(PacedHost, AQuitEndsEveryKindOfWaitAtOnce) {
+    // Moments from the game as the headless host plays it.
+    const std::string reference = run_headless("clock 10:00:00.00\n");
+    const auto tones = events_named(reference, "tone");
+    const auto phases = events_named(reference, "phase");
+    ASSERT_GE(tones.size(), 21u);
+    ASSERT_EQ(phases.size(), 4u);
+    // Inside a tone that the next one waits for, and inside the longest gap between two tones of
+    // the opening, which is a whole-second delay.
+    const double in_tone = tones[1].t + tones[1].number("len") / 2;
+    double gap_start = 0;
+    double gap = 0;
+    for (std::size_t i = 1; i < tones.size() && tones[i].t < phases[1].t; ++i) {
+        const double end = tones[i - 1].t + tones[i - 1].number("len");
+        if (tones[i].t - end > gap) {
+            gap = tones[i].t - end;
+            gap_start = end;
+        }
+    }
+    ASSERT_GT(gap, 0.9);
+    struct Case {
+        const char* wait;
+        double quit_at;  // seconds of emulated time
+        std::vector<Happening> before;
+        std::map<std::string, std::string> environment;
+    };
+    const std::vector<Case> cases = {
+        {"a tone", in_tone, {}, {}},
+        {"a one-second delay", gap_start + gap / 2, {}, {}},
+        {"play", phases[1].t + 20, {}, {}},
+        {"Pause", phases[1].t + 21,
+         {{at_seconds(phases[1].t + 20), platform::Key{platform::KeyKind::Pause, "pause"}}}, {}},
+        {"the error prompt", 3, {}, {{"COMSPEC", "/bin/sh"}}},
+        {"the final wait", phases[3].t + 50, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const int exit_code : {0, 130, 143}) {
+            auto happenings = c.before;
+            happenings.push_back({at_seconds(c.quit_at), Quit{exit_code}});
+            FakeWorld world(happenings);
+            const PacedRun run = run_paced(world, c.environment);
+            EXPECT_EQ(run.exit_code, exit_code == 0 && !c.environment.empty() ? 1 : exit_code)
+                << c.wait;
+            const auto exits = events_named(run.trace, "exit");
+            ASSERT_EQ(exits.size(), 1u) << c.wait;
+            // Ended when the quit came: no more emulated time than the run-ahead went by.
+            EXPECT_NEAR(exits[0].t, c.quit_at, 0.021) << c.wait;
+            EXPECT_EQ(run.wall_at_end, at_seconds(c.quit_at)) << c.wait;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plim::realtime
