@@ -25,11 +25,21 @@ package: setup
 	@ls build-package/*.deb
 
 # The performance figures against their goals, from a release build: printed, and written to
-# docs/performance.md. Needs a few minutes: one whole game in a window under Xvfb among them.
-bench: setup
+# docs/performance.md. Needs some ten minutes: whole games in a window under Xvfb among them, of
+# this version and of the version before it (BEFORE, built once into build-before/), measured one
+# after the other for their comparison.
+BEFORE ?= 98c6c18
+
+bench: setup build-before/build/plim
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPLIM_TESTS=OFF >/dev/null
 	@cmake --build build-release -j $(JOBS)
-	@python3 bench/bench.py build-release
+	@python3 bench/bench.py build-release --before build-before/build --before-name $(BEFORE)
+
+build-before/build/plim:
+	rm -rf build-before/src && mkdir -p build-before/src
+	git archive $(BEFORE) | tar -x -C build-before/src
+	@cmake -S build-before/src -B build-before/build -DCMAKE_BUILD_TYPE=Release -DPLIM_TESTS=OFF >/dev/null
+	@cmake --build build-before/build -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,7 +1,8 @@
 """A sound device that keeps real time, for the tone figures: a private PulseAudio server whose
 only sink is a null sink, which takes samples at the pace of the system clock as a sound card
-would. SDL's disk driver, the other choice, takes a 512-frame buffer every 10 ms instead of every
-10.67 ms, so its timing says little about a real device.
+would, in the window's own format (mono float at 48 kHz), so that its monitor records exactly
+what was played. SDL's disk driver, the other choice, waits a whole number of milliseconds
+between buffers, and a little more, so its timing says little about a real device.
 """
 
 import os
@@ -10,9 +11,10 @@ import subprocess
 import tempfile
 import time
 
-PULSE_SCRIPT = """load-module module-native-protocol-unix
-load-module module-null-sink sink_name=bench
-set-default-sink bench
+SINK = "bench"
+PULSE_SCRIPT = f"""load-module module-native-protocol-unix
+load-module module-null-sink sink_name={SINK} rate=48000 channels=1 format=float32le
+set-default-sink {SINK}
 """
 
 

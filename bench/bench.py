@@ -3,9 +3,12 @@
 them as a table and writes them, with the machine they were measured on, into
 docs/performance.md between its two marker lines.
 
-Usage: bench/bench.py BUILD_DIR [--no-window] [--no-write]
-  --no-window  leave out the figures that need a virtual X server
-  --no-write   print the table only
+Usage: bench/bench.py BUILD_DIR --before BEFORE_DIR [--before-name NAME] [--no-window]
+                      [--no-write]
+  --before       the build of the version before, whose window is measured beside this one's
+  --before-name  what to call that version in the table (its commit)
+  --no-window    leave out the figures that need a virtual X server
+  --no-write     print the table only
 """
 
 import sys
@@ -18,12 +21,14 @@ import os  # noqa: E402
 import platform  # noqa: E402
 import re  # noqa: E402
 import shutil  # noqa: E402
+import statistics  # noqa: E402
 import subprocess  # noqa: E402
 import textwrap  # noqa: E402
 
 import headless_figures  # noqa: E402
 
-REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(BENCH_DIR)
 DOC = os.path.join(REPO, "docs", "performance.md")
 BEGIN = "<!-- bench: figures begin (written by make bench) -->"
 END = "<!-- bench: figures end -->"
@@ -41,15 +46,21 @@ class Row:
 
 def thread_label(name):
     if name.endswith("(main)"):
-        return "window's thread"
+        return "main thread"
     if name.startswith("SDLAudio"):
-        return "audio thread"
+        return "SDL's audio thread"
     return "program's thread" if name == "plim" else name
 
 
-def threads_text(cpu):
-    return ", ".join(f"{thread_label(name)} {share:.1f} % ({wakes:.0f} wake-ups/s)"
-                     for name, share, wakes in cpu.thread_figures() if share >= 0.05)
+def cpu_text(cpu):
+    """The median of a program's CPU measurements, their range, and each thread's share and
+    wake-ups over all their time."""
+    low, high = cpu.percent_range()
+    threads = cpu.thread_figures()
+    return (f"{cpu.median_percent():.2f} % (median of {len(cpu.slices)}, {low:.2f} to "
+            f"{high:.2f}; {len(threads)} threads: "
+            + ", ".join(f"{thread_label(name)} {share:.2f} % ({wakes:.0f} wake-ups/s)"
+                        for name, share, wakes in threads if share >= 0.005) + ")")
 
 
 def ms(value):
@@ -129,86 +140,111 @@ def headless_rows(build):
     return rows
 
 
-def window_rows(build):
-    import audio_sink
+def window_rows(build, before_build, before_name):
     import window_figures
     import xserver
 
     plim = os.path.join(build, "plim")
-    session_command = "`bench/window_figures.py build-release/plim`"
+    before_plim = os.path.join(before_build, "plim")
+    session_command = ("`bench/window_figures.py build-release/plim "
+                       f"{os.path.relpath(before_plim, REPO)}`")
+    before_label = f"the version before ({before_name})"
     with xserver.VirtualDisplay() as display:
-        session = window_figures.measure_session(plim, display)
-        first, drawn = window_figures.measure_startup(plim, display.name)
-        with audio_sink.NullSink() as sink:
-            tones = window_figures.measure_tones(plim, display.name,
-                                                 sink.audio or window_figures.DISK_AUDIO)
-            device = "a PulseAudio null sink" if sink.audio else "SDL's disk driver"
+        figures = window_figures.measure_programs({"before": before_plim, "now": plim}, display)
+    now, before = figures["now"], figures["before"]
     rows = []
-    moving, hidden = session["cpu_moving"], session["cpu_hidden"]
+    moving, moving_before = now["cpu_moving"], before["cpu_moving"]
+    share = moving.median_percent() / moving_before.median_percent()
     rows.append(Row(
         "CPU use of the game in a window (scale 2) under Xvfb, 30 s of play with the pointer "
-        "moving every 20 ms",
-        "under 3 % of one core",
-        f"{moving.percent():.1f} % ({threads_text(moving)}); the X server meanwhile "
-        f"{session['cpu_server_moving'].percent():.1f} %",
-        moving.percent() < 3, session_command))
+        "moving every 20 ms (measured over 5 s at a time)",
+        f"under 2 % of one core, and at most 0.6 of {before_label}",
+        f"{cpu_text(moving)}; the X server meanwhile "
+        f"{now['cpu_server_moving'].median_percent():.2f} %. {before_label.capitalize()}: "
+        f"{cpu_text(moving_before)}, the X server "
+        f"{before['cpu_server_moving'].median_percent():.2f} %. This version takes {share:.2f} "
+        "of it",
+        moving.median_percent() < 2 and share <= 0.6, session_command))
+    hidden, hidden_before = now["cpu_hidden"], before["cpu_hidden"]
     rows.append(Row(
-        "CPU use while the window is hidden (unmapped, as on minimising), 10 s of play",
-        "under 1 % of one core",
-        f"{hidden.percent():.1f} % ({threads_text(hidden)})",
-        hidden.percent() < 1, session_command))
-    if session["passes"]:
-        rows.append(Row(
-            "main-loop pass rate in the window (pacing against the wall clock)",
-            "1000 a second, within 10 %",
-            f"{session['passes'] / session['play_s']:.0f} a second of emulated time "
-            f"({session['passes']} in {session['play_s']:.2f} s); emulated time ran at "
-            f"{session['emulated_over_wall']:.4f} of the wall clock",
-            abs(session["passes"] / session["play_s"] - 1000) <= 100,
-            "`--trace` of the window session: " + session_command))
+        "CPU use while the window is hidden (unmapped, as on minimising), 10 s of play "
+        "(measured over 2 s at a time)",
+        "under 0.5 % of one core",
+        f"{cpu_text(hidden)}. {before_label.capitalize()}: {cpu_text(hidden_before)}",
+        hidden.median_percent() < 0.5, session_command))
+
+    def pacing(session):
+        if not session["passes"] or not session["emulated_over_wall"]:
+            return "no pass count or no end in the trace (the play did not end in the session)"
+        return (f"{session['passes'] / session['play_s']:.0f} a second of emulated time "
+                f"({session['passes']} in {session['play_s']:.2f} s); emulated time ran at "
+                f"{session['emulated_over_wall']:.4f} of the wall clock")
+    rows.append(Row(
+        "main-loop pass rate in the window, and emulated time against the wall clock (pacing)",
+        "1000 a second, within 10 %",
+        f"{pacing(now)}. {before_label.capitalize()}: {pacing(before)}",
+        bool(now["passes"]) and abs(now["passes"] / now["play_s"] - 1000) <= 100,
+        "`--trace` of the window session: " + session_command))
     rows.append(Row(
         "frame present cost at scale 2 (compose the pointer, convert, upload, present), while "
         "the pointer moves",
         "under 1 ms a frame",
-        f"{spread(session['present_all'])}; new frames {ms(session['present_new']['median'])}, "
-        f"pointer only {ms(session['present_pointer']['median'])} (medians)",
-        session["present_all"]["mean"] < 1, "`PLIM_STATS=FILE` in " + session_command))
-    lag = session["pointer_lag"]
+        f"{spread(now['present'])}; {now['presents_per_s']:.0f} presents a second. "
+        f"{before_label.capitalize()}: median {ms(before['present']['median'])}, mean "
+        f"{ms(before['present']['mean'])}, {before['presents_per_s']:.0f} a second",
+        now["present"]["mean"] < 1, "`PLIM_STATS=FILE` in " + session_command))
+    lag = now["pointer_lag"]
     rows.append(Row(
         "pointer lag: from the X pointer moving (XWarpPointer) to the end of the present that "
         "draws the pointer there",
         f"at most one frame ({FRAME_MS:.1f} ms)",
-        f"{spread(lag)}; {session['pointer_overtaken']} of {session['pointer_moves']} moves "
+        f"{spread(lag)}; {now['pointer_overtaken']} of {now['pointer_moves']} moves "
         "overtaken by the next before a present; of that the window host's part (from taking "
-        f"the event to the end of the present) median {ms(session['host_pointer_lag']['median'])}",
+        f"the event to the end of the present) median {ms(now['host_pointer_lag']['median'])}. "
+        f"{before_label.capitalize()}: median {ms(before['pointer_lag']['median'])}, 99th "
+        f"percentile {ms(before['pointer_lag']['p99'])}",
         lag["p99"] <= FRAME_MS, session_command))
-    onsets, buffers = tones["onsets"], tones["buffers"]
-    start = tones["start_onsets"]
-    rows.append(Row(
-        "tone start: from the emulated time of a tone's request to its first sample handed to "
-        "the audio device",
-        "constant, under 40 ms",
-        (f"{ms(onsets['min'])} to {ms(onsets['max'])}, median {ms(onsets['median'])} "
-         f"({onsets['count']} tone starts; all buffers {ms(buffers['min'])} to "
-         f"{ms(buffers['max'])}) on {device}, after its first 3 s; the audio thread meanwhile "
-         f"{tones['audio_thread_percent']:.1f} % of a core"
-         if onsets else f"no tone started on {device}") +
-        (f"; in those first 3 s up to {ms(start['max'])}" if start else ""),
-        bool(onsets) and onsets["max"] < 40 and buffers["max"] < 40,
-        "`PLIM_STATS=FILE` (audio buffers) in " + session_command))
+    first = now["startup_ms"]
     rows.append(Row(
         "start-up to the first presented frame",
         "under 200 ms",
-        f"median {ms(sorted(first)[len(first) // 2])} of {len(first)} launches (each "
-        + ", ".join(f"{v:.0f}" for v in first) + " ms); the program's own first frame "
-        f"{ms(sorted(drawn)[len(drawn) // 2])}",
-        sorted(first)[len(first) // 2] < 200, session_command))
+        f"median {ms(statistics.median(first))} of {len(first)} launches (each "
+        + ", ".join(f"{v:.0f}" for v in first) + f" ms); {before_label} "
+        f"{ms(statistics.median(before['startup_ms']))}",
+        statistics.median(first) < 200, session_command))
     rows.append(Row(
         "peak memory (resident), windowed",
         "under 60 MB (MiB)",
-        f"{session['peak_rss_kb'] / 1024:.1f} MiB",
-        session["peak_rss_kb"] < 60 * 1024, "VmHWM of the window session: " + session_command))
+        f"{now['peak_rss_kb'] / 1024:.1f} MiB; {before_label} "
+        f"{before['peak_rss_kb'] / 1024:.1f} MiB",
+        now["peak_rss_kb"] < 60 * 1024, "VmHWM of the window session: " + session_command))
+    for name, session in (("this version", now), (before_label, before)):
+        if session["errors"]:
+            print(f"{name} said on standard error: " + " ".join(session["errors"]))
     return rows
+
+
+def sound_rows(build):
+    """The figures of the window's sound, as bench/sound_figures.py prints them (one line a
+    figure), in one row; the indented details under a figure are printed only."""
+    command = [sys.executable, "-B", os.path.join(BENCH_DIR, "sound_figures.py"),
+               os.path.join(build, "plim")]
+    result = subprocess.run(command, capture_output=True, text=True)
+    figures = [line.strip() for line in result.stdout.splitlines() if not line.startswith(" ")]
+    print("\n".join(result.stdout.splitlines()))
+    if result.returncode != 0:
+        lines = result.stderr.strip().splitlines()
+        figures.append("bench/sound_figures.py failed: " + (lines[-1] if lines else
+                                                            f"exit {result.returncode}"))
+    return [Row(
+        "the window's sound: the opening's tones on ten fresh starts on each device, and the "
+        "tone-start delay (from the moment a tone is due to its first sample handed to the "
+        "device) over a whole game",
+        "every tone there at its frequency, its length within 1 ms, no gap in a run of "
+        "back-to-back tones; the delay within 2 ms of its median and under 40 ms",
+        "; ".join(figures),
+        False if result.returncode != 0 else None,
+        "`bench/sound_figures.py build-release/plim`")]
 
 
 def wake_cost_us(build):
@@ -247,8 +283,8 @@ def machine_text(build):
         lines.append("- A thread sleeping on a condition variable and waking costs "
                      + " and ".join(f"{v:.0f} µs ({int(k.split('/')[1]) / 1000:.1f} ms sleeps)"
                                     for k, v in wake.items())
-                     + " of processor time here (`build-release/bench/plim_bench_wake`): the "
-                     "CPU figures of the window are mostly wake-ups.")
+                     + " of processor time here (`build-release/bench/plim_bench_wake`): each "
+                     "wake-up of the window's threads costs about as much.")
     return "\n".join(textwrap.fill(line, 100, subsequent_indent="  ", break_on_hyphens=False)
                      for line in lines)
 
@@ -294,13 +330,18 @@ def print_table(rows):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
+    parser.add_argument("--before")
+    parser.add_argument("--before-name", default="the build before")
     parser.add_argument("--no-window", action="store_true")
     parser.add_argument("--no-write", action="store_true")
     args = parser.parse_args()
+    if not args.no_window and not args.before:
+        parser.error("the window figures need --before")
     build = os.path.abspath(args.build)
     rows = headless_rows(build)
     if not args.no_window:
-        rows += window_rows(build)
+        rows += window_rows(build, os.path.abspath(args.before), args.before_name)
+        rows += sound_rows(build)
     print_table(rows)
     if not args.no_write:
         write_doc(markdown(rows, machine_text(build)))

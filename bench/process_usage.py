@@ -2,6 +2,7 @@
 peak memory."""
 
 import os
+import statistics
 import time
 
 
@@ -24,40 +25,68 @@ def thread_usage(pid):
     return threads
 
 
-class CpuWindow:
-    """The processor time and the wake-ups of a process and of each of its threads between
-    start() and stop()."""
+class CpuSpan:
+    """The processor time and the wake-ups of a process, and of each of its threads, between two
+    readings of thread_usage taken at monotonic times `began_ns` and `ended_ns`."""
 
-    def __init__(self, pid):
-        self.pid = pid
-
-    def start(self):
-        self._before = thread_usage(self.pid)
-        self._began = time.monotonic_ns()
-        return self
-
-    def stop(self):
-        after = thread_usage(self.pid)
-        self.wall_ns = time.monotonic_ns() - self._began
+    def __init__(self, began_ns, before, ended_ns, after):
+        self.wall_ns = ended_ns - began_ns
         self.threads = []
         for tid, (name, ns, sleeps) in after.items():
-            _, ns_before, sleeps_before = self._before.get(tid, (name, 0, 0))
+            _, ns_before, sleeps_before = before.get(tid, (name, 0, 0))
             self.threads.append((name, ns - ns_before, sleeps - sleeps_before))
         self.cpu_ns = sum(ns for _, ns, _ in self.threads)
-        return self
 
     def percent(self):
         return 100 * self.cpu_ns / self.wall_ns
 
-    def thread_percents(self):
-        """Each thread's share of one core, largest first."""
-        return [(name, share) for name, share, _ in self.thread_figures()]
+
+class CpuSampler:
+    """Readings of a process's threads taken with mark(): the use over the whole time from the
+    first to the last, and over each stretch between two marks."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self._marks = []
+
+    def mark(self):
+        self._marks.append((time.monotonic_ns(), thread_usage(self.pid)))
+        return self
+
+    def whole(self):
+        return CpuSpan(*self._marks[0], *self._marks[-1])
+
+    def slices(self):
+        return [CpuSpan(*a, *b) for a, b in zip(self._marks, self._marks[1:])]
+
+
+class CpuFigures:
+    """The measurements of one program's samplers (in one session or several) taken together:
+    the median of all their short stretches, which a moment of other work on the machine moves
+    little, and each thread's share and wake-ups over all their time."""
+
+    def __init__(self, samplers):
+        self.slices = [span for sampler in samplers for span in sampler.slices()]
+        self._wholes = [sampler.whole() for sampler in samplers]
+
+    def median_percent(self):
+        return statistics.median(span.percent() for span in self.slices)
+
+    def percent_range(self):
+        percents = [span.percent() for span in self.slices]
+        return min(percents), max(percents)
 
     def thread_figures(self):
-        """Each thread's share of one core and its wake-ups a second, largest share first."""
-        seconds = self.wall_ns / 1e9
-        return sorted(((name, 100 * ns / self.wall_ns, sleeps / seconds)
-                       for name, ns, sleeps in self.threads), key=lambda item: -item[1])
+        """Each thread's share of one core and its wake-ups a second, by thread name, largest
+        share first."""
+        wall_ns = sum(whole.wall_ns for whole in self._wholes)
+        totals = {}
+        for whole in self._wholes:
+            for name, ns, sleeps in whole.threads:
+                ns_so_far, sleeps_so_far = totals.get(name, (0, 0))
+                totals[name] = (ns_so_far + ns, sleeps_so_far + sleeps)
+        return sorted(((name, 100 * ns / wall_ns, sleeps / (wall_ns / 1e9))
+                       for name, (ns, sleeps) in totals.items()), key=lambda item: -item[1])
 
 
 def peak_rss_kb(pid):

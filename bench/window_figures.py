@@ -5,12 +5,16 @@ One session plays a whole game: after the opening the pointer goes round the lan
 holes for a while (so that nothing is hit and the main loop keeps its plain rate), one move every
 20 ms, then the window is unmapped, as a window manager does on minimising it, and mapped again;
 the play runs to its end and the process is stopped with SIGTERM. The window host writes its own
-timings (PLIM_STATS) and the game its trace; the processor time comes from /proc.
+timings (PLIM_STATS) and the game its trace; the processor time comes from /proc, read every few
+seconds so that each figure is the median of several short measurements.
 
-Start-up is measured apart, over a few launches that end as soon as the window has shown, and
-the timing of the sound on a device that keeps real time when there is one (audio_sink.py).
+Several programs (this version and the one before, say) are measured one after the other on the
+same X server: a whole game of each, then a shorter one of each in the other order, for more of
+the CPU measurements. Start-up is measured apart, over a few launches of each in turns that end
+as soon as the window has shown.
 
-Usage: bench/window_figures.py [PLIM]   (default: build-release/plim); prints the figures.
+Usage: bench/window_figures.py [PLIM...]   (default: build-release/plim); prints the figures.
+The pictures are taken from the data directory beside each PLIM.
 """
 
 import json
@@ -27,12 +31,18 @@ import xserver
 
 TITLE = "Zapt the Plim"
 SCALE = 2
-RATE_HZ = 48000
-PLAYBACK_DELAY_MS = 35  # the window host's fixed delay of the sound behind the emulated clock
+CLOCK = "10:00:00"  # the same plims in every session
 MOVE_PERIOD_S = 0.02
 STEP_PX = 6
-OPENING_S = 8.5  # from the launch to the play, with room to spare
+OPENING_S = 8.5  # from the launch to the play (6.8 s of emulated time in), with room to spare
 PLAY_END_S = 101  # from the launch to past the end of play (the opening plus 90 s)
+MOVING_S = 30
+HIDDEN_S = 10
+SLICE_S = 5  # the CPU while the pointer moves: the median of six measurements of 5 s
+HIDDEN_SLICE_S = 2  # and while hidden: of five of 2 s
+
+# The sound goes to SDL's disk driver, which costs what a device's callbacks cost.
+DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
 
 # Screen points on the green between the holes: the hit test never finds a plim there.
 LANES = [(150, 180), (478, 180), (478, 310), (150, 310)]
@@ -68,17 +78,24 @@ def summary_ms(values_ns):
             "max": ms[-1], "min": ms[0]}
 
 
-# The sound goes to SDL's disk driver unless the caller names another device.
-DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
-
-
-def launch(plim, display_name, work, audio, *options):
+def launch(plim, display_name, work, *options):
+    """plim at scale 2 in surroundings of its own (HOME and XDG directories in `work`, the data
+    directory beside it), writing its timings to `work`/stats.jsonl."""
     stats_file = os.path.join(work, "stats.jsonl")
-    env = dict(os.environ, DISPLAY=display_name, PLIM_STATS=stats_file, **audio)
+    home = os.path.join(work, "home")
+    env = dict(os.environ, DISPLAY=display_name, PLIM_STATS=stats_file, HOME=home,
+               XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_STATE_HOME=os.path.join(home, "state"),
+               XDG_CACHE_HOME=os.path.join(home, "cache"),
+               XDG_RUNTIME_DIR=os.path.join(home, "run"), **DISK_AUDIO)
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    data = os.path.join(os.path.dirname(os.path.abspath(plim)), "data")
     with open(os.path.join(work, "stderr.txt"), "w") as stderr:
         launched_ns = time.monotonic_ns()
-        process = subprocess.Popen([plim, "--scale", str(SCALE), *options], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=stderr)
+        process = subprocess.Popen([plim, "--scale", str(SCALE), "--clock", CLOCK, "--data-dir",
+                                    data, *options], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=stderr)
     return process, launched_ns, stats_file
 
 
@@ -123,54 +140,60 @@ def pointer_lags(moves, presents, last_present_ns):
     return lags, overtaken
 
 
-def tone_delays(audio):
-    """How long after its emulated time each buffer's sound, and each tone's start, is handed to
-    the audio device: wall time of the hand-over minus the wall time that the emulated time of
-    its first frame (or of the tone's start) maps to."""
-    buffers, onsets = [], []
-    for b in audio:
-        emulated_ns = (b["first_frame"] + b["lag_frames"]) * 1e9 / RATE_HZ
-        buffers.append(b["wall_ns"] - emulated_ns)
-        if b["onset_frame"] >= 0:
-            onset = b["onset_frame"]
-            heard_ns = b["wall_ns"] + max(0, onset - b["first_frame"]) * 1e9 / RATE_HZ
-            onsets.append(heard_ns - (onset + b["lag_frames"]) * 1e9 / RATE_HZ)
-    return buffers, onsets
+def emulated_origin_ns(stats):
+    """When emulated time 0 fell: when the sound device first took samples, where the window
+    host says so, else when the host started."""
+    starts = {e["ev"]: e["at_ns"] for e in stats if e["ev"] in ("start", "audio_start")}
+    return starts.get("audio_start", starts["start"])
 
 
-def measure_session(plim, display, moving_s=30, hidden_s=10, play_end_s=PLAY_END_S):
-    """The figures of one whole game in a window on `display` (a VirtualDisplay)."""
+def move_round_lanes(x, left, top, cpu, server, moving_s):
+    """Moves the pointer round the lanes for `moving_s`, marking the CPU readings every SLICE_S;
+    gives each move's time and screen point."""
+    moves = []
+    moves_per_slice = round(SLICE_S / MOVE_PERIOD_S)
+    cpu.mark()
+    server.mark()
+    began_ns = time.monotonic_ns()
+    for i, point in enumerate(lane_points(round(moving_s / MOVE_PERIOD_S))):
+        sleep_until(began_ns + int(i * MOVE_PERIOD_S * 1e9))
+        if i and i % moves_per_slice == 0:
+            cpu.mark()
+        moves.append((x.move_pointer(left + SCALE * point[0], top + SCALE * point[1]), point))
+    sleep_until(began_ns + int(moving_s * 1e9))
+    cpu.mark()
+    server.mark()
+    return moves
+
+
+def measure_session(plim, display, whole_game=True):
+    """The figures of one game in a window on `display` (a VirtualDisplay): the whole game, or
+    only as far as the CPU measurements go (then without the pass count and the pacing)."""
     display_name = display.name
     with tempfile.TemporaryDirectory(prefix="plim-window-") as work:
         trace_file = os.path.join(work, "trace.jsonl")
-        process, launched_ns, stats_file = launch(plim, display_name, work, DISK_AUDIO,
-                                                  "--trace", trace_file)
+        process, launched_ns, stats_file = launch(plim, display_name, work, "--trace", trace_file)
         x = xserver.Xlib(display_name)
         try:
             window, left, top = xserver.find_window(display_name, TITLE)
             sleep_until(launched_ns + int(OPENING_S * 1e9))
 
-            moves = []
-            xvfb = None
-            moving = process_usage.CpuWindow(process.pid).start()
-            server = process_usage.CpuWindow(display.process.pid).start()
+            moving = process_usage.CpuSampler(process.pid)
+            server = process_usage.CpuSampler(display.process.pid)
             moving_from_ns = time.monotonic_ns()
-            for i, point in enumerate(lane_points(int(moving_s / MOVE_PERIOD_S))):
-                sleep_until(moving_from_ns + int(i * MOVE_PERIOD_S * 1e9))
-                moves.append((x.move_pointer(left + SCALE * point[0], top + SCALE * point[1]),
-                              point))
-            moving.stop()
-            server.stop()
+            moves = move_round_lanes(x, left, top, moving, server, MOVING_S)
             moving_to_ns = time.monotonic_ns()
 
             x.unmap(window)
             time.sleep(1)
-            hidden = process_usage.CpuWindow(process.pid).start()
-            time.sleep(hidden_s)
-            hidden.stop()
+            hidden = process_usage.CpuSampler(process.pid).mark()
+            for _ in range(round(HIDDEN_S / HIDDEN_SLICE_S)):
+                time.sleep(HIDDEN_SLICE_S)
+                hidden.mark()
             x.map(window)
 
-            sleep_until(launched_ns + int(play_end_s * 1e9))
+            if whole_game:
+                sleep_until(launched_ns + int(PLAY_END_S * 1e9))
             peak_kb = process_usage.peak_rss_kb(process.pid)
             stopped_ns = time.monotonic_ns()
             stop(process)
@@ -182,14 +205,11 @@ def measure_session(plim, display, moving_s=30, hidden_s=10, play_end_s=PLAY_END
         stats = read_json_lines(stats_file)
         trace = read_json_lines(trace_file)
         with open(os.path.join(work, "stderr.txt")) as err:
-            errors = err.read().strip()
+            errors = [line.strip() for line in err if line.startswith("plim:")]
 
-    start_ns = next(e["at_ns"] for e in stats if e["ev"] == "start")
     presents = [e for e in stats if e["ev"] == "present"]
-    audio = [e for e in stats if e["ev"] == "audio"]
     in_moving = [p for p in presents if moving_from_ns <= p["began_ns"] <= moving_to_ns]
     lags, overtaken = pointer_lags(moves, presents, moving_to_ns + 100_000_000)
-    buffers, onsets = tone_delays(audio)
     play = next((e for e in trace if e["ev"] == "phase" and e["name"] == "play"), None)
     passes = next((e for e in trace if e["ev"] == "passes"), None)
     end = next((e for e in trace if e["ev"] == "exit"), None)
@@ -198,88 +218,73 @@ def measure_session(plim, display, moving_s=30, hidden_s=10, play_end_s=PLAY_END
         "cpu_hidden": hidden,
         "cpu_server_moving": server,
         "peak_rss_kb": peak_kb,
-        "present_new": summary_ms(p["ended_ns"] - p["began_ns"] for p in in_moving if p["new"]),
-        "present_pointer": summary_ms(
-            p["ended_ns"] - p["began_ns"] for p in in_moving if not p["new"]),
-        "present_all": summary_ms(p["ended_ns"] - p["began_ns"] for p in in_moving),
+        "present": summary_ms(p["ended_ns"] - p["began_ns"] for p in in_moving),
         "presents_per_s": len(in_moving) / ((moving_to_ns - moving_from_ns) / 1e9),
         "pointer_lag": summary_ms(lags),
         "pointer_overtaken": overtaken,
         "pointer_moves": len(moves),
         "host_pointer_lag": summary_ms(p["ended_ns"] - p["moved_ns"] for p in in_moving
                                        if p["moved_ns"] >= moving_from_ns and p["visible"]),
-        "tone_buffers": summary_ms(buffers),
-        "tone_onsets": summary_ms(onsets),
         "passes": passes["count"] if passes else None,
         "play_s": passes["t"] - play["t"] if passes and play else None,
-        "emulated_over_wall": end["t"] / ((stopped_ns - start_ns) / 1e9) if end else None,
+        "emulated_over_wall": (end["t"] / ((stopped_ns - emulated_origin_ns(stats)) / 1e9)
+                               if end else None),
         "errors": errors,
     }
 
 
-def measure_startup(plim, display_name, runs=5):
-    """Milliseconds from the launch to the end of the first present, and to the end of the first
-    present of a frame that the program drew, for each launch."""
-    first, drawn = [], []
+def measure_programs(plims, display):
+    """The figures of each of `plims` (name: path) on `display`: a whole game of each in turn,
+    then a shorter game of each in the other order, whose CPU measurements go with the whole
+    game's (so that a change in the machine's other work over the time weighs on all alike); and
+    the start-ups, taken in turns."""
+    figures = {name: measure_session(plim, display) for name, plim in plims.items()}
+    shorter = {name: measure_session(plims[name], display, whole_game=False)
+               for name in reversed(list(plims))}
+    for name, session in figures.items():
+        for cpu in ("cpu_moving", "cpu_hidden", "cpu_server_moving"):
+            session[cpu] = process_usage.CpuFigures([session[cpu], shorter[name][cpu]])
+    for name, first in measure_startups(plims, display.name).items():
+        figures[name]["startup_ms"] = first
+    return figures
+
+
+def measure_startups(plims, display_name, runs=5):
+    """For each of `plims` (name: path), milliseconds from the launch to the end of the first
+    present, for each of `runs` launches; the programs are launched in turns."""
+    first = {name: [] for name in plims}
     for _ in range(runs):
-        with tempfile.TemporaryDirectory(prefix="plim-start-") as work:
-            process, launched_ns, stats_file = launch(plim, display_name, work, DISK_AUDIO)
-            try:
-                xserver.find_window(display_name, TITLE)
-                time.sleep(1.5)
-            finally:
-                stop(process)
-            presents = [e for e in read_json_lines(stats_file) if e["ev"] == "present"]
-        new = [p for p in presents if p["new"]]
-        first.append((presents[0]["ended_ns"] - launched_ns) / 1e6)
-        if len(new) >= 2:
-            drawn.append((new[1]["ended_ns"] - launched_ns) / 1e6)
-    return first, drawn
+        for name, plim in plims.items():
+            with tempfile.TemporaryDirectory(prefix="plim-start-") as work:
+                process, launched_ns, stats_file = launch(plim, display_name, work)
+                try:
+                    xserver.find_window(display_name, TITLE)
+                    time.sleep(1.5)
+                finally:
+                    stop(process)
+                presents = [e for e in read_json_lines(stats_file) if e["ev"] == "present"]
+            first[name].append((presents[0]["ended_ns"] - launched_ns) / 1e6)
+    return first
 
 
-def measure_tones(plim, display_name, audio, seconds=40, settle_s=3):
-    """When the sound of each audio buffer, and of each tone's start, is handed to the device
-    behind its emulated time, over `seconds` of the opening and the play, leaving out the first
-    `settle_s` while the device starts; and what the audio thread costs meanwhile."""
-    with tempfile.TemporaryDirectory(prefix="plim-tones-") as work:
-        process, launched_ns, stats_file = launch(plim, display_name, work, audio)
-        try:
-            xserver.find_window(display_name, TITLE)
-            time.sleep(settle_s)
-            cpu = process_usage.CpuWindow(process.pid).start()
-            sleep_until(launched_ns + int(seconds * 1e9))
-            cpu.stop()
-        finally:
-            stop(process)
-        stats = read_json_lines(stats_file)
-    audio_buffers = [e for e in stats if e["ev"] == "audio"]
-    settled = [b for b in audio_buffers if b["wall_ns"] >= settle_s * 1e9]
-    buffers, onsets = tone_delays(settled)
-    _, start_onsets = tone_delays([b for b in audio_buffers if b["wall_ns"] < settle_s * 1e9])
-    gaps = [(b["wall_ns"] - a["wall_ns"]) / 1e6 for a, b in zip(settled, settled[1:])]
-    return {"buffers": summary_ms(buffers), "onsets": summary_ms(onsets),
-            "start_onsets": summary_ms(start_onsets),
-            "buffer_period_ms": statistics.fmean(gaps) if gaps else None,
-            "audio_thread_percent": sum(p for name, p in cpu.thread_percents()
-                                        if name.startswith("SDLAudio"))}
+def printable(value):
+    if isinstance(value, process_usage.CpuFigures):
+        return {"median_percent": round(value.median_percent(), 2),
+                "range": [round(p, 2) for p in value.percent_range()],
+                "threads": [(n, round(p, 2), round(w)) for n, p, w in value.thread_figures()
+                            if p > 0]}
+    return value
 
 
 def main():
     sys.dont_write_bytecode = True
-    import audio_sink
-
-    plim = sys.argv[1] if len(sys.argv) > 1 else "build-release/plim"
+    plims = sys.argv[1:] or ["build-release/plim"]
     with xserver.VirtualDisplay() as display:
-        figures = measure_session(plim, display)
-        figures["startup_ms"], figures["first_drawn_ms"] = measure_startup(plim, display.name)
-        with audio_sink.NullSink() as sink:
-            figures["tones"] = measure_tones(plim, display.name, sink.audio or DISK_AUDIO)
-            figures["tones"]["device"] = "null sink" if sink.audio else "disk driver"
-    for name, value in figures.items():
-        if isinstance(value, process_usage.CpuWindow):
-            value = {"percent": round(value.percent(), 2),
-                     "threads": [(n, round(p, 2)) for n, p in value.thread_percents() if p > 0]}
-        print(f"{name}: {json.dumps(value)}")
+        figures = measure_programs({plim: plim for plim in plims}, display)
+    for plim, session in figures.items():
+        print(plim)
+        for name, value in session.items():
+            print(f"  {name}: {json.dumps(printable(value))}")
 
 
 if __name__ == "__main__":

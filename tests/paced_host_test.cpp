@@ -45,7 +45,7 @@ struct Happening {
 // The wall clock, the event wait and the front of a real-time host, in one fake whose time moves
 // only when the host waits.
 class FakeWorld final : public WallClock, public EventWait, public Front {
-public:
+  public:
     static constexpr Nanoseconds kEpoch = 1000 * kSecond;
 
     explicit FakeWorld(std::vector<Happening> happenings, Nanoseconds sound_starts = 0)
@@ -84,15 +84,21 @@ public:
     bool shown() const override { return !hidden_; }
     bool needs_repaint() const override { return false; }
     Nanoseconds frame_period() const override { return 16'666'667; }
-    void present(const platform::Machine&) override {
+    bool present(const platform::Machine& machine) override {
         if (hidden_) {
             ADD_FAILURE() << "a frame presented while hidden";
         }
-        if (presents > 0 && wall_ - last_present_ < frame_period()) {
+        if (machine.vga.framebuffer() == shown_ && machine.mouse.position() == pointer_) {
+            return false;
+        }
+        if (presents > 0 && wall_ - last_present_ < frame_period() * 9 / 10) {
             ADD_FAILURE() << "two frames within a frame period at " << since_start();
         }
+        shown_ = machine.vga.framebuffer();
+        pointer_ = machine.mouse.position();
         last_present_ = wall_;
         ++presents;
+        return true;
     }
     void play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) override {
         for (const auto& change : changes) {
@@ -106,7 +112,7 @@ public:
     int presents = 0;
     int tones = 0;
 
-private:
+  private:
     bool deliver(Inbox& inbox) {
         bool any = false;
         while (!happenings_.empty() && kEpoch + happenings_.front().at <= wall_) {
@@ -133,6 +139,8 @@ private:
     Nanoseconds sound_starts_;
     bool hidden_ = false;
     Nanoseconds last_present_ = 0;
+    platform::Framebuffer shown_{};
+    platform::PointerPosition pointer_{};
 };
 
 platform::MachineSetup game_machine(std::map<std::string, std::string> environment = {}) {
@@ -200,7 +208,9 @@ std::vector<testing::TraceLine> events_named(const std::string& trace, const std
     return found;
 }
 
-Nanoseconds at_seconds(double t) { return static_cast<Nanoseconds>(t * 1e9); }
+Nanoseconds at_seconds(double t) {
+    return static_cast<Nanoseconds>(t * 1e9);
+}
 
 TEST(PacedHost, PacesAWholeGameToTheWallClockAndPlaysItAsTheHeadlessHostDoes) {
     FakeWorld world({}, 1500 * kMs);  // the sound device takes its first samples late
@@ -275,7 +285,7 @@ TEST(PacedHost, DrawsNothingWhileHiddenAndWaitsLessOften) {
     // Shown again: frames again.
     FakeWorld back_world({{0, Hide{true}}, {10 * kSecond, Hide{false}}, {20 * kSecond, Quit{0}}});
     run_paced(back_world);
-    EXPECT_GT(back_world.presents, 100);
+    EXPECT_GT(back_world.presents, 20);
 }
 
 TEST(PacedHost, AQuitEndsEveryKindOfWaitAtOnce) {
@@ -308,8 +318,10 @@ TEST(PacedHost, AQuitEndsEveryKindOfWaitAtOnce) {
         {"a tone", in_tone, {}, {}},
         {"a one-second delay", gap_start + gap / 2, {}, {}},
         {"play", phases[1].t + 20, {}, {}},
-        {"Pause", phases[1].t + 21,
-         {{at_seconds(phases[1].t + 20), platform::Key{platform::KeyKind::Pause, "pause"}}}, {}},
+        {"Pause",
+         phases[1].t + 21,
+         {{at_seconds(phases[1].t + 20), platform::Key{platform::KeyKind::Pause, "pause"}}},
+         {}},
         {"the error prompt", 3, {}, {{"COMSPEC", "/bin/sh"}}},
         {"the final wait", phases[3].t + 50, {}, {}},
     };

@@ -1,7 +1,11 @@
 // Where the screen lies in the window and which screen pixel is under a point of the window: at
-// scale 1 and 2, with black bars, on a high-density display, fitted, and in a window too small.
+// scale 1 and 2, with black bars, on a high-density display, fitted, and in a window too small;
+// the bars around the picture, and which output pixels show an area of the screen.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "hosts/sdl/picture_layout.h"
 
@@ -15,6 +19,10 @@ struct LayoutCase {
     ScaleMode mode;
     Rect picture;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PictureLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -37,6 +45,72 @@ TEST_P(PictureLayoutTest, MapsThePictureCornersToTheScreenCorners) {
     EXPECT_EQ(layout.screen_point(right, bottom), (platform::PointerPosition{639, 479}));
     EXPECT_TRUE(layout.over_picture(left, top));
     EXPECT_TRUE(layout.over_picture(right, bottom));
+}
+
+// Each output pixel lies in the picture or in exactly one bar.
+TEST_P(PictureLayoutTest, BarsCoverTheOutputOutsideThePicture) {
+    const auto& c = GetParam();
+    const PictureLayout layout(c.window, c.output, c.mode);
+    std::vector<Rect> parts = layout.bars();
+    parts.push_back(layout.picture());
+    const auto inside = [](const Rect& r, int x, int y) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    int misses = 0;
+    for (int y = 0; y < c.output.height; ++y) {
+        for (int x = 0; x < c.output.width; ++x) {
+            const auto covering = std::count_if(parts.begin(), parts.end(),
+                                                [&](const Rect& r) { return inside(r, x, y); });
+            misses += covering == 1 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(misses, 0);
+}
+
+// Every output pixel whose screen pixel lies in an area, and at other scales its neighbours,
+// from which the smoothing takes it, lies in the area's output area, which stays in the picture.
+TEST_P(PictureLayoutTest, OutputAreasHoldEveryPixelThatShowsTheArea) {
+    const auto& c = GetParam();
+    const PictureLayout layout(c.window, c.output, c.mode);
+    const Rect picture = layout.picture();
+    const int reach = layout.whole_scale() ? 0 : 1;
+    const Rect areas[] = {
+        {0, 0, 640, 480}, {0, 0, 1, 1}, {639, 479, 1, 1}, {100, 37, 16, 16}, {3, 200, 637, 5}};
+    const double to_window_x = static_cast<double>(c.window.width) / c.output.width;
+    const double to_window_y = static_cast<double>(c.window.height) / c.output.height;
+    for (const Rect& area : areas) {
+        const Rect out = layout.output_area(area);
+        EXPECT_GE(out.x, picture.x);
+        EXPECT_GE(out.y, picture.y);
+        EXPECT_LE(out.x + out.width, picture.x + picture.width);
+        EXPECT_LE(out.y + out.height, picture.y + picture.height);
+        int outside = 0;
+        for (int y = picture.y; y < picture.y + picture.height; ++y) {
+            for (int x = picture.x; x < picture.x + picture.width; ++x) {
+                const auto shows = [&](int dx, int dy) {
+                    const auto p = layout.screen_point((x + dx + 0.5) * to_window_x,
+                                                       (y + dy + 0.5) * to_window_y);
+                    return p.x >= area.x && p.x < area.x + area.width && p.y >= area.y &&
+                           p.y < area.y + area.height;
+                };
+                bool near = false;
+                for (int dy = -reach; dy <= reach; ++dy) {
+                    for (int dx = -reach; dx <= reach; ++dx) {
+                        near = near || shows(dx, dy);
+                    }
+                }
+                const bool in_out =
+                    x >= out.x && x < out.x + out.width && y >= out.y && y < out.y + out.height;
+                outside += near && !in_out ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(outside, 0) << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        if (layout.whole_scale()) {
+            const int factor = picture.width / 640;
+            EXPECT_EQ(out, (Rect{picture.x + area.x * factor, picture.y + area.y * factor,
+                                 area.width * factor, area.height * factor}));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

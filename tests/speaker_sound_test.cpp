@@ -1,7 +1,7 @@
 // The window host's speaker sound, rendered straight from tone events: a band-limited square of
 // the tone's frequency (nothing folds back from above half the sample rate), back-to-back tones
-// joined with the phase running on, exact lengths, silence at level 0, and the timeline kept to
-// the clock without cutting or repeating tones.
+// joined with the phase running on, exact lengths, silence at level 0, tones queued late played
+// whole, and the timeline moved only in silence, without cutting or repeating tones.
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,24 @@
 #include "hosts/sdl/audio_format.h"
 #include "hosts/sdl/band_limited_square.h"
 #include "hosts/sdl/tone_renderer.h"
+#include "recorded_sound.h"
 
 namespace plim::sdl {
 namespace {
 
+using testing::loud_stretch;
+using testing::zero_crossings;
+
 constexpr float kLevel = 0.25f;
 constexpr int kLatency = BandLimitedSquare::kStepHalfWidth;
+constexpr int kHalfRamp = ToneRenderer::kRampFrames / 2;
 
 class SpeakerSound : public ::testing::Test {
   protected:
     // Renders `frames` frames from frame 0 with the given events queued.
     std::vector<float> render(const std::vector<ToneEvent>& events, int frames,
                               bool low_pass = false) {
-        ToneRenderer renderer({kLevel, low_pass});
+        ToneRenderer renderer({kLevel, low_pass}, 0);
         for (const auto& event : events) {
             queue_->push(event);
         }
@@ -55,18 +60,6 @@ double power_at(const std::vector<float>& out, std::size_t first, std::size_t co
         s1 = s0;
     }
     return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-}
-
-// Where the output crosses zero, in frames, interpolated.
-std::vector<double> zero_crossings(const std::vector<float>& out, std::size_t first,
-                                   std::size_t last) {
-    std::vector<double> crossings;
-    for (std::size_t n = first; n + 1 < last; ++n) {
-        if ((out[n] < 0) != (out[n + 1] < 0)) {
-            crossings.push_back(static_cast<double>(n) + out[n] / (out[n] - out[n + 1]));
-        }
-    }
-    return crossings;
 }
 
 TEST_F(SpeakerSound, NothingFoldsBackFromAboveHalfTheSampleRate) {
@@ -158,8 +151,7 @@ TEST_F(SpeakerSound, TonesLastExactlyTheirLength) {
             }
         }
         EXPECT_NEAR(static_cast<double>(last - first), length, 3) << length << " frames";
-        EXPECT_NEAR(static_cast<double>(first), start + kLatency + ToneRenderer::kRampFrames / 2,
-                    3);
+        EXPECT_NEAR(static_cast<double>(first), start + kLatency + kHalfRamp, 3);
     }
 }
 
@@ -176,7 +168,7 @@ TEST_F(SpeakerSound, SilencingEndsTheToneAndTheSpeakerSettlesAtZero) {
 }
 
 TEST_F(SpeakerSound, LoudTonesAreClippedToFullScale) {
-    ToneRenderer renderer({1.0f, false});
+    ToneRenderer renderer({1.0f, false}, 0);
     queue_->push({0, 4'800, 2'000});
     std::vector<float> out(4'800);
     renderer.render(out, *queue_);
@@ -185,7 +177,27 @@ TEST_F(SpeakerSound, LoudTonesAreClippedToFullScale) {
     EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.99f);
 }
 
-class TimelineFollowing : public SpeakerSound {
+TEST_F(SpeakerSound, EachAudibleToneStartIsReportedWhereItsSoundBegins) {
+    ToneRenderer renderer({kLevel, false}, 0);
+    for (const ToneEvent& event : std::vector<ToneEvent>{
+             {100, 300, 500}, {300, 500, 30'000}, {500, 700, 600}, {900, 900, 0}}) {
+        queue_->push(event);
+    }
+    std::vector<float> out(1'000);
+    renderer.render(out, *queue_);
+    const auto starts = renderer.starts();
+    ASSERT_EQ(starts.size(), 2u);  // the inaudible tone and the silencing start nothing
+    EXPECT_EQ(starts[0].offset, 100 + kLatency);
+    EXPECT_EQ(starts[0].start_frame, 100);
+    EXPECT_EQ(starts[0].frequency_hz, 500);
+    EXPECT_EQ(starts[1].offset, 500 + kLatency);
+    EXPECT_EQ(starts[1].start_frame, 500);
+    renderer.render(out, *queue_);
+    EXPECT_TRUE(renderer.starts().empty());
+}
+
+// The renderer driven buffer by buffer, as the audio thread drives it.
+class Timeline : public SpeakerSound {
   protected:
     void run(int frames) {
         std::vector<float> out(static_cast<std::size_t>(frames));
@@ -200,52 +212,110 @@ class TimelineFollowing : public SpeakerSound {
         return loudest;
     }
 
-    ToneRenderer renderer_{{kLevel, false}};
+    ToneRenderer renderer_{{kLevel, false}, 0};
     std::vector<float> rendered_;
 };
 
-TEST_F(TimelineFollowing, StaysWithinTheDeadBand) {
-    run(1'000);
-    renderer_.follow(1'000 + ToneRenderer::kDeadBandFrames, *queue_);
-    EXPECT_EQ(renderer_.position(), 1'000);
+TEST_F(Timeline, AToneQueuedLatePlaysWholeFromNow) {
+    run(2'000);
+    queue_->push({1'500, 3'900, 500});  // due 500 frames ago
+    run(4'000);
+    const auto tone = loud_stretch(rendered_, 0, kLevel);
+    EXPECT_NEAR(static_cast<double>(tone.first), 2'000 + kLatency + kHalfRamp, 3);
+    EXPECT_NEAR(static_cast<double>(tone.length()), 2'400, 3);
+    ASSERT_EQ(renderer_.starts().size(), 1u);
+    EXPECT_EQ(renderer_.starts()[0].offset, kLatency);
+    EXPECT_EQ(renderer_.starts()[0].start_frame, 1'500);
 }
 
-TEST_F(TimelineFollowing, MovesWhileSilent) {
-    run(1'000);
-    renderer_.follow(20'000, *queue_);
-    EXPECT_EQ(renderer_.position(), 20'000);
-    renderer_.follow(5'000, *queue_);
-    EXPECT_EQ(renderer_.position(), 5'000);
+TEST_F(Timeline, ABackToBackRunQueuedLatePlaysWholeWithoutAGap) {
+    run(2'000);
+    for (const ToneEvent& event :
+         std::vector<ToneEvent>{{1'500, 2'700, 500}, {2'700, 3'900, 600}, {3'900, 5'100, 700}}) {
+        queue_->push(event);
+    }
+    run(5'000);
+    const auto run_sound = loud_stretch(rendered_, 0, kLevel);
+    EXPECT_NEAR(static_cast<double>(run_sound.first), 2'000 + kLatency + kHalfRamp, 3);
+    EXPECT_NEAR(static_cast<double>(run_sound.length()), 3'600, 3);
+    const auto starts = renderer_.starts();
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[1].offset - starts[0].offset, 1'200);
+    EXPECT_EQ(starts[2].offset - starts[1].offset, 1'200);
 }
 
-TEST_F(TimelineFollowing, NeitherCutsNorStretchesATone) {
-    queue_->push({0, 9'600, 400});
+TEST_F(Timeline, JumpsAtOnceBothWaysInSilence) {
     run(1'000);
-    renderer_.follow(1'000 + 2 * ToneRenderer::kDeadBandFrames, *queue_);
-    EXPECT_EQ(renderer_.position(), 1'000);
-    renderer_.follow(1'000 - 2 * ToneRenderer::kDeadBandFrames, *queue_);
-    EXPECT_EQ(renderer_.position(), 1'000);
+    renderer_.set_correction(19'000);
+    run(1);
+    EXPECT_EQ(renderer_.position(), 20'001);
+    renderer_.set_correction(-15'000);
+    run(1);
+    EXPECT_EQ(renderer_.position(), 5'002);
 }
 
-TEST_F(TimelineFollowing, MovesEvenDuringAToneWhenFarOff) {
-    queue_->push({0, 96'000, 400});
-    run(1'000);
-    renderer_.follow(1'000 + 2 * ToneRenderer::kFarOffFrames, *queue_);
-    EXPECT_EQ(renderer_.position(), 1'000 + 2 * ToneRenderer::kFarOffFrames);
-}
-
-TEST_F(TimelineFollowing, NeverSkipsAQueuedTone) {
+TEST_F(Timeline, NeverJumpsPastAQueuedTone) {
     queue_->push({3'000, 4'000, 400});
     run(1'000);
-    renderer_.follow(10'000, *queue_);
-    EXPECT_EQ(renderer_.position(), 3'000);
+    renderer_.set_correction(9'000);
+    run(1);
+    EXPECT_EQ(renderer_.position(), 3'001);
+    ASSERT_EQ(renderer_.starts().size(), 1u);
+    EXPECT_EQ(renderer_.starts()[0].offset, kLatency);
 }
 
-TEST_F(TimelineFollowing, GoingBackDoesNotPlayAToneTwice) {
+TEST_F(Timeline, WaitsForTheFallToSilenceToEnd) {
+    queue_->push({0, 1'000, 400});
+    run(1'010);  // 10 frames into the fall
+    renderer_.set_correction(4'000);
+    run(1);
+    EXPECT_EQ(renderer_.position(), 1'011);
+    run(100);
+    EXPECT_EQ(renderer_.position(), 5'111);
+}
+
+TEST_F(Timeline, DuringAToneMovesAFrameIn200AtMostHalfAMillisecondAndOnlyWhenClose) {
+    struct Case {
+        std::int64_t correction;
+        int frames;
+        std::int64_t moved;
+    };
+    constexpr std::int64_t kClose = ToneRenderer::kMostStrayStretched;
+    constexpr int kMost = ToneRenderer::kMostStretchFrames;
+    constexpr int kTenSteps = 10 * ToneRenderer::kStretchSpacing + 1;
+    for (const Case c :
+         {Case{kClose, kTenSteps, 10}, Case{-kClose, kTenSteps, -10}, Case{kClose, 10'000, kMost},
+          Case{-kClose, 10'000, -kMost}, Case{5, 10'000, 5}, Case{kClose + 1, 10'000, 0},
+          Case{-48'000, 10'000, 0}}) {
+        ToneRenderer renderer({kLevel, false}, 0);
+        queue_->push({0, 96'000, 400});
+        std::vector<float> out(static_cast<std::size_t>(c.frames));
+        renderer.render(std::span(out).first(1), *queue_);
+        renderer.set_correction(c.correction);
+        renderer.render(std::span(out).subspan(1), *queue_);
+        EXPECT_EQ(renderer.position(), c.frames + c.moved) << c.correction << " " << c.frames;
+        queue_ = std::make_unique<ToneQueue>();
+    }
+}
+
+TEST_F(Timeline, EachToneOfARunMayBeStretchedAndTheRunStaysWhole) {
+    for (const ToneEvent& event : std::vector<ToneEvent>{{0, 4'800, 500}, {4'800, 9'600, 600}}) {
+        queue_->push(event);
+    }
+    run(1);
+    renderer_.set_correction(-ToneRenderer::kMostStrayStretched);
+    run(12'000);
+    const auto heard = loud_stretch(rendered_, 0, kLevel);
+    EXPECT_NEAR(static_cast<double>(heard.length()), 9'600 + 2 * ToneRenderer::kMostStretchFrames,
+                3);
+    // The rest in the silence after.
+    EXPECT_EQ(renderer_.position(), 12'001 - ToneRenderer::kMostStrayStretched);
+}
+
+TEST_F(Timeline, GoingBackDoesNotPlayAToneTwice) {
     queue_->push({0, 2'000, 400});
     run(3'000);
-    renderer_.follow(0, *queue_);
-    ASSERT_EQ(renderer_.position(), 0);
+    renderer_.set_correction(-3'000);
     run(3'000);
     EXPECT_LT(loudest_from(3'000), 0.05f * kLevel);  // only the DC blocker's last charge
 }

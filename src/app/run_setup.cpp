@@ -71,7 +71,8 @@ std::int64_t start_clock(const Options& options, const hosts::Script& script,
 
 platform::MachineSetup machine_setup(const Options& options, std::int64_t time_of_day_hundredths) {
     platform::MachineSetup setup;
-    setup.disk = std::make_shared<DirectoryDisk>(options.data_dir.value_or(std::filesystem::path{}));
+    setup.disk =
+        std::make_shared<DirectoryDisk>(options.data_dir.value_or(std::filesystem::path{}));
     setup.time_of_day_hundredths = time_of_day_hundredths;
     if (const char* comspec = std::getenv("COMSPEC")) {
         setup.environment["COMSPEC"] = comspec;

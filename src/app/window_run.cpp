@@ -59,13 +59,16 @@ int run_window(const Options& options) {
     }
     hosts::RunLog log(files->trace_stream(), files->record_stream());
     const auto requests_per_second = options.requests_per_second;
-    const int exit_code = sdl::run_in_window(
+    const sdl::WindowRun run = sdl::run_in_window(
         window_settings(options), machine, std::move(input), log,
         [&](platform::Machine& m, platform::Host& host) {
             return services::run_program(m, host, game::run_game, requests_per_second);
         });
     log.flush();
-    return check_run_files(options, *files, exit_code);
+    if (run.score) {
+        std::cout << "score " << *run.score << "\n";
+    }
+    return check_run_files(options, *files, run.exit_code);
 }
 
 }  // namespace plim::app

@@ -15,19 +15,36 @@ namespace {
 
 constexpr Nanoseconds kMillisecond = 1'000'000;
 constexpr Nanoseconds kLookInterval = 10 * kMillisecond;  // the eye samples the screen
-constexpr Nanoseconds kSettleTime = 80 * kMillisecond;  // on the plim but no hit: aim again
+constexpr Nanoseconds kSettleTime = 80 * kMillisecond;    // on the plim but no hit: aim again
 constexpr int kPlimColour = 12;
 
 // The middle of each hole on the screen, where a plim's body shows.
 constexpr std::array<PointerPosition, 12> kHoleCentres = {{
-    {65, 102},  {219, 102}, {396, 102}, {546, 102},  //
-    {64, 235},  {219, 229}, {395, 231}, {546, 231},  //
-    {66, 362},  {217, 359}, {394, 360}, {546, 359},  //
+    {65, 102},
+    {219, 102},
+    {396, 102},
+    {546, 102},  //
+    {64, 235},
+    {219, 229},
+    {395, 231},
+    {546, 231},  //
+    {66, 362},
+    {217, 359},
+    {394, 360},
+    {546, 359},  //
 }};
 
 // Points around a hole's centre that the player glances at.
 constexpr std::array<PointerPosition, 9> kGlance = {{
-    {0, 0}, {-10, -10}, {10, -10}, {-10, 10}, {10, 10}, {0, -14}, {0, 14}, {-14, 0}, {14, 0},
+    {0, 0},
+    {-10, -10},
+    {10, -10},
+    {-10, 10},
+    {10, 10},
+    {0, -14},
+    {0, 14},
+    {-14, 0},
+    {14, 0},
 }};
 
 bool plim_colour_at(const platform::Machine& machine, int x, int y) {
@@ -42,14 +59,17 @@ double distance(PointerPosition a, PointerPosition b) {
 
 Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed) {}
 
-Nanoseconds Autoplayer::next_action(Nanoseconds now) const { return std::max(now, next_look_); }
+Nanoseconds Autoplayer::next_action(Nanoseconds now) const {
+    return std::max(now, next_look_);
+}
 
 void Autoplayer::look(const platform::Machine& machine, Nanoseconds now) {
     std::normal_distribution<double> reaction_ms(250, 40);
     for (std::size_t hole = 0; hole < kHoleCentres.size(); ++hole) {
         int lit = 0;
         for (const auto& offset : kGlance) {
-            lit += plim_colour_at(machine, kHoleCentres[hole].x + offset.x, kHoleCentres[hole].y + offset.y);
+            lit += plim_colour_at(machine, kHoleCentres[hole].x + offset.x,
+                                  kHoleCentres[hole].y + offset.y);
         }
         const bool plim = lit >= 5;
         if (plim && !plim_seen_[hole]) {
@@ -103,7 +123,8 @@ void Autoplayer::start_movement(const platform::Machine& machine, int hole, Poin
 }
 
 PointerPosition Autoplayer::position_along(const Movement& movement, Nanoseconds now) {
-    const double t = std::clamp(static_cast<double>(now - movement.start) / static_cast<double>(movement.length), 0.0, 1.0);
+    const double t = std::clamp(
+        static_cast<double>(now - movement.start) / static_cast<double>(movement.length), 0.0, 1.0);
     // A minimum-jerk profile: starts and stops gently, peaks at 1.875 times the average speed.
     const double s = t * t * t * (10 - 15 * t + 6 * t * t);
     const double dx = movement.to.x - movement.from.x;

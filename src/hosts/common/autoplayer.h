@@ -13,13 +13,13 @@
 namespace plim::hosts {
 
 class Autoplayer final : public InputSource {
-public:
+  public:
     explicit Autoplayer(std::uint64_t seed);
 
     platform::Nanoseconds next_action(platform::Nanoseconds now) const override;
     std::optional<Input> act(const platform::Machine& machine) override;
 
-private:
+  private:
     struct Movement {
         platform::PointerPosition from;
         platform::PointerPosition to;
@@ -29,10 +29,12 @@ private:
     };
 
     void look(const platform::Machine& machine, platform::Nanoseconds now);
-    std::optional<int> choose_target(platform::PointerPosition pointer, platform::Nanoseconds now) const;
-    void start_movement(const platform::Machine& machine, int hole, platform::PointerPosition pointer,
-                        platform::Nanoseconds now);
-    static platform::PointerPosition position_along(const Movement& movement, platform::Nanoseconds now);
+    std::optional<int> choose_target(platform::PointerPosition pointer,
+                                     platform::Nanoseconds now) const;
+    void start_movement(const platform::Machine& machine, int hole,
+                        platform::PointerPosition pointer, platform::Nanoseconds now);
+    static platform::PointerPosition position_along(const Movement& movement,
+                                                    platform::Nanoseconds now);
 
     std::mt19937_64 random_;
     platform::Nanoseconds next_look_ = 0;

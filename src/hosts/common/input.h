@@ -22,7 +22,7 @@ struct TimedInput {
 // Makes input from what the program shows, for instance a simulated player. A host asks it each
 // time it lets time run, before any scripted input.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     // The next moment at which the source wants to act, no earlier than `now`.
     virtual platform::Nanoseconds next_action(platform::Nanoseconds now) const = 0;

@@ -17,7 +17,7 @@
 namespace plim::hosts {
 
 class RunLog {
-public:
+  public:
     // Either stream may be missing. The recording starts with the clock line of the machine's
     // start, written the first time the log sees the machine.
     RunLog(std::ostream* trace, std::ostream* recording);
@@ -33,7 +33,7 @@ public:
     bool unflushed() const { return unflushed_; }
     void flush();
 
-private:
+  private:
     void start_recording(const platform::Machine& machine);
 
     std::optional<TraceWriter> trace_;

@@ -24,6 +24,14 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
+// A word of the line in quotes, for a message.
+std::string quoted(std::string_view word) {
+    std::string text(1, '\'');
+    text.append(word);
+    text.push_back('\'');
+    return text;
+}
+
 bool parse_int(std::string_view text, int& out) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc{} && end == text.data() + text.size();
@@ -53,20 +61,22 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
         if (words.empty()) {
             continue;
         }
-        const auto fail = [&](std::string reason) { return ScriptError{line_number, std::move(reason)}; };
+        const auto fail = [&](std::string reason) {
+            return ScriptError{line_number, std::move(reason)};
+        };
         if (words[0] == "clock") {
             if (words.size() != 2 || !script.inputs.empty() || script.clock_hundredths) {
                 return fail("a 'clock HH:MM:SS.hh' line comes once, before the events");
             }
             script.clock_hundredths = parse_clock(words[1]);
             if (!script.clock_hundredths) {
-                return fail("'" + std::string(words[1]) + "' is not a time of day HH:MM:SS.hh");
+                return fail(quoted(words[1]) + " is not a time of day HH:MM:SS.hh");
             }
             continue;
         }
         TimedInput event;
         if (!parse_seconds(words[0], event.at)) {
-            return fail("'" + std::string(words[0]) + "' is not a time in seconds");
+            return fail(quoted(words[0]) + " is not a time in seconds");
         }
         if (!script.inputs.empty() && event.at < script.inputs.back().at) {
             return fail("time goes backwards");

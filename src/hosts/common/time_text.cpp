@@ -9,8 +9,8 @@ namespace {
 std::optional<int> two_digits(std::string_view text, int high) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.size() != 2 || error != std::errc{} || end != text.data() + text.size() ||
-        value < 0 || value > high) {
+    if (text.size() != 2 || error != std::errc{} || end != text.data() + text.size() || value < 0 ||
+        value > high) {
         return std::nullopt;
     }
     return value;

@@ -26,7 +26,8 @@ std::string json_string(std::string_view text) {
             default:
                 if (static_cast<unsigned char>(ch) < 0x20) {
                     char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(ch));
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                                  static_cast<unsigned char>(ch));
                     out += escaped;
                 } else {
                     out += ch;
@@ -84,8 +85,8 @@ void TraceWriter::tone(const platform::SpeakerChange& change) {
         return;  // a silencing request ends the tone in progress; it starts nothing
     }
     out_ << prefix(change.start, "tone") << ",\"f\":" << change.frequency_hz
-         << ",\"d\":" << json_number(change.requested_ticks) << ",\"len\":" << seconds_text(change.length)
-         << "}\n";
+         << ",\"d\":" << json_number(change.requested_ticks)
+         << ",\"len\":" << seconds_text(change.length) << "}\n";
 }
 
 void TraceWriter::key(platform::Nanoseconds t, const platform::Key& key) {

@@ -13,14 +13,14 @@
 namespace plim::hosts {
 
 class TraceWriter {
-public:
+  public:
     explicit TraceWriter(std::ostream& out) : out_(out) {}
 
     void event(platform::Nanoseconds t, const platform::Event& event);
     void tone(const platform::SpeakerChange& change);
     void key(platform::Nanoseconds t, const platform::Key& key);
 
-private:
+  private:
     std::ostream& out_;
 };
 

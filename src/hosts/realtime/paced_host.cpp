@@ -9,8 +9,7 @@ using platform::Nanoseconds;
 using platform::Wake;
 
 PacedHost::PacedHost(const WallClock& clock, EventWait& events, Front& front, PacedInput input,
-                     hosts::RunLog& log, std::ostream& out, std::ostream& err,
-                     PacingLimits limits)
+                     hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits)
     : clock_(clock),
       events_(events),
       front_(front),
@@ -28,7 +27,9 @@ Nanoseconds PacedHost::next_scheduled(Nanoseconds now) const {
     return std::min(scripted, generated);
 }
 
-bool PacedHost::following_player() const { return next_scripted_ >= input_.script.size(); }
+bool PacedHost::script_over() const {
+    return next_scripted_ >= input_.script.size();
+}
 
 void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake wake) {
     const auto changes = log_.take_tones(machine);
@@ -49,8 +50,7 @@ void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake
         }
         // Scripted or generated input, exactly as the headless host hands it over.
         machine.timer.advance_to(scheduled);
-        const bool generated =
-            input_.source && input_.source->next_action(scheduled) <= scheduled;
+        const bool generated = input_.source && input_.source->next_action(scheduled) <= scheduled;
         const std::optional<hosts::Input> input =
             generated ? input_.source->act(machine) : input_.script[next_scripted_++].input;
         if (!input) {
@@ -91,13 +91,11 @@ bool PacedHost::hand_over_arrived(platform::Machine& machine, Nanoseconds reache
         machine.quit_request = *inbox_.quit_exit_code;
         return true;
     }
-    if (!following_player()) {
+    if (!input_.player_moves_pointer || !input_.script.empty()) {
         inbox_.pointer.reset();
-        inbox_.keys.clear();
-        return false;
     }
-    if (!input_.player_moves_pointer) {
-        inbox_.pointer.reset();
+    if (!script_over()) {
+        inbox_.keys.clear();
     }
     if ((!inbox_.pointer && inbox_.keys.empty()) || target <= now) {
         return false;  // input goes to a request boundary after now, where a replay puts it too
@@ -129,9 +127,12 @@ Nanoseconds PacedHost::world_work(const platform::Machine& machine, Nanoseconds 
     Nanoseconds frame_wake = kForever;
     if (front_.shown() && (picture_changed_ || front_.needs_repaint())) {
         if (wall >= next_frame_) {
-            front_.present(machine);
+            if (front_.present(machine)) {
+                // A little less than a period, so that a present that waits for the display's
+                // refresh does not miss the next one.
+                next_frame_ = wall + front_.frame_period() * 9 / 10;
+            }
             picture_changed_ = false;
-            next_frame_ = wall + front_.frame_period();
         } else {
             frame_wake = next_frame_;
         }
@@ -166,8 +167,7 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
         if (hand_over_arrived(machine, reached, target, wake)) {
             return false;
         }
-        const Nanoseconds run_ahead =
-            front_.shown() ? limits_.run_ahead : limits_.hidden_run_ahead;
+        const Nanoseconds run_ahead = front_.shown() ? limits_.run_ahead : limits_.hidden_run_ahead;
         const bool ahead = target != kForever ? target - reached > run_ahead : true;
         if (!ahead) {
             if (wall - last_world_work_ < limits_.busy_look) {
@@ -190,7 +190,9 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
 
 void PacedHost::record(platform::Machine& machine, const platform::Event& event) {
     log_.event(machine, event);
-    if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
+    if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
+        score_ = score->value;
+    } else if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
         err_ << "plim: " << error->message << " in " << error->where << "\n" << std::flush;
     } else if (const auto* printed = std::get_if<platform::PrinterEvent>(&event)) {
         out_ << printed->text << std::flush;

@@ -41,15 +41,17 @@ struct PacingLimits {
     platform::Nanoseconds a_step = 1'000'000;
 };
 
+// Where the program's input comes from besides the player. With a script, the player's
+// pointer never counts and the player's keys only once the script is over (to end the last
+// wait); with a source that moves the pointer, the player's pointer does not count either.
 struct PacedInput {
-    std::vector<hosts::TimedInput> script;          // played at its times; the player's input
-                                                    // counts only once it is over
-    hosts::InputSource* source = nullptr;           // a simulated player, acting as headless
-    bool player_moves_pointer = true;               // false while the source moves it
+    std::vector<hosts::TimedInput> script;  // played at its times
+    hosts::InputSource* source = nullptr;   // a simulated player, acting as headless
+    bool player_moves_pointer = true;
 };
 
 class PacedHost final : public platform::Host {
-public:
+  public:
     PacedHost(const WallClock& clock, EventWait& events, Front& front, PacedInput input,
               hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits = {});
 
@@ -59,8 +61,10 @@ public:
 
     // The wall time at which emulated time 0 falls, once started.
     std::optional<platform::Nanoseconds> origin() const { return origin_; }
+    // The game's score as last reported, 0 until it reports one.
+    int score() const { return score_; }
 
-private:
+  private:
     // The next moment at which scripted or generated input is due, no earlier than `now`.
     platform::Nanoseconds next_scheduled(platform::Nanoseconds now) const;
     // Holds the program until the wall clock lets it reach `target`, handing over the player's
@@ -71,7 +75,7 @@ private:
     // following the wall clock's `reached`. True when the call must end now.
     bool hand_over_arrived(platform::Machine& machine, platform::Nanoseconds reached,
                            platform::Nanoseconds target, platform::Wake wake);
-    bool following_player() const;
+    bool script_over() const;
     // A frame if one is due, the tones, a flush if one is due. Returns the next moment the
     // pacing must look up for a frame (platform::kForever when none).
     platform::Nanoseconds world_work(const platform::Machine& machine, platform::Nanoseconds wall,
@@ -97,6 +101,7 @@ private:
     platform::Nanoseconds next_frame_ = 0;
     platform::Nanoseconds last_world_work_ = 0;
     platform::Nanoseconds last_flush_ = 0;
+    int score_ = 0;
 };
 
 }  // namespace plim::realtime

@@ -8,7 +8,7 @@
 namespace plim::realtime {
 
 class SteadyWallClock final : public WallClock {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     platform::Nanoseconds now() const override { return wall_of(Clock::now()); }

@@ -18,7 +18,7 @@ namespace plim::realtime {
 
 // Wall time in nanoseconds since an epoch of the clock's own; it never goes back.
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual platform::Nanoseconds now() const = 0;
 };
@@ -31,7 +31,7 @@ struct Inbox {
 };
 
 class EventWait {
-public:
+  public:
     virtual ~EventWait() = default;
     // Blocks until the wall clock reaches `wall` (platform::kForever: no time limit) or an event
     // comes, and puts the input that came into `inbox`. With `wall` already past it only
@@ -40,7 +40,7 @@ public:
 };
 
 class Front {
-public:
+  public:
     virtual ~Front() = default;
     // The wall time at which emulated time 0 is to fall: when the sound device first takes
     // samples, so that its timeline starts with the program's; nothing while it has still to
@@ -52,8 +52,9 @@ public:
     // resized, switched to or from the full screen).
     virtual bool needs_repaint() const = 0;
     virtual platform::Nanoseconds frame_period() const = 0;
-    // Shows the machine's screen with its pointer composed over it, as a screenshot would.
-    virtual void present(const platform::Machine& machine) = 0;
+    // Shows the machine's screen with its pointer composed over it, as a screenshot would;
+    // false when nothing visible had changed, and nothing was drawn.
+    virtual bool present(const platform::Machine& machine) = 0;
     // Plays the speaker's changes; emulated time t is due at wall time `origin` + t.
     virtual void play(std::span<const platform::SpeakerChange> changes,
                       platform::Nanoseconds origin) = 0;

@@ -28,15 +28,21 @@ std::unique_ptr<AudioOutput> AudioOutput::open(ToneFeed& feed, SoundSettings sou
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    feed.listening.store(true);
     SDL_PauseAudioDevice(output->device_, 0);
     return output;
 }
 
 AudioOutput::~AudioOutput() {
-    feed_.listening.store(false);
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::optional<AudioOutput::Clock::time_point> AudioOutput::started_at() const {
+    const Clock::rep ticks = started_ticks_.load(std::memory_order_acquire);
+    if (ticks == kNotStarted) {
+        return std::nullopt;
+    }
+    return Clock::time_point(Clock::duration(ticks));
 }
 
 void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int bytes) {
@@ -44,35 +50,27 @@ void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int bytes) {
                                           bytes / static_cast<int>(sizeof(float)));
 }
 
-std::optional<std::chrono::steady_clock::time_point> AudioOutput::started_at() const {
-    const std::int64_t ns = started_ns_.load(std::memory_order_acquire);
-    if (ns < 0) {
-        return std::nullopt;
-    }
-    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
-}
-
 void AudioOutput::fill(float* frames, int count) {
-    const std::int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count();
-    if (started_ns_.load(std::memory_order_relaxed) < 0) {
-        started_ns_.store(now_ns, std::memory_order_release);
+    const auto now = Clock::now();
+    const auto rendered = playback_.fill(std::span<float>(frames, static_cast<std::size_t>(count)),
+                                         now, feed_.events);
+    if (!rendered) {
+        return;
+    }
+    if (started_ticks_.load(std::memory_order_relaxed) == kNotStarted) {
+        const Clock::time_point started = *playback_.started_at();
+        started_ticks_.store(started.time_since_epoch().count(), std::memory_order_release);
+        if (stats_) {
+            stats_->audio_started(started);
+        }
         if (on_start_) {
             on_start_();
         }
     }
-    const std::int64_t wall = now_ns - started_ns_.load(std::memory_order_relaxed);
-    const std::int64_t lag = 0;
-    const std::int64_t due = frame_at(wall) - kPlaybackDelayFrames;
-    renderer_.follow(due, feed_.events);
     if (stats_) {
-        const ToneEvent* next = feed_.events.front();
-        const bool onset =
-            next && next->frequency_hz != 0 && next->start_frame < renderer_.position() + count;
-        stats_->audio_buffer(wall, renderer_.position(), lag, onset ? next->start_frame : -1);
+        stats_->audio_buffer(now, rendered->first_frame, rendered->due_frame, count,
+                             rendered->starts);
     }
-    renderer_.render(std::span<float>(frames, static_cast<std::size_t>(count)), feed_.events);
 }
 
 }  // namespace plim::sdl

@@ -1,6 +1,7 @@
 #pragma once
-// The audio device: SDL's audio thread renders the speaker's timeline a fixed delay behind the
-// emulated clock, from the tones that the program's thread queues.
+// The audio device: SDL's audio thread plays the speaker's timeline from the tones that the main
+// thread queues, a fixed delay behind the wall clock, from the moment the device starts taking
+// samples.
 
 #include <SDL.h>
 
@@ -11,39 +12,44 @@
 #include <optional>
 #include <ostream>
 
+#include "hosts/sdl/audio_playback.h"
 #include "hosts/sdl/frame_stats.h"
-#include "hosts/sdl/tone_renderer.h"
 #include "hosts/sdl/tone_timeline.h"
 
 namespace plim::sdl {
 
 class AudioOutput {
   public:
-    // Opens the default device, or says on `err` in one line why there is no sound and gives
-    // nothing. `start`: the wall-clock moment at which emulated time 0 falls; `stats`, when
-    // given, takes the timing of each buffer.
-    static std::unique_ptr<AudioOutput> open(ToneFeed& feed, SoundSettings sound,
-                                             FrameStats* stats, std::ostream& err,
-                                             std::function<void()> on_start);
+    using Clock = std::chrono::steady_clock;
+
+    // Opens and starts the default device, or says on `err` in one line why there is no sound
+    // and gives nothing. `stats`, when given, takes the timing of each buffer. `on_start` is
+    // called once, on the audio thread, when the device first asks for samples of its running
+    // clock (after any it takes at once to fill its own buffer); it must be quick.
+    static std::unique_ptr<AudioOutput> open(ToneFeed& feed, SoundSettings sound, FrameStats* stats,
+                                             std::ostream& err, std::function<void()> on_start);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     SDL_AudioDeviceID device() const { return device_; }
-    std::optional<std::chrono::steady_clock::time_point> started_at() const;
+    // When the device first asked for samples: the moment timeline frame 0 is due. Any thread.
+    std::optional<Clock::time_point> started_at() const;
 
   private:
     AudioOutput(ToneFeed& feed, SoundSettings sound, FrameStats* stats,
                 std::function<void()> on_start)
-        : feed_(feed), renderer_(sound), stats_(stats), on_start_(std::move(on_start)) {}
+        : feed_(feed), playback_(sound), stats_(stats), on_start_(std::move(on_start)) {}
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
     void fill(float* frames, int count);
 
+    static constexpr Clock::rep kNotStarted = -1;
+
     ToneFeed& feed_;
-    ToneRenderer renderer_;
+    SpeakerPlayback playback_;
     FrameStats* stats_;
     std::function<void()> on_start_;
-    std::atomic<std::int64_t> started_ns_{-1};
+    std::atomic<Clock::rep> started_ticks_{kNotStarted};  // since the steady clock's epoch
     SDL_AudioDeviceID device_ = 0;
 };
 

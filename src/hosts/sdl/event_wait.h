@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "hosts/realtime/surroundings.h"
 #include "hosts/realtime/steady_wall_clock.h"
+#include "hosts/realtime/surroundings.h"
 #include "hosts/sdl/signal_watch.h"
 
 namespace plim::sdl {

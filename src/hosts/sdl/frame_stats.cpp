@@ -3,13 +3,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "hosts/sdl/audio_format.h"
+
 namespace plim::sdl {
 namespace {
 
-// Room for about eighteen minutes of presents at 60 a second and of 512-frame audio buffers;
-// what comes after is not kept.
+// Room for about eighteen minutes of presents at 60 a second and of audio buffers, and for the
+// tones of some 2000 hits; what comes after is not kept.
 constexpr std::size_t kPresentsKept = 1 << 16;
-constexpr std::size_t kAudioBuffersKept = 1 << 17;
+constexpr std::size_t kAudioBuffersKept = 1 << 16;
+constexpr std::size_t kToneStartsKept = 1 << 15;
 
 std::int64_t steady_ns(FrameStats::Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -29,6 +32,7 @@ FrameStats::FrameStats(std::filesystem::path file)
     : file_(std::move(file)), created_ns_(steady_ns(Clock::now())) {
     presents_.reserve(kPresentsKept);
     audio_buffers_.reserve(kAudioBuffersKept);
+    tone_starts_.reserve(kToneStartsKept);
 }
 
 void FrameStats::pointer_moved(Clock::time_point at) {
@@ -46,10 +50,23 @@ void FrameStats::presented(Clock::time_point began, Clock::time_point ended, boo
     pending_move_ns_ = 0;
 }
 
-void FrameStats::audio_buffer(std::int64_t wall_ns, std::int64_t first_frame,
-                              std::int64_t lag_frames, std::int64_t onset_frame) {
+void FrameStats::audio_started(Clock::time_point at) {
+    audio_started_ns_ = steady_ns(at);
+}
+
+void FrameStats::audio_buffer(Clock::time_point handed, std::int64_t first_frame,
+                              std::int64_t due_frame, int frames,
+                              std::span<const ToneStart> starts) {
+    const std::int64_t handed_ns = steady_ns(handed);
     if (audio_buffers_.size() < audio_buffers_.capacity()) {
-        audio_buffers_.push_back({wall_ns, first_frame, lag_frames, onset_frame});
+        audio_buffers_.push_back({handed_ns, first_frame, due_frame, frames});
+    }
+    for (const ToneStart& start : starts) {
+        if (tone_starts_.size() < tone_starts_.capacity()) {
+            tone_starts_.push_back({handed_ns + time_of_frame(start.offset),
+                                    audio_started_ns_ + time_of_frame(due_frame + start.offset),
+                                    start.start_frame, start.frequency_hz});
+        }
     }
 }
 
@@ -62,9 +79,18 @@ void FrameStats::write(std::ostream& err) const {
             << ",\"visible\":" << p.pointer_visible << ",\"x\":" << p.pointer.x
             << ",\"y\":" << p.pointer.y << "}\n";
     }
+    if (audio_started_ns_ >= 0) {
+        out << "{\"ev\":\"audio_start\",\"at_ns\":" << audio_started_ns_ << "}\n";
+    }
     for (const AudioBuffer& b : audio_buffers_) {
-        out << "{\"ev\":\"audio\",\"wall_ns\":" << b.wall_ns << ",\"first_frame\":" << b.first_frame
-            << ",\"lag_frames\":" << b.lag_frames << ",\"onset_frame\":" << b.onset_frame << "}\n";
+        out << "{\"ev\":\"audio\",\"handed_ns\":" << b.handed_ns
+            << ",\"first_frame\":" << b.first_frame << ",\"due_frame\":" << b.due_frame
+            << ",\"frames\":" << b.frames << "}\n";
+    }
+    for (const AudioToneStart& t : tone_starts_) {
+        out << "{\"ev\":\"tone_start\",\"handed_ns\":" << t.handed_ns
+            << ",\"device_ns\":" << t.device_ns << ",\"frame\":" << t.start_frame
+            << ",\"f\":" << t.frequency_hz << "}\n";
     }
     out.flush();
     if (!out) {

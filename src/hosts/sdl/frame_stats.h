@@ -1,17 +1,20 @@
 #pragma once
 // Timings of the window host for the benchmarks, kept only when the environment variable
 // PLIM_STATS names a file: what each present cost, how long a pointer move waited for the present
-// that showed it, and how far behind the emulated clock each audio buffer was handed over. Kept in
-// memory reserved at the start (the audio thread never allocates) and written as JSON Lines when
-// the window closes. Times are of the steady clock, in nanoseconds since its epoch.
+// that showed it, and when each audio buffer, and each tone's first sample, was handed to the
+// device, by the wall clock and by the device's own smoothed clock. Kept in memory reserved at the
+// start (the audio thread never allocates) and written as JSON Lines when the window closes. Times
+// are of the steady clock, in nanoseconds since its epoch.
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <vector>
 
+#include "hosts/sdl/tone_timeline.h"
 #include "platform/mouse_driver.h"
 
 namespace plim::sdl {
@@ -30,11 +33,12 @@ class FrameStats {
     void presented(Clock::time_point began, Clock::time_point ended, bool frame_is_new,
                    bool pointer_visible, platform::PointerPosition pointer);
 
-    // The audio thread: a buffer handed over at `wall_ns` after the start whose first frame is
-    // `first_frame` of the timeline, emulated time lagging by `lag_frames`; `onset_frame` is where
-    // the first tone queued for it starts, or -1 when none does.
-    void audio_buffer(std::int64_t wall_ns, std::int64_t first_frame, std::int64_t lag_frames,
-                      std::int64_t onset_frame);
+    // The audio thread. The device's running clock started at `at`: timeline frame 0 was due
+    // then. A buffer of `frames` handed over at `handed`, when by the device's smoothed clock
+    // `due_frame` was due, holding the timeline from `first_frame`, in which `starts` began.
+    void audio_started(Clock::time_point at);
+    void audio_buffer(Clock::time_point handed, std::int64_t first_frame, std::int64_t due_frame,
+                      int frames, std::span<const ToneStart> starts);
 
     // Writes the file; says on `err` in one line when it cannot. After the audio has stopped.
     void write(std::ostream& err) const;
@@ -49,17 +53,29 @@ class FrameStats {
         bool pointer_visible = false;
     };
     struct AudioBuffer {
-        std::int64_t wall_ns = 0;
+        std::int64_t handed_ns = 0;
         std::int64_t first_frame = 0;
-        std::int64_t lag_frames = 0;
-        std::int64_t onset_frame = -1;
+        std::int64_t due_frame = 0;
+        int frames = 0;
+    };
+    // A tone's first sample, handed to the device with its buffer, at the device's rate after the
+    // buffer's first; by the wall clock, and by the device's smoothed clock (`device_ns`, from
+    // the buffer's due frame: a buffer handed over late by the audio thread, which the device
+    // had room for, still plays then).
+    struct AudioToneStart {
+        std::int64_t handed_ns = 0;
+        std::int64_t device_ns = 0;
+        std::int64_t start_frame = 0;
+        int frequency_hz = 0;
     };
 
     std::filesystem::path file_;
     std::int64_t created_ns_ = 0;
     std::int64_t pending_move_ns_ = 0;
     std::vector<Present> presents_;
+    std::int64_t audio_started_ns_ = -1;
     std::vector<AudioBuffer> audio_buffers_;
+    std::vector<AudioToneStart> tone_starts_;
 };
 
 }  // namespace plim::sdl

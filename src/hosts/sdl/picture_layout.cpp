@@ -50,6 +50,43 @@ int PictureLayout::sharp_factor() const {
     return std::max(1, static_cast<int>(std::ceil(scale)));
 }
 
+std::vector<Rect> PictureLayout::bars() const {
+    const int right = picture_.x + picture_.width;
+    const int bottom = picture_.y + picture_.height;
+    const Rect candidates[] = {
+        {0, 0, output_.width, picture_.y},
+        {0, bottom, output_.width, output_.height - bottom},
+        {0, picture_.y, picture_.x, picture_.height},
+        {right, picture_.y, output_.width - right, picture_.height},
+    };
+    std::vector<Rect> bars;
+    for (const Rect& bar : candidates) {
+        if (bar.width > 0 && bar.height > 0) {
+            bars.push_back(bar);
+        }
+    }
+    return bars;
+}
+
+Rect PictureLayout::output_area(Rect screen_area) const {
+    const double scale_x = static_cast<double>(picture_.width) / kScreenWidth;
+    const double scale_y = static_cast<double>(picture_.height) / kScreenHeight;
+    const int margin = whole_scale() ? 0 : 1;
+    const auto near_edge = [margin](int origin, double offset) {
+        return std::max(origin, static_cast<int>(std::floor(origin + offset)) - margin);
+    };
+    const auto far_edge = [margin](int origin, int length, double offset) {
+        return std::min(origin + length, static_cast<int>(std::ceil(origin + offset)) + margin);
+    };
+    const int left = near_edge(picture_.x, screen_area.x * scale_x);
+    const int top = near_edge(picture_.y, screen_area.y * scale_y);
+    const int right =
+        far_edge(picture_.x, picture_.width, (screen_area.x + screen_area.width) * scale_x);
+    const int bottom =
+        far_edge(picture_.y, picture_.height, (screen_area.y + screen_area.height) * scale_y);
+    return {left, top, right - left, bottom - top};
+}
+
 bool PictureLayout::over_picture(double window_x, double window_y) const {
     if (window_.width <= 0 || window_.height <= 0) {
         return false;

@@ -3,6 +3,8 @@
 // the window. Sizes of the window are in its own units (points), the picture in output pixels,
 // which differ on a high-density display.
 
+#include <vector>
+
 #include "platform/mouse_driver.h"
 
 namespace plim::sdl {
@@ -15,6 +17,7 @@ enum class ScaleMode {
 struct Size {
     int width = 0;
     int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
 };
 
 struct Rect {
@@ -37,6 +40,11 @@ class PictureLayout {
     // The whole factor of the sharp intermediate picture: at least the picture's scale.
     int sharp_factor() const;
     bool whole_scale() const;
+    // The parts of the output outside the picture, black: none to four.
+    std::vector<Rect> bars() const;
+    // The output pixels that show `screen_area` (in screen pixels) of the picture; at a scale
+    // other than a whole factor, where the picture is smoothed, a pixel more all round.
+    Rect output_area(Rect screen_area) const;
 
     bool over_picture(double window_x, double window_y) const;
     // The screen pixel under the window point, clamped to the screen.

@@ -6,7 +6,9 @@
 namespace plim::sdl {
 namespace {
 
-constexpr float kNegligible = 1e-20f;
+// Far below the least step of a 16-bit device (3e-5): a filter's decay ends at 0 when it gets
+// here, in about 0.4 s after a tone, and silence from then on costs nothing to render.
+constexpr float kNegligible = 1e-6f;
 
 }  // namespace
 
@@ -17,7 +19,7 @@ float DcBlocker::next(float in) {
     previous_out_ = in - previous_in_ + pole_ * previous_out_;
     previous_in_ = in;
     if (std::abs(previous_out_) < kNegligible) {
-        previous_out_ = 0;  // no denormals in the long silences
+        previous_out_ = 0;
     }
     return previous_out_;
 }

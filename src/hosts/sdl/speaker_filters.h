@@ -8,6 +8,8 @@ class DcBlocker {
   public:
     DcBlocker(double corner_hz, double sample_rate_hz);
     float next(float in);
+    // Whether it gives 0 for as long as it is given 0.
+    bool at_rest() const { return previous_in_ == 0 && previous_out_ == 0; }
 
   private:
     float pole_;
@@ -19,6 +21,8 @@ class OnePoleLowPass {
   public:
     OnePoleLowPass(double corner_hz, double sample_rate_hz);
     float next(float in);
+    // Whether it gives 0 for as long as it is given 0.
+    bool at_rest() const { return state_ == 0; }
 
   private:
     float coefficient_;

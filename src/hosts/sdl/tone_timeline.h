@@ -1,9 +1,8 @@
 #pragma once
 // The speaker's tones on the way from the program to the audio device: each tone or silence is
-// an event on the emulated clock, counted in audio frames, queued from the program's thread to
-// the audio thread without locks.
+// an event on the speaker's timeline, whose frame f is due at the wall-clock moment the device
+// started plus f / 48000 s; the main thread queues them to the audio thread without locks.
 
-#include <atomic>
 #include <cstdint>
 
 #include "hosts/sdl/spsc_ring.h"
@@ -18,13 +17,17 @@ struct ToneEvent {
 
 using ToneQueue = SpscRing<ToneEvent, 1024>;
 
-// What the program's thread shares with the audio thread.
+// What the main thread shares with the audio thread.
 struct ToneFeed {
     ToneQueue events;
-    // How many frames emulated time lags the wall clock since the start, by forgiven lateness.
-    std::atomic<std::int64_t> lag_frames{0};
-    // Whether an audio device takes the events; when not, none are queued.
-    std::atomic<bool> listening{false};
+};
+
+// Where a tone's sound began in a rendered buffer.
+struct ToneStart {
+    // Frames after the buffer's first frame at which the tone's first sample comes out.
+    int offset = 0;
+    std::int64_t start_frame = 0;  // the tone's own start on the timeline
+    int frequency_hz = 0;
 };
 
 }  // namespace plim::sdl

@@ -7,14 +7,15 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "hosts/sdl/picture_layout.h"
+#include "hosts/sdl/presenter.h"
 #include "hosts/sdl/settings.h"
+#include "hosts/sdl/shown_screen.h"
 #include "platform/mouse_driver.h"
-#include "platform/vga.h"
 #include "platform/palette.h"
 #include "platform/timer.h"
+#include "platform/vga.h"
 
 namespace plim::sdl {
 
@@ -45,42 +46,15 @@ class Window {
     void repaint_all() { repaint_all_ = true; }
 
   private:
-    Window(const Settings& settings, SDL_Window* window, SDL_Renderer* renderer);
-    PictureLayout layout() const;
-    void upload(const platform::Framebuffer& pixels, const platform::Palette& palette,
-                const platform::PointerShape& shape, bool pointer_visible,
-                platform::PointerPosition pointer);
-    // Writes `area` of the texture from the converted frame, or from `pixels` through `colours`.
-    void write_to_texture(Rect area, const std::uint32_t* colours,
-                          const platform::Framebuffer* pixels);
-    SDL_Texture* sharp_texture(int factor);
-    // Whether the present may draw only what changed, straight into the window.
-    bool damage_only(const PictureLayout& layout) const;
-    void present_damage(const PictureLayout& layout);
+    Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);
+    PictureLayout layout();
 
     ScaleMode scale_mode_;
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* screen_ = nullptr;
-    SDL_Texture* sharp_ = nullptr;  // the screen at a whole factor, smoothed down from there
-    int sharp_factor_ = 0;
+    std::unique_ptr<Presenter> presenter_;
+    ShownScreen screen_;
     bool cursor_shown_ = true;
-    // The frame in the texture: its colour numbers, its palette, in the texture's format, and
-    // with the pointer composed over it in the square where it was composed.
-    platform::Framebuffer shown_{};
-    platform::Palette shown_palette_{};
-    std::vector<std::uint32_t> colours_;
-    platform::Framebuffer composed_{};
-    Rect pointer_square_{};
-    platform::PointerShape shown_shape_{};
-    bool shown_pointer_visible_ = false;
-    platform::PointerPosition shown_pointer_{};
-    bool texture_valid_ = false;
-    // SDL's own renderer draws into the window's surface, which keeps what was drawn, so that a
-    // present may redraw only the screen areas written to the texture since the last one.
-    bool draws_into_window_surface_ = false;
     bool repaint_all_ = true;
-    std::vector<Rect> damage_;
 };
 
 }  // namespace plim::sdl

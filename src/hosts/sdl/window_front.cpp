@@ -29,7 +29,7 @@ std::optional<Nanoseconds> WindowFront::start_moment() {
     return realtime::SteadyWallClock::wall_of(*started);
 }
 
-void WindowFront::present(const platform::Machine& machine) {
+bool WindowFront::present(const platform::Machine& machine) {
     const auto began = realtime::SteadyWallClock::Clock::now();
     const bool presented =
         window_.present(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
@@ -39,6 +39,7 @@ void WindowFront::present(const platform::Machine& machine) {
         stats_->presented(began, realtime::SteadyWallClock::Clock::now(), true,
                           machine.mouse.visible(), machine.mouse.position());
     }
+    return presented;
 }
 
 void WindowFront::play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) {
@@ -54,8 +55,7 @@ void WindowFront::play(std::span<const platform::SpeakerChange> changes, Nanosec
     for (const auto& change : changes) {
         // A full queue means the audio thread has stalled; the tone is dropped, not waited for.
         tones_.events.push({frame_at(offset + change.start),
-                            frame_at(offset + change.start + change.length),
-                            change.frequency_hz});
+                            frame_at(offset + change.start + change.length), change.frequency_hz});
     }
 }
 
@@ -76,8 +76,7 @@ void WindowFront::handle(const SDL_Event& event, realtime::Inbox& inbox) {
             }
             break;
         case SDL_MOUSEMOTION:
-            pointer_ = window_.pointer_at(event.motion.x, event.motion.y);
-            inbox.pointer = pointer_;
+            inbox.pointer = window_.pointer_at(event.motion.x, event.motion.y);
             if (stats_) {
                 stats_->pointer_moved(realtime::SteadyWallClock::Clock::now());
             }

@@ -28,7 +28,7 @@ class WindowFront final : public realtime::Front {
     bool shown() const override { return window_.shown(); }
     bool needs_repaint() const override { return needs_repaint_; }
     platform::Nanoseconds frame_period() const override { return frame_period_; }
-    void present(const platform::Machine& machine) override;
+    bool present(const platform::Machine& machine) override;
     void play(std::span<const platform::SpeakerChange> changes,
               platform::Nanoseconds origin) override;
 
@@ -48,7 +48,6 @@ class WindowFront final : public realtime::Front {
     std::ostream& err_;
     platform::Nanoseconds frame_period_;
     bool needs_repaint_ = true;
-    platform::PointerPosition pointer_{};  // where the player's pointer is over the picture
 };
 
 }  // namespace plim::sdl

@@ -1,0 +1,66 @@
+#pragma once
+// The audio device's clock set against the wall clock. The buffers a device takes at once, before
+// it waits for its first, only prime it; the first it asks for after a wait starts its running
+// clock, and timeline frame 0 is due at that moment. From then on the frames it has taken say
+// where it is, and the moments it took them, smoothed (they are jittery), say how far its clock
+// has strayed from the wall clock: together, which timeline frame is due at each buffer.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace plim::sdl {
+
+class AudioClock {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Buffers taken in a row without a wait, at most, before the clock is taken as running.
+    static constexpr int kMostPrimingBuffers = 8;
+    // A buffer this far from where the clock's smoothed course puts it is a stall, or a jolt of
+    // the device, and the course follows it once it holds for kStepBuffers buffers in a row.
+    static constexpr std::int64_t kStepNs = 10'000'000;
+    static constexpr int kStepBuffers = 3;
+
+    // A buffer of `frames` taken at `now`: nothing while it only primes the device, else the
+    // timeline frame due at the moment it was taken.
+    std::optional<std::int64_t> buffer_taken(Clock::time_point now, int frames);
+
+    // When the running clock started (timeline frame 0 is due then), once it has.
+    std::optional<Clock::time_point> started_at() const { return started_at_; }
+
+  private:
+    // The smoothed course of the device's clock: a straight line through how far the moments
+    // the buffers were taken lie from where the frames taken put them, fitted by least squares
+    // with the older buffers weighing less. Frames are counted from the latest buffer.
+    class Course {
+      public:
+        // The course moved on by `frames` frames since the latest buffer.
+        void advance(std::int64_t frames);
+        void add(double offset_ns);
+        // The course's offset at the latest buffer, in nanoseconds.
+        double offset_ns() const;
+        void clear() { *this = Course(); }
+
+      private:
+        // Sums over the buffers of weight, and of weight times frames, frames squared, offset,
+        // and frames times offset.
+        double weight_ = 0;
+        double frames_ = 0;
+        double frames_squared_ = 0;
+        double offset_ = 0;
+        double frames_offset_ = 0;
+    };
+
+    bool priming(Clock::time_point now, int frames);
+
+    std::optional<Clock::time_point> last_taken_;
+    int last_frames_ = 0;
+    int priming_buffers_ = 0;
+    std::optional<Clock::time_point> started_at_;
+    std::int64_t frames_taken_ = 0;  // since the start, before the latest buffer
+    Course course_;
+    int off_course_buffers_ = 0;
+};
+
+}  // namespace plim::sdl

@@ -1,0 +1,123 @@
+#include "hosts/sdl/renderer_presenter.h"
+
+#include "hosts/sdl/palette_texels.h"
+
+namespace plim::sdl {
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+constexpr Uint32 kTexelFormat = SDL_PIXELFORMAT_RGB888;
+
+}  // namespace
+
+std::unique_ptr<RendererPresenter> RendererPresenter::make(SDL_Renderer* renderer,
+                                                           std::string& error) {
+    std::unique_ptr<RendererPresenter> presenter(new RendererPresenter(renderer));
+    if (!presenter->texel_format_ || !presenter->screen_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return presenter;
+}
+
+RendererPresenter::RendererPresenter(SDL_Renderer* renderer)
+    : renderer_(renderer), texel_format_(SDL_AllocFormat(kTexelFormat)) {
+    recreate();
+}
+
+RendererPresenter::~RendererPresenter() {
+    destroy_textures();
+    SDL_FreeFormat(texel_format_);
+    SDL_DestroyRenderer(renderer_);
+}
+
+void RendererPresenter::destroy_textures() {
+    if (sharp_) {
+        SDL_DestroyTexture(sharp_);
+        sharp_ = nullptr;
+        sharp_factor_ = 0;
+    }
+    if (screen_) {
+        SDL_DestroyTexture(screen_);
+        screen_ = nullptr;
+    }
+}
+
+void RendererPresenter::recreate() {
+    destroy_textures();
+    screen_ = SDL_CreateTexture(renderer_, kTexelFormat, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                kScreenHeight);
+    if (screen_) {
+        SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+    }
+}
+
+Size RendererPresenter::output_size() {
+    Size output{};
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    return output;
+}
+
+void RendererPresenter::write(const ShownScreen& screen, const Texels& texels, Rect area) {
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screen_, &rect, &pixels, &pitch) != 0) {
+        return;
+    }
+    scale_area(screen.picture(), texels, area, 1,
+               {static_cast<std::uint8_t*>(pixels), pitch, texel_format_->BytesPerPixel});
+    SDL_UnlockTexture(screen_);
+}
+
+SDL_Texture* RendererPresenter::sharp_texture(int factor) {
+    if (sharp_ && sharp_factor_ == factor) {
+        return sharp_;
+    }
+    if (sharp_) {
+        SDL_DestroyTexture(sharp_);
+    }
+    sharp_ = SDL_CreateTexture(renderer_, kTexelFormat, SDL_TEXTUREACCESS_TARGET,
+                               kScreenWidth * factor, kScreenHeight * factor);
+    sharp_factor_ = sharp_ ? factor : 0;
+    if (sharp_) {
+        SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    return sharp_;
+}
+
+bool RendererPresenter::show(const ShownScreen& screen, const ScreenChange& change,
+                             const PictureLayout& layout, bool everything) {
+    if (!screen_) {
+        return false;
+    }
+    // The texture keeps what was written; the window is drawn whole each time.
+    const Texels texels = palette_texels(screen.palette(), texel_format_);
+    if (everything || change.everything) {
+        write(screen, texels, {0, 0, kScreenWidth, kScreenHeight});
+    } else {
+        for (const Rect& area : change.areas) {
+            write(screen, texels, area);
+        }
+    }
+    const Rect picture = layout.picture();
+    const SDL_Rect destination{picture.x, picture.y, picture.width, picture.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the bars
+    SDL_Texture* sharp = !layout.whole_scale() && SDL_RenderTargetSupported(renderer_)
+                             ? sharp_texture(layout.sharp_factor())
+                             : nullptr;
+    if (sharp && SDL_SetRenderTarget(renderer_, sharp) == 0) {
+        SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, sharp, nullptr, &destination);
+    } else {
+        SDL_RenderCopy(renderer_, screen_, nullptr, &destination);
+    }
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+}  // namespace plim::sdl

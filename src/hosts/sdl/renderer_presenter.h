@@ -1,0 +1,44 @@
+#pragma once
+// The picture drawn by SDL's renderer on a graphics processor: the areas of the screen that
+// changed written to a texture, which is drawn whole into the window at each present; sharp at a
+// whole factor, else enlarged to the next whole factor and smoothed down from there.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "hosts/sdl/picture_scaler.h"
+#include "hosts/sdl/presenter.h"
+
+namespace plim::sdl {
+
+class RendererPresenter final : public Presenter {
+  public:
+    // Takes `renderer`, made for the window; nothing, with the reason in `error`, when its
+    // texture cannot be made.
+    static std::unique_ptr<RendererPresenter> make(SDL_Renderer* renderer, std::string& error);
+    ~RendererPresenter() override;
+    RendererPresenter(const RendererPresenter&) = delete;
+    RendererPresenter& operator=(const RendererPresenter&) = delete;
+
+    Size output_size() override;
+    bool show(const ShownScreen& screen, const ScreenChange& change, const PictureLayout& layout,
+              bool everything) override;
+    void recreate() override;
+
+  private:
+    explicit RendererPresenter(SDL_Renderer* renderer);
+    void destroy_textures();
+    // Writes `area` of the picture to the screen's texture.
+    void write(const ShownScreen& screen, const Texels& texels, Rect area);
+    SDL_Texture* sharp_texture(int factor);
+
+    SDL_Renderer* renderer_;
+    SDL_PixelFormat* texel_format_;
+    SDL_Texture* screen_ = nullptr;
+    SDL_Texture* sharp_ = nullptr;  // the screen at a whole factor, smoothed down from there
+    int sharp_factor_ = 0;
+};
+
+}  // namespace plim::sdl

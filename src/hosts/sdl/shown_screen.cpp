@@ -1,0 +1,124 @@
+#include "hosts/sdl/shown_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/frame.h"
+
+namespace plim::sdl {
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+constexpr int kPointerSize = 16;
+// Changed rows this close together make one area: fewer, larger areas to draw and send.
+constexpr int kJoinedRowGap = 8;
+
+Rect pointer_square(const platform::PointerShape& shape, platform::PointerPosition pointer) {
+    const int left = pointer.x - shape.hot_spot_column;
+    const int top = pointer.y - shape.hot_spot_row;
+    const int clipped_left = std::clamp(left, 0, kScreenWidth);
+    const int clipped_top = std::clamp(top, 0, kScreenHeight);
+    const int right = std::clamp(left + kPointerSize, 0, kScreenWidth);
+    const int bottom = std::clamp(top + kPointerSize, 0, kScreenHeight);
+    return {clipped_left, clipped_top, right - clipped_left, bottom - clipped_top};
+}
+
+std::size_t offset(int x, int y) {
+    return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+}
+
+// The first and one past the last column in which two rows differ.
+std::pair<int, int> differing_columns(const std::uint8_t* row, const std::uint8_t* other) {
+    int first = 0;
+    while (row[first] == other[first]) {
+        ++first;
+    }
+    int end = kScreenWidth;
+    while (row[end - 1] == other[end - 1]) {
+        --end;
+    }
+    return {first, end};
+}
+
+}  // namespace
+
+ScreenChange ShownScreen::update(const platform::Framebuffer& pixels,
+                                 const platform::Palette& palette,
+                                 const platform::PointerShape& shape, bool pointer_visible,
+                                 platform::PointerPosition pointer) {
+    ScreenChange change;
+    change.everything = !taken_ || palette != palette_;
+    const Rect old_square = pointer_square_;
+    change.areas = take_changed_rows(pixels, change.everything);
+    const bool pointer_changed = compose_pointer(shape, pointer_visible, pointer);
+    palette_ = palette;
+    taken_ = true;
+    if (change.everything) {
+        change.areas.clear();
+    } else if (pointer_changed) {
+        for (const Rect& square : {old_square, pointer_square_}) {
+            if (square.width > 0 && square.height > 0) {
+                change.areas.push_back(square);
+            }
+        }
+    }
+    return change;
+}
+
+std::vector<Rect> ShownScreen::take_changed_rows(const platform::Framebuffer& pixels, bool all) {
+    std::vector<Rect> areas;
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = -kJoinedRowGap;  // one past the last row of the area being gathered
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const std::uint8_t* row = pixels.data() + offset(0, y);
+        std::uint8_t* shown = pixels_.data() + offset(0, y);
+        if (!all && std::memcmp(row, shown, kScreenWidth) == 0) {
+            continue;
+        }
+        const auto [first, end] = all ? std::pair{0, kScreenWidth} : differing_columns(row, shown);
+        std::memcpy(shown, row, kScreenWidth);
+        std::memcpy(picture_.data() + offset(0, y), row, kScreenWidth);
+        if (y - bottom < kJoinedRowGap) {
+            left = std::min(left, first);
+            right = std::max(right, end);
+        } else {
+            if (bottom > top) {
+                areas.push_back({left, top, right - left, bottom - top});
+            }
+            left = first;
+            right = end;
+            top = y;
+        }
+        bottom = y + 1;
+    }
+    if (bottom > top) {
+        areas.push_back({left, top, right - left, bottom - top});
+    }
+    return areas;
+}
+
+bool ShownScreen::compose_pointer(const platform::PointerShape& shape, bool pointer_visible,
+                                  platform::PointerPosition pointer) {
+    const bool changed = pointer_visible != pointer_visible_ ||
+                         (pointer_visible && (shape != shape_ || pointer != pointer_));
+    const Rect& old = pointer_square_;
+    for (int y = old.y; y < old.y + old.height; ++y) {
+        std::memcpy(picture_.data() + offset(old.x, y), pixels_.data() + offset(old.x, y),
+                    static_cast<std::size_t>(old.width));
+    }
+    pointer_square_ = {};
+    if (pointer_visible) {
+        platform::compose_pointer(picture_, shape, pointer);
+        pointer_square_ = pointer_square(shape, pointer);
+    }
+    shape_ = shape;
+    pointer_visible_ = pointer_visible;
+    pointer_ = pointer;
+    return changed;
+}
+
+}  // namespace plim::sdl

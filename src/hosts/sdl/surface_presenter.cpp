@@ -1,0 +1,106 @@
+#include "hosts/sdl/surface_presenter.h"
+
+#include "hosts/sdl/palette_texels.h"
+
+namespace plim::sdl {
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+constexpr Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+
+SDL_Rect sdl_rect(Rect rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// Enlarges `areas` of the screen by `factor` into `surface`, the screen's corner at `origin_x`,
+// `origin_y`.
+void enlarge(const ShownScreen& screen, const Texels& texels, std::span<const Rect> areas,
+             int factor, SDL_Surface& surface, int origin_x, int origin_y) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+        return;
+    }
+    const int bytes_per_pixel = surface.format->BytesPerPixel;
+    for (const Rect& area : areas) {
+        auto* first = static_cast<std::uint8_t*>(surface.pixels) +
+                      static_cast<std::ptrdiff_t>(origin_y + area.y * factor) * surface.pitch +
+                      static_cast<std::ptrdiff_t>(origin_x + area.x * factor) * bytes_per_pixel;
+        scale_area(screen.picture(), texels, area, factor, {first, surface.pitch, bytes_per_pixel});
+    }
+    if (SDL_MUSTLOCK(&surface)) {
+        SDL_UnlockSurface(&surface);
+    }
+}
+
+}  // namespace
+
+Size SurfacePresenter::output_size() {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    return surface ? Size{surface->w, surface->h} : Size{};
+}
+
+void SurfacePresenter::recreate() {
+    drawn_ = nullptr;
+    sharp_.reset();
+    sharp_factor_ = 0;
+}
+
+bool SurfacePresenter::keep_sharp(const SDL_Surface& surface, int factor) {
+    if (sharp_ && sharp_factor_ == factor && sharp_->format->format == surface.format->format) {
+        return true;
+    }
+    sharp_.reset(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth * factor, kScreenHeight * factor,
+                                                surface.format->BitsPerPixel,
+                                                surface.format->format));
+    sharp_factor_ = sharp_ ? factor : 0;
+    return false;
+}
+
+bool SurfacePresenter::show(const ShownScreen& screen, const ScreenChange& change,
+                            const PictureLayout& layout, bool everything) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        return false;
+    }
+    const Size size{surface->w, surface->h};
+    bool all = everything || change.everything || surface != drawn_ || size != drawn_size_;
+    drawn_ = surface;
+    drawn_size_ = size;
+    const Texels texels = palette_texels(screen.palette(), surface->format);
+    const Rect picture = layout.picture();
+    if (layout.whole_scale()) {
+        enlarge(screen, texels, all ? std::span(&kWholeScreen, 1) : std::span(change.areas),
+                picture.width / kScreenWidth, *surface, picture.x, picture.y);
+    } else {
+        all = !keep_sharp(*surface, layout.sharp_factor()) || all;
+        if (!sharp_) {
+            return false;
+        }
+        enlarge(screen, texels, all ? std::span(&kWholeScreen, 1) : std::span(change.areas),
+                sharp_factor_, *sharp_, 0, 0);
+        // Smoothed as a whole: a part alone would be sampled at other places.
+        SDL_Rect target = sdl_rect(picture);
+        const int stretched = surface->format->BytesPerPixel == 4
+                                  ? SDL_SoftStretchLinear(sharp_.get(), nullptr, surface, &target)
+                                  : SDL_SoftStretch(sharp_.get(), nullptr, surface, &target);
+        if (stretched != 0) {
+            return false;
+        }
+    }
+    sent_.clear();
+    if (all) {
+        for (const Rect& bar : layout.bars()) {
+            const SDL_Rect rect = sdl_rect(bar);
+            SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, 0, 0, 0));
+        }
+        sent_.push_back({0, 0, size.width, size.height});
+    } else {
+        for (const Rect& area : change.areas) {
+            sent_.push_back(sdl_rect(layout.output_area(area)));
+        }
+    }
+    return SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size())) == 0;
+}
+
+}  // namespace plim::sdl

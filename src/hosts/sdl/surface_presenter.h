@@ -1,0 +1,45 @@
+#pragma once
+// The picture drawn by the processor straight into the window's surface, and only the areas that
+// changed sent to the display; for a machine without a graphics processor. At a whole factor the
+// screen is enlarged into the surface; at any other scale it is enlarged into a picture of its
+// own at the next whole factor and smoothed down from there.
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "hosts/sdl/picture_scaler.h"
+#include "hosts/sdl/presenter.h"
+
+namespace plim::sdl {
+
+class SurfacePresenter final : public Presenter {
+  public:
+    // A window that nothing has drawn on yet: neither a renderer nor OpenGL.
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+
+    Size output_size() override;
+    bool show(const ShownScreen& screen, const ScreenChange& change, const PictureLayout& layout,
+              bool everything) override;
+    void recreate() override;
+
+  private:
+    struct FreeSurface {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+
+    // Keeps the picture at `factor` in the format of `surface`; false when it had to be made.
+    bool keep_sharp(const SDL_Surface& surface, int factor);
+
+    SDL_Window* window_;
+    // The window's surface drawn into last; SDL makes it anew after a resize.
+    SDL_Surface* drawn_ = nullptr;
+    Size drawn_size_{};
+    std::unique_ptr<SDL_Surface, FreeSurface> sharp_;
+    int sharp_factor_ = 0;
+    std::vector<SDL_Rect> sent_;  // the areas of the surface sent to the display
+};
+
+}  // namespace plim::sdl

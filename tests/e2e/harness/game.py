@@ -1,0 +1,224 @@
+"""One run of the program in a window, on an X server of its own, in surroundings of its own."""
+
+import os
+import signal
+import subprocess
+import threading
+import time
+
+from harness import pictures
+from harness.session import CLOCK, HANG, TITLE
+from harness.sound import NullSink
+from harness.trace import Trace
+from harness.xserver import XServer
+
+# How a game can be asked to end, and the exit code each gives.
+ENDINGS = {"close": 0, "SIGTERM": 143, "SIGINT": 130}
+SOUNDS = ("capture", "disk", "discard", "broken", "off")
+DISK_AUDIO_NOTICE = "CRITICAL: "  # SDL's disk audio device saying where it writes
+# The sound is the one thing the program cannot play again later: it follows the wall clock, and
+# a program kept off the processor for a while plays what is due then, cut. A game whose sound
+# is measured gets the processor before the rest of a busy machine, where the test may give it.
+CAPTURE_NICENESS = -10
+
+
+def lines(path):
+    with open(path) as f:
+        return f.read().splitlines()
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True,
+                          text=True, timeout=HANG).stdout
+
+
+class Window:
+    """The game's window: where it lies on its screen, and what a player does to it."""
+
+    def __init__(self, game, window_id):
+        self.game = game
+        self.id = window_id
+        geometry = dict(line.split("=", 1) for line in
+                        xdotool(game.env, "getwindowgeometry", "--shell", str(window_id)).split())
+        self.left, self.top = int(geometry["X"]), int(geometry["Y"])
+        self.width, self.height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+    def screenshot(self):
+        return pictures.screenshot(self.game.env).crop(self.left, self.top, self.width,
+                                                       self.height)
+
+    def stable_screenshot(self, attempts=40):
+        """A screenshot equal to the one just before it, or None when the picture kept moving."""
+        previous = self.screenshot()
+        for _ in range(attempts):
+            current = self.screenshot()
+            if current.rgb == previous.rgb:
+                return current
+            previous = current
+        return None
+
+    def move_pointer(self, x, y):
+        """The X pointer to (x, y) of the window."""
+        xdotool(self.game.env, "mousemove", str(self.left + x), str(self.top + y))
+
+    def key(self, name):
+        """A key pressed and released on the focused window, as xdotool names it."""
+        xdotool(self.game.env, "windowfocus", "--sync", str(self.id))
+        xdotool(self.game.env, "key", name)
+
+    def unmap(self):
+        xdotool(self.game.env, "windowunmap", "--sync", str(self.id))
+
+
+class Game:
+    """The program in a window on an X server of its own: its trace followed as it grows, its
+    recording, standard output and error kept in the session's directory under the game's
+    name, and the moment it ended taken by a thread that waits for it.
+
+    sound: "capture" records what the game plays, on a sound server of its own, in NAME.raw;
+    "disk" has SDL's disk audio device write it there; "discard" has that device write it to
+    /dev/null; "broken" names an audio driver that cannot open; "off" gives --nosound.
+    file_size_limit: the largest file the program may write (RLIMIT_FSIZE), a write past it
+    failing rather than raising SIGXFSZ."""
+
+    def __init__(self, session, name, *args, clock=CLOCK, sound="discard", record=True,
+                 env=None, file_size_limit=None):
+        if sound not in SOUNDS:
+            raise ValueError(f"sound is one of {SOUNDS}")
+        self.trace_path = session.path(name + ".jsonl")
+        self.record_path = session.path(name + ".script") if record else None
+        self.sound_path = session.path(name + ".raw")
+        self.err_path = session.path(name + ".err")
+        self.out_path = session.path(name + ".out")
+        command = [session.plim, "--data-dir", session.data_dir, "--scale", "1",
+                   "--trace", self.trace_path]
+        if clock:
+            command += ["--clock", clock]
+        if self.record_path:
+            command += ["--record", self.record_path]
+        if sound == "off":
+            command.append("--nosound")
+        if file_size_limit is not None:
+            # An ignored signal stays ignored across exec; each exec keeps the process id.
+            command = ["sh", "-c", 'trap "" XFSZ; exec "$@"', "sh", "prlimit",
+                       f"--fsize={file_size_limit}", "--", *command]
+        self._ended = threading.Event()
+        self.ended_at = None
+        self.exit_code = None
+        self._window = None
+        self._sink = None
+        self.server = XServer()
+        try:
+            self.env = session.environment(name, DISPLAY=self.server.name)
+            run_env = dict(self.env, **(env or {}))
+            if sound == "capture":
+                self._sink = NullSink(self.env, self.sound_path)
+                run_env.update(self._sink.audio)
+            else:
+                run_env["SDL_AUDIODRIVER"] = "no-such-driver" if sound == "broken" else "disk"
+                run_env["SDL_DISKAUDIOFILE"] = self.sound_path if sound == "disk" else os.devnull
+            with open(self.err_path, "w") as err, open(self.out_path, "w") as out:
+                self.program = subprocess.Popen([*command, *args], env=run_env, stdout=out,
+                                                stderr=err, cwd=session.work)
+            if self._sink:
+                try:  # before the program starts its threads, which inherit it
+                    os.setpriority(os.PRIO_PROCESS, self.program.pid, CAPTURE_NICENESS)
+                except PermissionError:
+                    pass
+        except BaseException:
+            if self._sink:
+                self._sink.close()
+            self.server.close()
+            raise
+        self.trace = Trace(self.trace_path, running=lambda: self.running)
+        threading.Thread(target=self._wait, daemon=True).start()
+
+    def _wait(self):
+        code = self.program.wait()
+        self.ended_at = time.monotonic()
+        self.exit_code = code
+        self._ended.set()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def close(self):
+        if not self._ended.is_set():
+            self.program.kill()
+            self._ended.wait()
+        if self._sink:
+            self._sink.close()
+        self.server.close()
+
+    def state(self):
+        """Where the game is, for a failure's message: running or ended, the last event of its
+        trace, what it said on standard error."""
+        self.trace.poll()
+        last = self.trace.events[-1] if self.trace.events else None
+        return (("running" if self.running else f"ended with exit code {self.exit_code}") +
+                f", last event {last}, standard error {self.error_lines()}")
+
+    @property
+    def running(self):
+        return not self._ended.is_set()
+
+    def window(self):
+        """The game's window once it is shown, or None if the program ended or hung first."""
+        deadline = time.monotonic() + HANG
+        while self._window is None and self.running and time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
+                                   env=self.env, capture_output=True, text=True,
+                                   timeout=HANG).stdout.split()
+            if found:
+                self._window = Window(self, int(found[0]))
+            else:
+                time.sleep(0.05)
+        return self._window
+
+    def end(self, how):
+        """Asks the program to end: "close" (the window manager's request) or a signal's name.
+        Gives the monotonic time the request went out."""
+        if how == "close":
+            return self.server.close_window(self.window().id)
+        asked_at = time.monotonic()
+        os.kill(self.program.pid, getattr(signal, how))
+        return asked_at
+
+    def ends_within(self, seconds):
+        """Whether the program ends within the seconds; it is left running if not."""
+        return self._ended.wait(seconds)
+
+    def wait(self, timeout=HANG):
+        """Whether the program ended within timeout; if not, it is killed."""
+        if self._ended.wait(timeout):
+            return True
+        self.program.kill()
+        self._ended.wait()
+        return False
+
+    def error_lines(self):
+        """Standard error, without the notices SDL's disk audio device prints when it opens."""
+        return [line for line in lines(self.err_path)
+                if not line.startswith(DISK_AUDIO_NOTICE)]
+
+    def output_lines(self):
+        return lines(self.out_path)
+
+    def recording(self):
+        return lines(self.record_path) if os.path.exists(self.record_path) else []
+
+    def wait_for_recorded(self, predicate, timeout=HANG):
+        """The first line of the recording that satisfies predicate, once the recording holds it
+        (it is flushed at least once a second); None if the program ended or hung first."""
+        deadline = time.monotonic() + timeout
+        while True:
+            ended = not self.running
+            found = [line for line in self.recording() if predicate(line)]
+            if found:
+                return found[0]
+            if ended or time.monotonic() > deadline:
+                return None
+            time.sleep(0.05)

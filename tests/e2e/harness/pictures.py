@@ -1,0 +1,127 @@
+"""Pictures: screenshots of the X server, the headless host's PNG shots, and what the tests look
+for in them (the plims, the arrow pointer)."""
+
+import subprocess
+
+from harness.session import HANG
+
+# The arrow (shape 1) from its top-left pixel, which lies at (x - 1, y + 1) for the pointer at
+# (x, y): 'B' black, 'W' white, '.' the screen shows through.
+ARROW = [
+    ".BB.............",
+    ".BWB............",
+    ".BWWB...........",
+    ".BWWWB..........",
+    ".BWWWWB.........",
+    ".BWWWWWB........",
+    ".BWWWWWWB.......",
+    ".BWWWWWWWB......",
+    ".BWWWWWWWWB.....",
+    ".BWWWWWWWWWB....",
+    ".BWWWWWWBBBBB...",
+    ".BWBBBWWB.......",
+    ".BBB.BWWB.......",
+    ".B....BWWB......",
+    "......BWWB......",
+    ".......BBB......",
+]
+ARROW_RGB = {"B": (0, 0, 0), "W": (255, 255, 255)}
+
+# Each hole's plim test point, in screen pixels, row by row: hole k at TEST_POINTS[k - 1].
+TEST_POINTS = [(65, 102), (219, 102), (396, 102), (546, 102), (64, 235), (219, 229),
+               (395, 231), (546, 231), (66, 362), (217, 359), (394, 360), (546, 359)]
+PLIM_RGB = (255, 85, 85)  # colour 12
+WHITE = (255, 255, 255)
+
+
+class Image:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def row(self, y):
+        return self.rgb[3 * y * self.width:3 * (y + 1) * self.width]
+
+    def save(self, path):
+        """As a binary PPM, for a look at a failure."""
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb)
+
+    def crop(self, left, top, width, height):
+        rows = []
+        for y in range(height):
+            start = 3 * ((top + y) * self.width + left)
+            rows.append(self.rgb[start:start + 3 * width])
+        return Image(width, height, b"".join(rows))
+
+
+def parse_ppm(data):
+    """Binary PPM images, one after the other, as ImageMagick writes them."""
+    images = []
+    at = 0
+    while at < len(data):
+        fields = []
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            if data[at:at + 1] == b"#":
+                at = data.index(b"\n", at)
+                continue
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        at += 1
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError(f"not an 8-bit binary PPM: {fields}")
+        width, height = int(fields[1]), int(fields[2])
+        images.append(Image(width, height, data[at:at + 3 * width * height]))
+        at += 3 * width * height
+    return images
+
+
+def screenshot(env):
+    """The whole screen of the X server that env names."""
+    data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=env,
+                          check=True, capture_output=True, timeout=HANG).stdout
+    return parse_ppm(data)[0]
+
+
+def read_pngs(paths):
+    if not paths:
+        return []
+    data = subprocess.run(["convert", *paths, "-depth", "8", "ppm:-"], check=True,
+                          capture_output=True, timeout=HANG).stdout
+    return parse_ppm(data)
+
+
+def differing_pixels(a, b):
+    if (a.width, a.height) != (b.width, b.height):
+        return a.width * a.height
+    count = 0
+    for y in range(a.height):
+        ra, rb = a.row(y), b.row(y)
+        if ra != rb:
+            count += sum(1 for i in range(0, len(ra), 3) if ra[i:i + 3] != rb[i:i + 3])
+    return count
+
+
+def arrow_pixels_wrong(image, x, y):
+    """How many of the arrow's black and white pixels are not there, for the pointer at
+    (x, y)."""
+    wrong = 0
+    for row, line in enumerate(ARROW):
+        for column, mark in enumerate(line):
+            expected = ARROW_RGB.get(mark)
+            if expected and image.pixel(x - 1 + column, y + 1 + row) != expected:
+                wrong += 1
+    return wrong
+
+
+def plims_on(image):
+    """The holes (1 to 12) that show a plim."""
+    return [k for k, point in enumerate(TEST_POINTS, 1) if image.pixel(*point) == PLIM_RGB]
