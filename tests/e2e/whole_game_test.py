@@ -131,7 +131,7 @@ def whole_game(session):
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool", "import", "pulseaudio", "parec"):
         if not shutil.which(tool):
             print(f"{tool} is missing: run scripts/setup")
             return 1

@@ -203,7 +203,7 @@ def main():
     with h.Session(sys.argv[1]) as session:
         scenarios = [without_a_display, usage_errors]
         if "--only-no-display" not in sys.argv:
-            for tool in ("Xvfb", "xdotool", "import", "convert"):
+            for tool in ("Xvfb", "xdotool", "import", "convert", "pulseaudio", "parec"):
                 if not shutil.which(tool):
                     print(f"{tool} is missing: run scripts/setup")
                     return 1
