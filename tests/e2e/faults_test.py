@@ -77,7 +77,7 @@ def data_directories(session):
                     f.write(content)
         made[name] = (path, said)
 
-    def original(picture):
+    def intact(picture):
         with open(os.path.join(session.data_dir, picture), "rb") as f:
             return f.read()
 
@@ -85,12 +85,12 @@ def data_directories(session):
     made["missing"] = (os.path.join(root, "no-such-directory"), not_found)
     make("empty", lambda p: False, not_found)
     make("directories named like the pictures", lambda p: None, not_found)
-    make("truncated pictures", lambda p: original(p)[:3000 if p == "GRID4.PCX" else 100],
+    make("truncated pictures", lambda p: intact(p)[:3000 if p == "GRID4.PCX" else 100],
          ["HAPPY.PCX: too short for a PCX file", "GRID4.PCX: picture data ends early"])
     garbage = random.Random(1)
-    make("garbage pictures", lambda p: garbage.randbytes(len(original(p))),
+    make("garbage pictures", lambda p: garbage.randbytes(len(intact(p))),
          ["HAPPY.PCX: not a PCX file", "GRID4.PCX: not a PCX file"])
-    make("unreadable pictures", original, not_found)
+    make("unreadable pictures", intact, not_found)
     for picture in PICTURES:
         os.chmod(os.path.join(made["unreadable pictures"][0], picture), 0)
     return made
