@@ -51,12 +51,11 @@ int run_window(const Options& options) {
     platform::Machine machine(machine_setup(
         options, start_clock(options, files->script, local_time_of_day_hundredths())));
     hosts::Autoplayer autoplayer(options.autoplay_seed);
-    realtime::PacedInput input;
-    input.script = std::move(files->script.inputs);
-    if (options.autoplay) {
-        input.source = &autoplayer;
-        input.player_moves_pointer = false;
-    }
+    realtime::PacedInput input{
+        .schedule = hosts::InputSchedule(std::move(files->script.inputs),
+                                         options.autoplay ? &autoplayer : nullptr),
+        .player_moves_pointer = !options.autoplay,
+    };
     hosts::RunLog log(files->trace_stream(), files->record_stream());
     const auto requests_per_second = options.requests_per_second;
     const sdl::WindowRun run = sdl::run_in_window(
@@ -64,7 +63,6 @@ int run_window(const Options& options) {
         [&](platform::Machine& m, platform::Host& host) {
             return services::run_program(m, host, game::run_game, requests_per_second);
         });
-    log.flush();
     if (run.score) {
         std::cout << "score " << *run.score << "\n";
     }

@@ -32,12 +32,17 @@ std::vector<platform::SpeakerChange> RunLog::take_tones(platform::Machine& machi
     return changes;
 }
 
-void RunLog::event(platform::Machine& machine, const platform::Event& event) {
-    take_tones(machine);
+std::vector<platform::SpeakerChange> RunLog::event(platform::Machine& machine,
+                                                   const platform::Event& event) {
+    auto tones = take_tones(machine);
     if (trace_) {
         trace_->event(machine.timer.now(), event);
         unflushed_ = true;
     }
+    if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
+        score_ = score->value;
+    }
+    return tones;
 }
 
 void RunLog::hand_over(platform::Machine& machine, const Input& input) {
@@ -74,6 +79,14 @@ void RunLog::flush() {
         recording_->flush();
     }
     unflushed_ = false;
+}
+
+void show_on_console(const platform::Event& event, std::ostream& out, std::ostream& err) {
+    if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
+        err << "plim: " << error->message << " in " << error->where << "\n" << std::flush;
+    } else if (const auto* printed = std::get_if<platform::PrinterEvent>(&event)) {
+        out << printed->text << std::flush;
+    }
 }
 
 }  // namespace plim::hosts

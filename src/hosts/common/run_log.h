@@ -24,8 +24,12 @@ class RunLog {
 
     // The speaker's changes since the last call, written to the trace, for whoever plays them.
     std::vector<platform::SpeakerChange> take_tones(platform::Machine& machine);
-    // A fact about the program, at the machine's current time, after the tones before it.
-    void event(platform::Machine& machine, const platform::Event& event);
+    // A fact about the program, at the machine's current time, after the tones before it, which
+    // it gives for whoever plays them.
+    std::vector<platform::SpeakerChange> event(platform::Machine& machine,
+                                               const platform::Event& event);
+    // The game's score as last reported, 0 until it reports one.
+    int score() const { return score_; }
     // Hands `input` to the machine at its current time and writes it down: a key in the trace,
     // any input that changes the machine in the recording.
     void hand_over(platform::Machine& machine, const Input& input);
@@ -41,6 +45,11 @@ class RunLog {
     std::ostream* recording_;
     bool recording_started_ = false;
     bool unflushed_ = false;
+    int score_ = 0;
 };
+
+// What every host shows of the program's facts besides writing them down: a run-time error on
+// `err`, text copied to the printer on `out`.
+void show_on_console(const platform::Event& event, std::ostream& out, std::ostream& err);
 
 }  // namespace plim::hosts

@@ -14,17 +14,10 @@ using platform::Nanoseconds;
 
 HeadlessHost::HeadlessHost(hosts::Script script, std::vector<ShotRequest> shots,
                            std::ostream* trace, std::ostream* recording)
-    : script_(std::move(script.inputs)), shots_(std::move(shots)), log_(trace, recording) {
+    : input_(std::move(script.inputs)), shots_(std::move(shots)), log_(trace, recording) {
     std::stable_sort(shots_.begin(), shots_.end(), [](const ShotRequest& a, const ShotRequest& b) {
         return a.at.value_or(platform::kForever) < b.at.value_or(platform::kForever);
     });
-}
-
-bool HeadlessHost::keys_remain() const {
-    return std::any_of(script_.begin() + static_cast<std::ptrdiff_t>(next_input_), script_.end(),
-                       [](const hosts::TimedInput& e) {
-                           return std::holds_alternative<platform::Key>(e.input);
-                       });
 }
 
 void HeadlessHost::take_shots_due(const platform::Machine& machine, Nanoseconds t) {
@@ -42,24 +35,19 @@ void HeadlessHost::take_shots_due(const platform::Machine& machine, Nanoseconds 
 void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
                              platform::Wake wake) {
     log_.take_tones(machine);
-    if (deadline == platform::kForever && !keys_remain()) {
+    if (deadline == platform::kForever && !input_.keys_remain()) {
         // Waiting for a key that no script will press: the run ends as a closed window ends it.
         machine.quit_request = 0;
         return;
     }
     while (!machine.quit_request) {
-        const Nanoseconds now = machine.timer.now();
-        const Nanoseconds scripted =
-            next_input_ < script_.size() ? std::max(script_[next_input_].at, now) : platform::kForever;
-        const Nanoseconds generated = input_source_ ? input_source_->next_action(now) : platform::kForever;
-        const Nanoseconds next = std::min(scripted, generated);
+        const Nanoseconds next = input_.next(machine.timer.now());
         if (next > deadline || next == platform::kForever) {
             break;
         }
         take_shots_due(machine, next - 1);
         machine.timer.advance_to(next);
-        const std::optional<hosts::Input> input =
-            generated <= scripted ? input_source_->act(machine) : script_[next_input_++].input;
+        const std::optional<hosts::Input> input = input_.take(machine);
         if (!input) {
             continue;
         }
@@ -77,13 +65,7 @@ void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
 
 void HeadlessHost::record(platform::Machine& machine, const platform::Event& event) {
     log_.event(machine, event);
-    if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
-        score_ = score->value;
-    } else if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
-        std::cerr << "plim: " << error->message << " in " << error->where << "\n";
-    } else if (const auto* printed = std::get_if<platform::PrinterEvent>(&event)) {
-        std::cout << printed->text;
-    }
+    hosts::show_on_console(event, std::cout, std::cerr);
 }
 
 std::vector<std::string> HeadlessHost::finish(const platform::Machine& machine) {

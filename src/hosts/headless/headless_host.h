@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/common/input.h"
+#include "hosts/common/input_schedule.h"
 #include "hosts/common/run_log.h"
 #include "hosts/common/script.h"
 #include "platform/host.h"
@@ -22,11 +23,11 @@ struct ShotRequest {
 };
 
 class HeadlessHost final : public platform::Host {
-public:
+  public:
     HeadlessHost(hosts::Script script, std::vector<ShotRequest> shots, std::ostream* trace,
                  std::ostream* recording = nullptr);
 
-    void set_input_source(hosts::InputSource* source) { input_source_ = source; }
+    void set_input_source(hosts::InputSource* source) { input_.set_source(source); }
 
     void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
                    platform::Wake wake) override;
@@ -36,20 +37,16 @@ public:
     // recording. Returns the problems met writing files, one line each.
     std::vector<std::string> finish(const platform::Machine& machine);
     // The game's score as last reported, 0 until it reports one.
-    int score() const { return score_; }
+    int score() const { return log_.score(); }
 
-private:
+  private:
     void take_shots_due(const platform::Machine& machine, platform::Nanoseconds t);
-    bool keys_remain() const;
 
-    std::vector<hosts::TimedInput> script_;
-    std::size_t next_input_ = 0;
+    hosts::InputSchedule input_;
     std::vector<ShotRequest> shots_;  // timed ones sorted by time, end ones last
     std::size_t next_shot_ = 0;
     hosts::RunLog log_;
-    hosts::InputSource* input_source_ = nullptr;
     std::vector<std::string> problems_;
-    int score_ = 0;
 };
 
 }  // namespace plim::headless

@@ -19,28 +19,14 @@ PacedHost::PacedHost(const WallClock& clock, EventWait& events, Front& front, Pa
       err_(err),
       limits_(limits) {}
 
-Nanoseconds PacedHost::next_scheduled(Nanoseconds now) const {
-    const Nanoseconds scripted = next_scripted_ < input_.script.size()
-                                     ? std::max(input_.script[next_scripted_].at, now)
-                                     : kForever;
-    const Nanoseconds generated = input_.source ? input_.source->next_action(now) : kForever;
-    return std::min(scripted, generated);
-}
-
-bool PacedHost::script_over() const {
-    return next_scripted_ >= input_.script.size();
-}
-
 void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake wake) {
-    const auto changes = log_.take_tones(machine);
-    tones_.insert(tones_.end(), changes.begin(), changes.end());
+    keep_tones(log_.take_tones(machine));
     picture_changed_ = true;
     for (;;) {
         if (machine.quit_request) {
             return;
         }
-        const Nanoseconds now = machine.timer.now();
-        const Nanoseconds scheduled = next_scheduled(now);
+        const Nanoseconds scheduled = input_.schedule.next(machine.timer.now());
         if (!keep_pace(machine, std::min(deadline, scheduled), wake)) {
             return;
         }
@@ -50,9 +36,7 @@ void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake
         }
         // Scripted or generated input, exactly as the headless host hands it over.
         machine.timer.advance_to(scheduled);
-        const bool generated = input_.source && input_.source->next_action(scheduled) <= scheduled;
-        const std::optional<hosts::Input> input =
-            generated ? input_.source->act(machine) : input_.script[next_scripted_++].input;
+        const std::optional<hosts::Input> input = input_.schedule.take(machine);
         if (!input) {
             continue;
         }
@@ -91,10 +75,10 @@ bool PacedHost::hand_over_arrived(platform::Machine& machine, Nanoseconds reache
         machine.quit_request = *inbox_.quit_exit_code;
         return true;
     }
-    if (!input_.player_moves_pointer || !input_.script.empty()) {
+    if (!input_.player_moves_pointer || input_.schedule.has_script()) {
         inbox_.pointer.reset();
     }
-    if (!script_over()) {
+    if (!input_.schedule.script_over()) {
         inbox_.keys.clear();
     }
     if ((!inbox_.pointer && inbox_.keys.empty()) || target <= now) {
@@ -151,7 +135,7 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
     }
     requests_until_look_ = limits_.requests_between_looks;
     for (;;) {
-        Nanoseconds wall = clock_.now();
+        const Nanoseconds wall = clock_.now();
         if (!start(wall)) {
             events_.wait_until(*first_look_ + limits_.start_hold, inbox_);
             if (inbox_.quit_exit_code) {
@@ -168,7 +152,7 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
             return false;
         }
         const Nanoseconds run_ahead = front_.shown() ? limits_.run_ahead : limits_.hidden_run_ahead;
-        const bool ahead = target != kForever ? target - reached > run_ahead : true;
+        const bool ahead = target == kForever || target - reached > run_ahead;
         if (!ahead) {
             if (wall - last_world_work_ < limits_.busy_look) {
                 return true;
@@ -188,15 +172,14 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
     }
 }
 
+void PacedHost::keep_tones(const std::vector<platform::SpeakerChange>& changes) {
+    tones_.insert(tones_.end(), changes.begin(), changes.end());
+}
+
 void PacedHost::record(platform::Machine& machine, const platform::Event& event) {
-    log_.event(machine, event);
-    if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
-        score_ = score->value;
-    } else if (const auto* error = std::get_if<platform::ErrorEvent>(&event)) {
-        err_ << "plim: " << error->message << " in " << error->where << "\n" << std::flush;
-    } else if (const auto* printed = std::get_if<platform::PrinterEvent>(&event)) {
-        out_ << printed->text << std::flush;
-    } else if (std::holds_alternative<platform::ExitEvent>(event)) {
+    keep_tones(log_.event(machine, event));
+    hosts::show_on_console(event, out_, err_);
+    if (std::holds_alternative<platform::ExitEvent>(event)) {
         log_.flush();
     }
 }

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <vector>
 
-#include "hosts/common/input.h"
+#include "hosts/common/input_schedule.h"
 #include "hosts/common/run_log.h"
 #include "hosts/realtime/surroundings.h"
 #include "platform/host.h"
@@ -45,8 +45,7 @@ struct PacingLimits {
 // pointer never counts and the player's keys only once the script is over (to end the last
 // wait); with a source that moves the pointer, the player's pointer does not count either.
 struct PacedInput {
-    std::vector<hosts::TimedInput> script;  // played at its times
-    hosts::InputSource* source = nullptr;   // a simulated player, acting as headless
+    hosts::InputSchedule schedule;  // a script played at its times, a simulated player
     bool player_moves_pointer = true;
 };
 
@@ -62,20 +61,19 @@ class PacedHost final : public platform::Host {
     // The wall time at which emulated time 0 falls, once started.
     std::optional<platform::Nanoseconds> origin() const { return origin_; }
     // The game's score as last reported, 0 until it reports one.
-    int score() const { return score_; }
+    int score() const { return log_.score(); }
 
   private:
-    // The next moment at which scripted or generated input is due, no earlier than `now`.
-    platform::Nanoseconds next_scheduled(platform::Nanoseconds now) const;
     // Holds the program until the wall clock lets it reach `target`, handing over the player's
     // input meanwhile. False when the call must end now: a quit, or a key while waiting for one.
     bool keep_pace(platform::Machine& machine, platform::Nanoseconds target, platform::Wake wake);
     bool start(platform::Nanoseconds wall);
+    // Keeps the speaker's changes for the front, which takes them with the world's work.
+    void keep_tones(const std::vector<platform::SpeakerChange>& changes);
     // Hands the player's input to the machine at a time after `now` and no later than `target`,
     // following the wall clock's `reached`. True when the call must end now.
     bool hand_over_arrived(platform::Machine& machine, platform::Nanoseconds reached,
                            platform::Nanoseconds target, platform::Wake wake);
-    bool script_over() const;
     // A frame if one is due, the tones, a flush if one is due. Returns the next moment the
     // pacing must look up for a frame (platform::kForever when none).
     platform::Nanoseconds world_work(const platform::Machine& machine, platform::Nanoseconds wall,
@@ -85,7 +83,6 @@ class PacedHost final : public platform::Host {
     EventWait& events_;
     Front& front_;
     PacedInput input_;
-    std::size_t next_scripted_ = 0;
     hosts::RunLog& log_;
     std::ostream& out_;
     std::ostream& err_;
@@ -101,7 +98,6 @@ class PacedHost final : public platform::Host {
     platform::Nanoseconds next_frame_ = 0;
     platform::Nanoseconds last_world_work_ = 0;
     platform::Nanoseconds last_flush_ = 0;
-    int score_ = 0;
 };
 
 }  // namespace plim::realtime
