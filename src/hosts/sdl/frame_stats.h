@@ -27,11 +27,11 @@ class FrameStats {
     static std::unique_ptr<FrameStats> from_environment();
     explicit FrameStats(std::filesystem::path file);
 
-    // The window's thread. A pointer move taken from the events, and a present from `began` to
+    // The main thread. A pointer move taken from the events, and a present from `began` to
     // `ended` with the pointer composed at `pointer` when `pointer_visible`.
     void pointer_moved(Clock::time_point at);
-    void presented(Clock::time_point began, Clock::time_point ended, bool frame_is_new,
-                   bool pointer_visible, platform::PointerPosition pointer);
+    void presented(Clock::time_point began, Clock::time_point ended, bool pointer_visible,
+                   platform::PointerPosition pointer);
 
     // The audio thread. The device's running clock started at `at`: timeline frame 0 was due
     // then. A buffer of `frames` handed over at `handed`, when by the device's smoothed clock
@@ -49,7 +49,6 @@ class FrameStats {
         std::int64_t ended_ns = 0;
         std::int64_t moved_ns = 0;  // the first pointer move since the last present, 0 for none
         platform::PointerPosition pointer{};
-        bool frame_is_new = false;
         bool pointer_visible = false;
     };
     struct AudioBuffer {

@@ -36,8 +36,8 @@ bool WindowFront::present(const platform::Machine& machine) {
                         machine.mouse.visible(), machine.mouse.position());
     needs_repaint_ = false;
     if (stats_ && presented) {
-        stats_->presented(began, realtime::SteadyWallClock::Clock::now(), true,
-                          machine.mouse.visible(), machine.mouse.position());
+        stats_->presented(began, realtime::SteadyWallClock::Clock::now(), machine.mouse.visible(),
+                          machine.mouse.position());
     }
     return presented;
 }
