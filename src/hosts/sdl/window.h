@@ -44,6 +44,8 @@ class Window {
     void recreate_textures();
     // The window's contents were lost or moved (exposed, resized): the next present draws all.
     void repaint_all() { repaint_all_ = true; }
+    // Whether the next present draws all, whatever the machine shows.
+    bool repaint_pending() const { return repaint_all_; }
 
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);

@@ -34,7 +34,6 @@ bool WindowFront::present(const platform::Machine& machine) {
     const bool presented =
         window_.present(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
                         machine.mouse.visible(), machine.mouse.position());
-    needs_repaint_ = false;
     if (stats_ && presented) {
         stats_->presented(began, realtime::SteadyWallClock::Clock::now(), machine.mouse.visible(),
                           machine.mouse.position());
@@ -70,7 +69,6 @@ void WindowFront::handle(const SDL_Event& event, realtime::Inbox& inbox) {
             }
             if (toggles_fullscreen(event.key.keysym)) {
                 window_.toggle_fullscreen();
-                needs_repaint_ = true;
             } else {
                 inbox.keys.push_back(machine_key(event.key.keysym));
             }
@@ -92,11 +90,9 @@ void WindowFront::handle(const SDL_Event& event, realtime::Inbox& inbox) {
             break;
         case SDL_RENDER_DEVICE_RESET:
             window_.recreate_textures();
-            needs_repaint_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
             window_.repaint_all();
-            needs_repaint_ = true;
             break;
         default:
             break;
@@ -107,7 +103,7 @@ void WindowFront::handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             frame_period_ = window_.refresh_period();
-            needs_repaint_ = true;
+            window_.repaint_all();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -115,7 +111,6 @@ void WindowFront::handle_window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             window_.repaint_all();
-            needs_repaint_ = true;
             break;
         default:
             break;

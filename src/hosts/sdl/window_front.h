@@ -26,7 +26,7 @@ class WindowFront final : public realtime::Front {
 
     std::optional<platform::Nanoseconds> start_moment() override;
     bool shown() const override { return window_.shown(); }
-    bool needs_repaint() const override { return needs_repaint_; }
+    bool needs_repaint() const override { return window_.repaint_pending(); }
     platform::Nanoseconds frame_period() const override { return frame_period_; }
     bool present(const platform::Machine& machine) override;
     void play(std::span<const platform::SpeakerChange> changes,
@@ -47,7 +47,6 @@ class WindowFront final : public realtime::Front {
     FrameStats* stats_;
     std::ostream& err_;
     platform::Nanoseconds frame_period_;
-    bool needs_repaint_ = true;
 };
 
 }  // namespace plim::sdl
