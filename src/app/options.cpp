@@ -138,6 +138,10 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             options.volume_percent = static_cast<int>(*volume);
         } else if (option == "--nosound") {
             options.sound = false;
+        } else if (option == "--once") {
+            options.once = true;
+        } else if (option == "--no-auto-pause") {
+            options.auto_pause = false;
         } else {
             return UsageError{"unknown option '" + option + "'"};
         }
@@ -172,6 +176,8 @@ std::string usage_text() {
            "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
            "  --volume 0-100      loudness of the speaker (25)\n"
            "  --nosound           no sound, and no audio device opened\n"
+           "  --once              end when the game ends, without offering another\n"
+           "  --no-auto-pause     play on while the window is minimised or loses the focus\n"
            "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (see below)\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n";

@@ -33,6 +33,8 @@ struct Options {
     bool fullscreen = false;          // --fullscreen
     int volume_percent = 25;          // --volume 0-100
     bool sound = true;                // --nosound: no audio device at all
+    bool once = false;                // --once: the process ends with the program, no play again
+    bool auto_pause = true;           // --no-auto-pause: minimised or unfocused, play goes on
 };
 
 struct UsageError {
@@ -43,6 +45,5 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
 
 // The text of --help.
 std::string usage_text();
-
 
 }  // namespace plim::app
