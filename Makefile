@@ -2,10 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build setup package bench clean
+.PHONY: play test build setup setup-test web play-web package bench clean
 
 setup:
 	@scripts/setup
+
+# The tests also need emscripten, node and chromium.
+setup-test:
+	@scripts/setup test
 
 build: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -14,8 +18,20 @@ build: setup
 play: build
 	@scripts/play $(BUILD)
 
-test: build
+test: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The WebAssembly build with emscripten, in build-web/.
+web: setup-test
+	@emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-web -j $(JOBS)
+
+# The site that `make web` puts together in build-web/site/, served on 127.0.0.1:$(PORT); any
+# static web server serves it as well.
+PORT ?= 8080
+play-web: web
+	@echo "play-web: the game is at http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	@cd build-web/site && python3 -m http.server $(PORT) --bind 127.0.0.1 >/dev/null
 
 # A Debian package of a release build installed under /usr.
 package: setup

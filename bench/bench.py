@@ -149,7 +149,7 @@ def window_rows(build, before_build, before_name):
     session_command = ("`bench/window_figures.py build-release/plim "
                        f"{os.path.relpath(before_plim, REPO)}`")
     before_label = f"the version before ({before_name})"
-    with xserver.VirtualDisplay() as display:
+    with xserver.virtual_display() as display:
         figures = window_figures.measure_programs({"before": before_plim, "now": plim}, display)
     now, before = figures["now"], figures["before"]
     rows = []

@@ -11,7 +11,8 @@ namespace {
 
 void ScoreLine(benchmark::State& state) {
     bench::run_calls(state, [](services::Services& system, int) {
-        DrawBigText(system, "Score  150", 2, 15, 1, 440, 415);
+        DrawBigText(system, "Score  150", {.scale = 2, .colour = 15, .style = 1},
+                    {.left = 415, .top = 440});
     });
 }
 BENCHMARK(ScoreLine)->Unit(benchmark::kMicrosecond);
@@ -19,7 +20,9 @@ BENCHMARK(ScoreLine)->Unit(benchmark::kMicrosecond);
 void TitleLetter(benchmark::State& state) {
     // Colours take turns, so that every disc is filled again as on a fresh hole.
     bench::run_calls(state, [](services::Services& system, int call) {
-        DrawBigText(system, "Z", 6, static_cast<float>(5 + call % 2), 12, 135, 113);
+        DrawBigText(system, "Z",
+                    {.scale = 6, .colour = static_cast<float>(5 + call % 2), .style = 12},
+                    {.left = 113, .top = 135});
     });
 }
 BENCHMARK(TitleLetter)->Unit(benchmark::kMicrosecond);

@@ -223,7 +223,7 @@ def opening_line(device, figures):
 def main():
     sys.dont_write_bytecode = True
     plim = sys.argv[1] if len(sys.argv) > 1 else "build-release/plim"
-    with xserver.VirtualDisplay() as display:
+    with xserver.virtual_display() as display:
         with audio_sink.NullSink() as sink:
             if not sink.audio:
                 print("null sink: PulseAudio is not installed or did not start; "

@@ -167,7 +167,7 @@ def move_round_lanes(x, left, top, cpu, server, moving_s):
 
 
 def measure_session(plim, display, whole_game=True):
-    """The figures of one game in a window on `display` (a VirtualDisplay): the whole game, or
+    """The figures of one game in a window on `display` (an XServer): the whole game, or
     only as far as the CPU measurements go (then without the pass count and the pacing)."""
     display_name = display.name
     with tempfile.TemporaryDirectory(prefix="plim-window-") as work:
@@ -279,7 +279,7 @@ def printable(value):
 def main():
     sys.dont_write_bytecode = True
     plims = sys.argv[1:] or ["build-release/plim"]
-    with xserver.VirtualDisplay() as display:
+    with xserver.virtual_display() as display:
         figures = measure_programs({plim: plim for plim in plims}, display)
     for plim, session in figures.items():
         print(plim)

@@ -7,43 +7,17 @@ is timed right where the X server takes it, with no process started in between.
 import ctypes
 import os
 import subprocess
-import tempfile
+import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness.xserver import XServer  # noqa: E402
 
-class VirtualDisplay:
-    """Xvfb on a free display number, ended with the object."""
 
-    def __init__(self, width=1920, height=1200):
-        self._work = tempfile.TemporaryDirectory(prefix="plim-xvfb-")
-        number_file = os.path.join(self._work.name, "display")
-        with open(number_file, "w") as out:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0", f"{width}x{height}x24",
-                 "-nolisten", "tcp"],
-                pass_fds=(out.fileno(),), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            with open(number_file) as text:
-                number = text.read().strip()
-            if number:
-                break
-            time.sleep(0.1)
-        else:
-            self.close()
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait()
-        self._work.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.close()
+def virtual_display():
+    """The end-to-end tests' own virtual X server, on a screen large enough for the window at
+    every scale the benchmarks measure; ended with the object."""
+    return XServer(width=1920, height=1200)
 
 
 class Xlib:

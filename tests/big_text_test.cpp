@@ -63,11 +63,9 @@ struct HeadlessScreen {
     platform::Machine machine;
 };
 
-Framebuffer draw_big_text(std::string_view text, float scale, float colour, float style, float top,
-                          float left) {
+Framebuffer draw_big_text(std::string_view text, Lettering lettering, TextCorner corner) {
     HeadlessScreen screen;
-    screen.run(
-        [&](Services& system) { DrawBigText(system, text, scale, colour, style, top, left); });
+    screen.run([&](Services& system) { DrawBigText(system, text, lettering, corner); });
     return screen.pixels();
 }
 
@@ -427,7 +425,8 @@ TEST(GlyphStrokes, NeighboursOutsideTheCellCountAsUnlit) {
 // --- Whole letters ------------------------------------------------------------------------------
 
 TEST(BigText, ScoreLineIsFilledSquaresOfItsFontPixels) {
-    EXPECT_TRUE(SamePicture(draw_big_text("Score  150", 2, 15, 1, 440, 415),
+    EXPECT_TRUE(SamePicture(draw_big_text("Score  150", {.scale = 2, .colour = 15, .style = 1},
+                                          {.left = 415, .top = 440}),
                             filled_squares("Score  150", 2, 415, 440, 15).pixels()));
 }
 
@@ -435,13 +434,19 @@ TEST(BigText, TitleLetterIsFilledDiscs) {
     const Art disc = art_of(kDiscAtScale6);
     Picture expected;
     for_each_lit_sample("Z", 6, 40, 20, [&](int x0, int y0) { expected.draw(x0, y0, disc, 5); });
-    EXPECT_TRUE(SamePicture(draw_big_text("Z", 6, 5, 12, 20, 40), expected.pixels()));
+    EXPECT_TRUE(SamePicture(
+        draw_big_text("Z", {.scale = 6, .colour = 5, .style = 12}, {.left = 40, .top = 20}),
+        expected.pixels()));
 }
 
 TEST(BigText, BlankDrawsNothingButMovesThePenOn) {
-    EXPECT_TRUE(SamePicture(draw_big_text(" ", 3, 15, 1, 50, 20), Picture{}.pixels()));
-    EXPECT_TRUE(SamePicture(draw_big_text(" A", 3, 15, 1, 50, 20),
-                            draw_big_text("A", 3, 15, 1, 50, 20 + 8 * 3)));
+    EXPECT_TRUE(SamePicture(
+        draw_big_text(" ", {.scale = 3, .colour = 15, .style = 1}, {.left = 20, .top = 50}),
+        Picture{}.pixels()));
+    EXPECT_TRUE(SamePicture(
+        draw_big_text(" A", {.scale = 3, .colour = 15, .style = 1}, {.left = 20, .top = 50}),
+        draw_big_text("A", {.scale = 3, .colour = 15, .style = 1},
+                      {.left = 20 + 8 * 3, .top = 50})));
 }
 
 // Every character costs a cursor move, a print and 128 pixel reads whatever it draws; the call
@@ -458,8 +463,10 @@ TEST(BigText, StyleOutsideOneToFifteenStillPrintsAndSamplesEveryCharacter) {
     const Case cases[] = {{"AB", 0}, {"AB", 16}, {"AB", 2.5f}, {"AB", -1}, {"", 1}, {"  ", 1}};
     for (const auto& [text, style] : cases) {
         HeadlessScreen screen;
-        const Nanoseconds elapsed = screen.run(
-            [&](Services& system) { DrawBigText(system, text, 6, 15, style, 100, 100); });
+        const Nanoseconds elapsed = screen.run([&](Services& system) {
+            DrawBigText(system, text, {.scale = 6, .colour = 15, .style = style},
+                        {.left = 100, .top = 100});
+        });
         EXPECT_TRUE(SamePicture(screen.pixels(), Picture{}.pixels()))
             << "'" << text << "' in style " << style;
         EXPECT_EQ(elapsed, undrawn_cost(text.size())) << "'" << text << "' in style " << style;
@@ -471,7 +478,9 @@ TEST(BigText, StyleOutsideOneToFifteenStillPrintsAndSamplesEveryCharacter) {
 TEST(BigText, LettersOverTheCornerCellLoseOnlyThePixelsInIt) {
     Picture expected = filled_squares("TT", 2, 0, 0, 4);
     expected.fill(0, 0, 7, 15, 0);
-    EXPECT_TRUE(SamePicture(draw_big_text("TT", 2, 4, 1, 0, 0), expected.pixels()));
+    EXPECT_TRUE(SamePicture(
+        draw_big_text("TT", {.scale = 2, .colour = 4, .style = 1}, {.left = 0, .top = 0}),
+        expected.pixels()));
 }
 
 TEST(BigText, LeavesTheCornerCellBlankTheTextColour15AndTheStandardPalette) {
@@ -484,7 +493,8 @@ TEST(BigText, LeavesTheCornerCellBlankTheTextColour15AndTheStandardPalette) {
             system.screen.locate(10, 10);
             // As a picture viewer leaves the palette.
             system.runtime.machine().vga.set_palette_entry(3, {1, 2, 3});
-            DrawBigText(system, text, 2, 15, 1, 300, 300);
+            DrawBigText(system, text, {.scale = 2, .colour = 15, .style = 1},
+                        {.left = 300, .top = 300});
             text_colour_after = system.runtime.text_colour();
         });
         const auto& vga = screen.machine.vga;
@@ -506,16 +516,18 @@ TEST(BigText, StrokeColourIsTheColourRoundedHalfToEven) {
     const std::pair<float, std::uint8_t> cases[] = {
         {12.5f, 12}, {13.5f, 14}, {4.4f, 4}, {20, 15}, {-1, 15}};
     for (const auto& [colour, expected] : cases) {
-        EXPECT_TRUE(SamePicture(draw_big_text(".", 3, colour, 1, 60, 60),
-                                filled_squares(".", 3, 60, 60, expected).pixels()))
+        EXPECT_TRUE(SamePicture(
+            draw_big_text(".", {.scale = 3, .colour = colour, .style = 1}, {.left = 60, .top = 60}),
+            filled_squares(".", 3, 60, 60, expected).pixels()))
             << "colour " << colour;
     }
 }
 
 TEST(BigText, ClipsAtTheRightEdgeWithoutWrapping) {
     // "M" runs over the right edge; "W" starts beyond it and leaves no trace anywhere.
-    EXPECT_TRUE(SamePicture(draw_big_text("MW", 6, 10, 1, 20, 600),
-                            filled_squares("M", 6, 600, 20, 10).pixels()));
+    EXPECT_TRUE(SamePicture(
+        draw_big_text("MW", {.scale = 6, .colour = 10, .style = 1}, {.left = 600, .top = 20}),
+        filled_squares("M", 6, 600, 20, 10).pixels()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The plim program's command line, run as a process: help and version, usage errors, and a
-// malformed script that stops the run before it starts.
+// The plim program's command line, run as a process: help and version, usage errors, what the
+// surroundings give (COMSPEC, a data directory without the pictures), and a malformed script that
+// stops the run before it starts.
 
 #include <sys/wait.h>
 
@@ -44,9 +45,10 @@ class CommandLineTest : public ::testing::Test {
         return text.str();
     }
 
-    // Runs plim with the arguments (each quoted by the caller where needed).
-    Outcome run(const std::string& arguments) const {
-        const std::string command = std::string("'") + PLIM_BINARY + "' " + arguments + " >'" +
+    // Runs plim with the arguments (each quoted by the caller where needed), the environment's
+    // variables changed by `assignments` ("NAME=value ..." as the shell takes them).
+    Outcome run(const std::string& arguments, const std::string& assignments = "") const {
+        const std::string command = assignments + " '" + PLIM_BINARY + "' " + arguments + " >'" +
                                     file("stdout").string() + "' 2>'" + file("stderr").string() +
                                     "' </dev/null";
         const int status = std::system(command.c_str());
@@ -75,38 +77,81 @@ TEST_F(CommandLineTest, HelpGoesToStandardOutputWithExitCodeZero) {
 }
 
 TEST_F(CommandLineTest, VersionGoesToStandardOutputWithExitCodeZero) {
-    const Outcome outcome = run("--version");
-    EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_EQ(outcome.out, std::string("plim ") + PLIM_VERSION + "\n");
-    EXPECT_TRUE(outcome.err.empty()) << outcome.err;
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome outcome = run(option);
+        EXPECT_EQ(outcome.exit_code, 0) << option;
+        EXPECT_EQ(outcome.out, std::string("plim ") + PLIM_VERSION + "\n") << option;
+        EXPECT_TRUE(outcome.err.empty()) << option << ": " << outcome.err;
+    }
 }
 
-TEST_F(CommandLineTest, UsageErrorsGoToStandardErrorWithExitCodeTwo) {
+TEST_F(CommandLineTest, AUsageErrorIsOneLineNamingTheProblemAndOneThatPointsToTheHelp) {
     struct Case {
         const char* arguments;
-        const char* complaint;
+        const char* first_line;  // of standard error, from its start
     };
     const Case cases[] = {
-        {"--bogus", "unknown option '--bogus'"},
-        {"--headless extra", "unknown option 'extra'"},
-        {"--headless --clock", "--clock needs a value"},
-        {"--headless --clock 24:00:00", "--clock takes HH:MM:SS.hh"},
-        {"--headless --clock 12:00", "--clock takes HH:MM:SS.hh"},
-        {"--headless --speed 0", "--speed takes a whole number"},
-        {"--headless --speed fast", "--speed takes a whole number"},
-        {"--headless --shot 1.5", "--shot takes T=FILE.png"},
-        {"--headless --shot soon=x.png", "--shot takes T=FILE.png"},
-        {"--headless --script", "--script needs a value"},
-        {"--record", "--record needs a value"},
-        {"--shot 1=x.png", "--shot needs --headless"},
+        {"--bogus", "plim: unknown option '--bogus'"},
+        {"-x", "plim: unknown option '-x'"},
+        {"--headless extra", "plim: unknown option 'extra'"},
+        {"--headless --clock", "plim: --clock needs a value"},
+        {"--headless --clock 24:00:00", "plim: --clock takes HH:MM:SS.hh"},
+        {"--headless --clock 12:00", "plim: --clock takes HH:MM:SS.hh"},
+        {"--headless --speed 0", "plim: --speed takes a whole number"},
+        {"--headless --speed fast", "plim: --speed takes a whole number"},
+        {"--headless --shot 1.5", "plim: --shot takes T=FILE.png"},
+        {"--headless --shot soon=x.png", "plim: --shot takes T=FILE.png"},
+        {"--headless --script", "plim: --script needs a value"},
+        {"--record", "plim: --record needs a value"},
+        {"--scale 0", "plim: --scale takes a whole number 1 to 16 or 'fit'"},
+        {"--volume 101", "plim: --volume takes a whole number 0 to 100"},
+        // The options that only the headless host takes, in the window.
+        {"--shot 1=x.png", "plim: --shot needs --headless"},
+        {"--nosound --shot end=x.png --clock 10:00:00", "plim: --shot needs --headless"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = run(c.arguments);
         EXPECT_EQ(outcome.exit_code, 2) << c.arguments;
         EXPECT_TRUE(outcome.out.empty()) << c.arguments << ": " << outcome.out;
-        EXPECT_NE(outcome.err.find(c.complaint), std::string::npos)
+        const auto first_end = outcome.err.find('\n');
+        ASSERT_NE(first_end, std::string::npos) << c.arguments << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.substr(0, first_end).rfind(c.first_line, 0), 0u)
             << c.arguments << ": " << outcome.err;
-        EXPECT_NE(outcome.err.find("Usage: plim"), std::string::npos) << c.arguments;
+        EXPECT_EQ(outcome.err.substr(first_end + 1), "Try 'plim --help'.\n") << c.arguments;
+    }
+}
+
+TEST_F(CommandLineTest, TheSurroundingsOfAHeadlessGame) {
+    fs::create_directories(file("empty"));
+    fs::create_directories(file("half"));
+    fs::copy_file(fs::path(PLIM_TEST_DATA_DIR) / "GRID4.PCX", file("half") / "grid4.pcx",
+                  fs::copy_options::overwrite_existing);
+    struct Case {
+        std::string assignments;
+        std::string arguments;
+        int exit_code;
+        std::string error;  // all of standard error
+    };
+    const std::string data = std::string("--data-dir '") + PLIM_TEST_DATA_DIR + "'";
+    const Case cases[] = {
+        {"", data, 0, ""},
+        // An empty COMSPEC is no interpreter at all, not one named "".
+        {"COMSPEC=", data, 0, ""},
+        {"COMSPEC=C:\\\\COMMAND.COM", data, 0, ""},
+        {"COMSPEC=C:\\\\DOS\\\\4DOS.COM", data, 1, "plim: Illegal function call in shell\n"},
+        // Without the pictures the game goes on, after one line naming where it looked.
+        {"", "--data-dir " + quoted("empty"), 0,
+         "plim: GRID4.PCX and HAPPY.PCX not found (looked in " + file("empty").string() + ")\n"},
+        {"", "--data-dir " + quoted("half"), 0,
+         "plim: HAPPY.PCX not found (looked in " + file("half").string() + ")\n"},
+        {"", "--data-dir " + quoted("nowhere"), 0,
+         "plim: GRID4.PCX and HAPPY.PCX not found (looked in " + file("nowhere").string() + ")\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run("--headless " + c.arguments, c.assignments);
+        EXPECT_EQ(outcome.exit_code, c.exit_code) << c.assignments << " " << c.arguments;
+        EXPECT_EQ(outcome.err, c.error) << c.assignments << " " << c.arguments;
+        EXPECT_NE(outcome.out.find("score 0\n"), std::string::npos) << c.arguments;
     }
 }
 
@@ -115,7 +160,8 @@ TEST_F(CommandLineTest, AMalformedScriptStopsTheRunBeforeItStarts) {
     const Outcome outcome = run("--headless --script " + quoted("bad.script") + " --trace " +
                                 quoted("trace.jsonl") + " --shot end=" + quoted("end.png"));
     EXPECT_EQ(outcome.exit_code, 2);
-    EXPECT_NE(outcome.err.find("bad.script: script line 3: unknown key 'ctrl+x'"), std::string::npos)
+    EXPECT_NE(outcome.err.find("bad.script: script line 3: unknown key 'ctrl+x'"),
+              std::string::npos)
         << outcome.err;
     EXPECT_TRUE(outcome.out.empty()) << "no score: the game never ran";
     EXPECT_FALSE(fs::exists(file("trace.jsonl")));
@@ -124,9 +170,9 @@ TEST_F(CommandLineTest, AMalformedScriptStopsTheRunBeforeItStarts) {
 
 TEST_F(CommandLineTest, ARecordingPlaysTheGameBackExactlyWithItsOwnClock) {
     write("keys.script", "3 key ctrl+prtsc\n3.2 key ctrl+prtsc\n110 key a\n");
-    const Outcome played = run("--headless --clock 23:59:30 --autoplay --script " +
-                               quoted("keys.script") + " --record " + quoted("game.rec") +
-                               " --trace " + quoted("played.jsonl"));
+    const Outcome played =
+        run("--headless --clock 23:59:30 --autoplay --script " + quoted("keys.script") +
+            " --record " + quoted("game.rec") + " --trace " + quoted("played.jsonl"));
     ASSERT_EQ(played.exit_code, 0) << played.err;
     const std::string recording = read(file("game.rec"));
     EXPECT_EQ(recording.rfind("clock 23:59:30.00\n", 0), 0u) << recording.substr(0, 80);

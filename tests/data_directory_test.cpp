@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace plim::app {
 namespace {
 
@@ -17,7 +19,8 @@ TEST(DataDirectory, CandidatesInOrder) {
     };
     const Case cases[] = {
         {{"/given", "/xdg", "/home/p", "/opt/plim/plim"}, {"/given"}},
-        {{std::nullopt, "/xdg", "/home/p", "/opt/plim/plim"}, {"/xdg/plim", installed, "/opt/plim/data"}},
+        {{std::nullopt, "/xdg", "/home/p", "/opt/plim/plim"},
+         {"/xdg/plim", installed, "/opt/plim/data"}},
         {{std::nullopt, std::nullopt, "/home/p", "/opt/plim/plim"},
          {"/home/p/.local/share/plim", installed, "/opt/plim/data"}},
         // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
@@ -29,10 +32,56 @@ TEST(DataDirectory, CandidatesInOrder) {
     }
 }
 
-TEST(DataDirectory, TheFirstThatExistsElseTheFirst) {
-    const auto existing = std::filesystem::temp_directory_path();
-    EXPECT_EQ(choose_data_directory({"/no/such/place", existing}), existing);
+// A directory of its own for the test, holding the pictures named (as empty files).
+std::filesystem::path directory_holding(const std::string& name,
+                                        std::initializer_list<const char*> pictures) {
+    const auto directory = std::filesystem::path(::testing::TempDir()) / ("plim-data-" + name);
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    for (const char* picture : pictures) {
+        std::ofstream(directory / picture);
+    }
+    return directory;
+}
+
+TEST(DataDirectory, TheFirstHoldingThePicturesElseTheFirstThatExistsElseTheFirst) {
+    const auto empty = directory_holding("empty", {});
+    const auto half = directory_holding("half", {"GRID4.PCX"});
+    const auto whole = directory_holding("whole", {"grid4.pcx", "Happy.Pcx"});
+    EXPECT_EQ(choose_data_directory({"/no/such/place", empty, half, whole}), whole);
+    EXPECT_EQ(choose_data_directory({"/no/such/place", empty, half}), empty);
     EXPECT_EQ(choose_data_directory({"/no/such/place", "/nor/here"}), "/no/such/place");
+    EXPECT_EQ(choose_data_directory({}), "");
+}
+
+TEST(DataDirectory, MissingPicturesAreFoundAsTheGameFindsThemAndSaidInOneLine) {
+    struct Case {
+        std::filesystem::path directory;
+        std::vector<std::string_view> missing;
+        Paths looked_in;
+        std::string said;
+    };
+    const auto half = directory_holding("half", {"HAPPY.PCX"});
+    const auto named_alike = directory_holding("named-alike", {});
+    std::filesystem::create_directories(named_alike / "GRID4.PCX");  // not a file
+    const Case cases[] = {
+        {directory_holding("whole", {"grid4.pcx", "Happy.Pcx"}), {}, {}, ""},
+        {half, {"GRID4.PCX"}, {half}, "GRID4.PCX not found (looked in " + half.string() + ")"},
+        {named_alike,
+         {"GRID4.PCX", "HAPPY.PCX"},
+         {"/a", named_alike, "/c"},
+         "GRID4.PCX and HAPPY.PCX not found (looked in /a, " + named_alike.string() + ", /c)"},
+        {"/no/such/place",
+         {"GRID4.PCX", "HAPPY.PCX"},
+         {"/no/such/place"},
+         "GRID4.PCX and HAPPY.PCX not found (looked in /no/such/place)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(missing_pictures(c.directory), c.missing) << c.directory;
+        if (!c.missing.empty()) {
+            EXPECT_EQ(describe_missing(c.missing, c.looked_in), c.said);
+        }
+    }
 }
 
 }  // namespace

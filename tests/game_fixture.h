@@ -36,7 +36,7 @@ struct GameRun {
 
 struct RunSetup {
     std::string script;                              // script text
-    std::int64_t clock_hundredths = 12 * 3600 * 100;  // the time of day at the start
+    std::int64_t clock_hundredths = platform::kNoonHundredths;  // the time of day at the start
     std::map<std::string, std::string> environment;
     bool with_pictures = true;  // the game's data directory, else an empty disk
     // Times (seconds) at which to copy the framebuffer: the screen after the last request that

@@ -10,6 +10,8 @@
 
 #include "app/directory_disk.h"
 #include "fixture.h"
+#include "game/board.h"
+#include "game/hole_layout.h"
 #include "platform/pcx_decoder.h"
 
 namespace plim::test {
@@ -19,35 +21,23 @@ using platform::IndexedPicture;
 
 const std::filesystem::path kDataDirectory = PLIM_TEST_DATA_DIR;
 
-struct Pixel {
-    int x = 0;
-    int y = 0;
-};
+using Pixel = services::PixelPoint;
+using game::pixel_of;
 
 // Where the game stamps each hole's sprite, in pixels, holes 1 to 12.
-constexpr std::array<Pixel, 12> kHoleStamps = {{
-    {20, 57},
-    {174, 57},
-    {351, 57},
-    {501, 57},
-    {19, 190},
-    {174, 184},
-    {350, 186},
-    {501, 186},
-    {21, 317},
-    {172, 314},
-    {349, 315},
-    {501, 314},
-}};
-constexpr Pixel kHoleCapture = {20, 58};
-constexpr int kHoleWidth = 111;
-constexpr int kHoleHeight = 110;
-constexpr Pixel kPlimOffset = {9, 10};
-constexpr Pixel kTestPoint = {45, 45};  // from the hole's stamp point
-constexpr int kPlimWidth = 90;
-constexpr int kPlimHeight = 88;
+const game::HolePixels kHoleStamps = game::hole_stamp_pixels();
+const Pixel kHoleCapture = pixel_of(game::kHoleCapture.first);
+const auto kHoleWidth = pixel_of(game::kHoleCapture.last).x - kHoleCapture.x + 1;
+const auto kHoleHeight = pixel_of(game::kHoleCapture.last).y - kHoleCapture.y + 1;
+constexpr Pixel kPlimOffset = {game::kPlimOffset.x, game::kPlimOffset.y};
+// From the hole's stamp point.
+constexpr Pixel kTestPoint = {game::kTestPointOffset.x, game::kTestPointOffset.y};
+const auto kPlimWidth =
+    pixel_of(game::kPlimCapture.last).x - pixel_of(game::kPlimCapture.first).x + 1;
+const auto kPlimHeight =
+    pixel_of(game::kPlimCapture.last).y - pixel_of(game::kPlimCapture.first).y + 1;
 constexpr int kPlimTop = 392;  // in HAPPY.PCX
-constexpr std::uint8_t kPlimColour = 12;
+constexpr std::uint8_t kPlimColour = game::kPlimColour;
 constexpr int kStripTop = 430;
 
 IndexedPicture load(const char* name) {
@@ -134,9 +124,9 @@ TEST_F(GamePictures, PlimBodyLandsOnColours14Or15AtEveryHole) {
           [&](int x, int y) { return hole_sprite(kPlimOffset.x + x, kPlimOffset.y + y); });
 }
 
-// The white of the plim's eyes and its shine are holes in the sprite, and its pink cheeks keep
+// The glints of the plim's eyes and its shine are holes in the sprite, and its pink cheeks keep
 // their colour only over white: all of them must land on the board's white.
-TEST_F(GamePictures, PlimEyesAndCheeksLandOnWhiteAtEveryHole) {
+TEST_F(GamePictures, PlimGlintsShineAndCheeksLandOnWhiteAtEveryHole) {
     // The sprite's white pixels that the creature encloses: those not reached from its edge.
     std::vector<bool> outside(kPlimWidth * kPlimHeight, false);
     std::vector<Pixel> to_visit;
@@ -170,7 +160,7 @@ TEST_F(GamePictures, PlimEyesAndCheeksLandOnWhiteAtEveryHole) {
                 }
             }
         }
-        EXPECT_GT(checked, 100) << "the eyes are white";
+        EXPECT_GT(checked, 20) << "glints, shine and cheeks";
     };
     for (std::size_t hole = 0; hole < kHoleStamps.size(); ++hole) {
         const Pixel at = {kHoleStamps[hole].x + kPlimOffset.x, kHoleStamps[hole].y + kPlimOffset.y};

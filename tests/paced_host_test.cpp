@@ -1,7 +1,10 @@
 // The pacing core of the real-time hosts, against a fake wall clock: a whole game keeps to the
 // wall clock and comes out as the headless host plays it; the player's input is recorded so that
 // the headless host replays it exactly; a stall moves the clock's origin; nothing is drawn while
-// hidden; a quit ends every kind of wait at once.
+// hidden; a quit ends every kind of wait at once. Escape, or the picture going away, freezes the
+// machine: emulated time stands still, the host sleeps without wake-ups, play goes on where it
+// stood and a recording across the freeze replays exactly; after the program's end the host waits
+// for the player's choice.
 
 #include <gtest/gtest.h>
 
@@ -36,10 +39,12 @@ struct Stall {
 struct Hide {
     bool hidden = true;
 };
+struct Click {};
+struct GoAway {};  // hidden or the keyboard focus lost, as far as the freeze goes
 // Something that happens in the world at a wall time (since the start).
 struct Happening {
     Nanoseconds at = 0;
-    std::variant<platform::PointerPosition, platform::Key, Quit, Stall, Hide> what;
+    std::variant<platform::PointerPosition, platform::Key, Quit, Stall, Hide, Click, GoAway> what;
 };
 
 // The wall clock, the event wait and the front of a real-time host, in one fake whose time moves
@@ -59,6 +64,9 @@ class FakeWorld final : public WallClock, public EventWait, public Front {
 
     void wait_until(Nanoseconds until, Inbox& inbox) override {
         ++waits;
+        if (sound_held) {
+            (until == kForever ? held_forever_waits : held_timed_waits) += 1;
+        }
         if (deliver(inbox) || until <= wall_) {
             return;
         }
@@ -88,11 +96,16 @@ class FakeWorld final : public WallClock, public EventWait, public Front {
         if (hidden_) {
             ADD_FAILURE() << "a frame presented while hidden";
         }
-        if (machine.vga.framebuffer() == shown_ && machine.mouse.position() == pointer_) {
+        if (machine.vga.framebuffer() == shown_ && machine.mouse.position() == pointer_ &&
+            banner == shown_banner) {
             return false;
         }
         if (presents > 0 && wall_ - last_present_ < frame_period() * 9 / 10) {
             ADD_FAILURE() << "two frames within a frame period at " << since_start();
+        }
+        shown_banner = banner;
+        if (banner.shown()) {
+            presented_banners.push_back(banner);
         }
         shown_ = machine.vga.framebuffer();
         pointer_ = machine.mouse.position();
@@ -107,10 +120,31 @@ class FakeWorld final : public WallClock, public EventWait, public Front {
             ++tones;
         }
     }
+    void show_banner(const hosts::Banner& shown) override { banner = shown; }
+    bool sound_on() const override { return sound_on_; }
+    void set_sound_on(bool on) override { sound_on_ = on; }
+    void hold_sound() override {
+        EXPECT_FALSE(sound_held);
+        sound_held = true;
+        ++holds;
+    }
+    void resume_sound(Nanoseconds frozen) override {
+        EXPECT_TRUE(sound_held);
+        sound_held = false;
+        frozen_in_all += frozen;
+    }
 
     int waits = 0;
     int presents = 0;
     int tones = 0;
+    hosts::Banner banner;        // to be shown
+    hosts::Banner shown_banner;  // shown by the last present
+    std::vector<hosts::Banner> presented_banners;
+    bool sound_held = false;
+    int holds = 0;
+    Nanoseconds frozen_in_all = 0;
+    int held_forever_waits = 0;
+    int held_timed_waits = 0;
 
   private:
     bool deliver(Inbox& inbox) {
@@ -127,8 +161,12 @@ class FakeWorld final : public WallClock, public EventWait, public Front {
                 inbox.quit_exit_code = quit->exit_code;
             } else if (const auto* stall = std::get_if<Stall>(&what)) {
                 wall_ += stall->length;
+            } else if (const auto* hide = std::get_if<Hide>(&what)) {
+                hidden_ = hide->hidden;
+            } else if (std::holds_alternative<Click>(what)) {
+                inbox.clicked = true;
             } else {
-                hidden_ = std::get<Hide>(what).hidden;
+                inbox.went_away = true;
             }
         }
         return any;
@@ -138,6 +176,7 @@ class FakeWorld final : public WallClock, public EventWait, public Front {
     std::deque<Happening> happenings_;
     Nanoseconds sound_starts_;
     bool hidden_ = false;
+    bool sound_on_ = true;
     Nanoseconds last_present_ = 0;
     platform::Framebuffer shown_{};
     platform::PointerPosition pointer_{};
@@ -158,23 +197,29 @@ struct PacedRun {
     Nanoseconds wall_at_end = 0;  // since the start
     Nanoseconds origin = 0;       // since the start
     platform::Machine machine;
+    std::optional<int> choice_after_end;  // with an end banner: nothing to play again
 };
 
-PacedRun run_paced(FakeWorld& world, std::map<std::string, std::string> environment = {}) {
+PacedRun run_paced(FakeWorld& world, std::map<std::string, std::string> environment = {},
+                   PacingLimits limits = {}, const hosts::Banner* end_banner = nullptr) {
     std::ostringstream trace;
     std::ostringstream recording;
     hosts::RunLog log(&trace, &recording);
     std::ostringstream out;
     std::ostringstream err;
-    PacedHost host(world, world, world, {}, log, out, err);
+    PacedHost host(world, world, world, {}, log, out, err, limits);
     PacedRun run{.exit_code = 0,
                  .trace = {},
                  .recording = {},
                  .wall_at_end = 0,
                  .origin = 0,
-                 .machine = platform::Machine(game_machine(std::move(environment)))};
+                 .machine = platform::Machine(game_machine(std::move(environment))),
+                 .choice_after_end = std::nullopt};
     run.exit_code = services::run_program(run.machine, host, game::run_game,
                                           services::kDefaultRequestsPerSecond);
+    if (end_banner) {
+        run.choice_after_end = host.wait_after_end(run.machine, *end_banner);
+    }
     log.flush();
     run.trace = trace.str();
     run.recording = recording.str();
@@ -339,6 +384,155 @@ TEST(PacedHost, AQuitEndsEveryKindOfWaitAtOnce) {
             EXPECT_NEAR(exits[0].t, c.quit_at, 0.021) << c.wait;
             EXPECT_EQ(run.wall_at_end, at_seconds(c.quit_at)) << c.wait;
         }
+    }
+}
+
+platform::Key key(const char* name) {
+    return {platform::KeyKind::Ordinary, name};
+}
+
+// The emulated times of the recording's pointer moves to (x, y).
+std::vector<double> recorded_moves(const std::string& recording, int x, int y) {
+    std::vector<double> times;
+    std::istringstream lines(recording);
+    std::string line;
+    const std::string move = " move " + std::to_string(x) + " " + std::to_string(y);
+    while (std::getline(lines, line)) {
+        if (line.size() > move.size() && line.ends_with(move)) {
+            times.push_back(std::stod(line.substr(0, line.size() - move.size())));
+        }
+    }
+    return times;
+}
+
+TEST(PacedHost, EscapeFreezesTheMachineAndPlayGoesOnWhereItStood) {
+    // Escape 30 s into the game, the pointer moved twice while frozen, a key ten seconds later
+    // plays on; then the game runs to its end.
+    FakeWorld world({{30 * kSecond, key("escape")},
+                     {33 * kSecond, platform::PointerPosition{300, 200}},
+                     {35 * kSecond, platform::PointerPosition{330, 250}},
+                     {40 * kSecond, key("space")},
+                     {117 * kSecond, key("enter")}});
+    const PacedRun run = run_paced(world);
+    EXPECT_EQ(run.exit_code, 0);
+    // Frozen once: the sound held, the banner shown once, and no wake-up but the happenings
+    // (after one for the frame period at most): one wait without a time limit for each.
+    EXPECT_EQ(world.holds, 1);
+    EXPECT_EQ(world.held_forever_waits, 3);
+    EXPECT_LE(world.held_timed_waits, 1);
+    EXPECT_EQ(world.presented_banners, std::vector<hosts::Banner>{hosts::pause_banner(true)});
+    EXPECT_FALSE(world.banner.shown());
+    EXPECT_FALSE(world.sound_held);
+    // The clock's origin moved on by the frozen time: no play time lost.
+    EXPECT_NEAR(static_cast<double>(world.frozen_in_all), 10e9, 1e6);
+    EXPECT_EQ(run.origin, world.frozen_in_all);
+    const auto exits = events_named(run.trace, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(run.wall_at_end - run.origin), exits[0].t * 1e9, 20e6);
+    // Neither Escape nor the key that played on reached the machine; the newest pointer did,
+    // where emulated time stood.
+    EXPECT_EQ(events_named(run.trace, "key").size(), 1u);
+    EXPECT_TRUE(recorded_moves(run.recording, 300, 200).empty());
+    const auto moves = recorded_moves(run.recording, 330, 250);
+    ASSERT_EQ(moves.size(), 1u) << run.recording;
+    EXPECT_NEAR(moves[0], 30.0, 0.025);
+    // The program never saw the freeze.
+    EXPECT_EQ(run_headless(run.recording), run.trace);
+}
+
+TEST(PacedHost, AQuitEndsAFreezeAtOnceWhereEmulatedTimeStood) {
+    struct Case {
+        const char* how;
+        Happening quit;
+        int exit_code;
+    };
+    const std::vector<Case> cases = {
+        {"Q", {35 * kSecond, key("q")}, 0},
+        {"the window closed", {35 * kSecond, Quit{0}}, 0},
+        {"SIGTERM", {35 * kSecond, Quit{143}}, 143},
+        // Taken in the same wait as the request to freeze: the freeze must not wait for more.
+        {"SIGTERM with the Escape", {30 * kSecond, Quit{143}}, 143},
+    };
+    for (const auto& c : cases) {
+        FakeWorld world({{30 * kSecond, key("escape")}, c.quit});
+        const PacedRun run = run_paced(world);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.how;
+        EXPECT_EQ(run.wall_at_end, c.quit.at) << c.how;
+        const auto exits = events_named(run.trace, "exit");
+        ASSERT_EQ(exits.size(), 1u) << c.how;
+        EXPECT_NEAR(exits[0].t, 30.0, 0.021) << c.how;
+        EXPECT_TRUE(events_named(run.trace, "key").empty()) << c.how;
+    }
+}
+
+TEST(PacedHost, GoingAwayFreezesUnlessToldNotToAndOnlyAKeyOrAClickPlaysOn) {
+    // Away at 30 s, back at 32 s (a modifier key, as switching windows gives, does not play on),
+    // a click at 40 s, the window closed at 50 s.
+    const std::vector<Happening> happenings = {
+        {30 * kSecond, GoAway{}},
+        {32 * kSecond, Hide{false}},
+        {33 * kSecond, platform::Key{platform::KeyKind::Modifier, "alt"}},
+        {40 * kSecond, Click{}},
+        {50 * kSecond, Quit{0}}};
+    FakeWorld freezing(happenings);
+    const PacedRun frozen = run_paced(freezing);
+    EXPECT_EQ(freezing.holds, 1);
+    EXPECT_NEAR(static_cast<double>(freezing.frozen_in_all), 10e9, 1e6);
+    const auto frozen_exit = events_named(frozen.trace, "exit");
+    ASSERT_EQ(frozen_exit.size(), 1u);
+    EXPECT_NEAR(frozen_exit[0].t, 40.0, 0.021);
+
+    FakeWorld playing(happenings);
+    const PacedRun played = run_paced(playing, {}, PacingLimits{.freeze_when_away = false});
+    EXPECT_EQ(playing.holds, 0);
+    EXPECT_TRUE(playing.presented_banners.empty());
+    const auto played_exit = events_named(played.trace, "exit");
+    ASSERT_EQ(played_exit.size(), 1u);
+    EXPECT_NEAR(played_exit[0].t, 50.0, 0.021);
+}
+
+TEST(PacedHost, MTurnsTheSoundOffAndOnAndNeverReachesTheMachine) {
+    FakeWorld world({{20 * kSecond, key("m")},
+                     {30 * kSecond, key("escape")},
+                     {32 * kSecond, key("m")},
+                     {35 * kSecond, key("escape")},
+                     {40 * kSecond, Quit{0}}});
+    const PacedRun run = run_paced(world);
+    EXPECT_TRUE(world.sound_on());
+    // The banner says what M does next.
+    EXPECT_EQ(world.presented_banners,
+              (std::vector<hosts::Banner>{hosts::pause_banner(false), hosts::pause_banner(true)}));
+    EXPECT_TRUE(events_named(run.trace, "key").empty());
+    EXPECT_EQ(run.recording.find(" key "), std::string::npos) << run.recording;
+}
+
+TEST(PacedHost, AfterTheProgramsEndThePlayerChoosesToPlayAgainOrToQuit) {
+    const hosts::Banner end = hosts::end_banner(120, 980);
+    struct Case {
+        const char* how;
+        std::vector<Happening> choice;
+        std::optional<int> chosen;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", {{110 * kSecond, key("enter")}}, std::nullopt},
+        {"a click", {{110 * kSecond, Click{}}}, std::nullopt},
+        {"M, a space, then Q",
+         {{108 * kSecond, key("m")}, {109 * kSecond, key("space")}, {110 * kSecond, key("q")}},
+         0},
+        {"Escape", {{110 * kSecond, key("escape")}}, 0},
+        {"the window closed", {{110 * kSecond, Quit{0}}}, 0},
+        {"SIGINT", {{110 * kSecond, Quit{130}}}, 130},
+    };
+    for (const auto& c : cases) {
+        std::vector<Happening> happenings = {{107 * kSecond, key("enter")}};
+        happenings.insert(happenings.end(), c.choice.begin(), c.choice.end());
+        FakeWorld world(happenings);
+        const PacedRun run = run_paced(world, {}, {}, &end);
+        EXPECT_EQ(run.exit_code, 0) << c.how;
+        EXPECT_EQ(run.choice_after_end, c.chosen) << c.how;
+        EXPECT_EQ(run.wall_at_end, 110 * kSecond) << c.how;
+        EXPECT_EQ(world.presented_banners, std::vector<hosts::Banner>{end}) << c.how;
+        EXPECT_EQ(events_named(run.trace, "exit").size(), 1u) << c.how;
     }
 }
 

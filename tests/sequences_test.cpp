@@ -84,7 +84,7 @@ TEST(OpeningSequence, TonesBeforeEachLetterThenTheCountdown) {
         frequencies.push_back(static_cast<int>(tone.number("f")));
         durations.push_back(tone.number("d"));
     }
-    const std::vector<int> expected = {100, 200, 300, 400, 500, 600, 700, 900, 1000, 1100, 1200,
+    const std::vector<int> expected = {100, 200, 300, 400, 500,  600,  700,  900,  1000, 1100, 1200,
                                        380, 410, 440, 470, 1000, 1100, 1000, 1100, 1000, 1100};
     EXPECT_EQ(frequencies, expected);
     for (std::size_t i = 0; i < durations.size(); ++i) {
@@ -98,20 +98,11 @@ TEST(OpeningSequence, TonesBeforeEachLetterThenTheCountdown) {
 
 // The pixels inside a letter's box that differ from the board, and their colours.
 std::set<int> letter_colours_on_screen(const platform::Framebuffer& board,
-                                       const platform::Framebuffer& screen, int hole, int& changed) {
-    const HoleTable holes = [] {
-        HoleTable table{};
-        const int positions[12][2] = {{20, 57},   {174, 57},  {352, 57},  {502, 57},
-                                      {19, 190},  {174, 184}, {351, 186}, {502, 186},
-                                      {21, 318},  {172, 315}, {350, 316}, {502, 315}};
-        for (int i = 0; i < 12; ++i) {
-            table[static_cast<std::size_t>(i + 1)] = {0, static_cast<std::int16_t>(positions[i][0]),
-                                                      static_cast<std::int16_t>(positions[i][1])};
-        }
-        return table;
-    }();
-    const int left = holes[static_cast<std::size_t>(hole)][1] + 33;
-    const int top = holes[static_cast<std::size_t>(hole)][2] + 15;
+                                       const platform::Framebuffer& screen, int hole,
+                                       int& changed) {
+    const HoleCorner corner = kHoleCorners[static_cast<std::size_t>(hole - 1)];
+    const int left = corner.x + 33;
+    const int top = corner.y + 15;
     std::set<int> colours;
     changed = 0;
     for (int y = top - 2; y < top + 96; ++y) {
@@ -130,7 +121,8 @@ TEST(OpeningSequence, EachLetterTakesTheNextRandomColour) {
     const auto reference = run(opening_from(kOpeningState));
     testing::RunSetup setup;
     const double opening = reference.events("phase").at(0).t;
-    setup.snapshot_times = {opening, tone_time(reference, 1200) + 0.6, tone_time(reference, 470) + 0.6};
+    setup.snapshot_times = {opening, tone_time(reference, 1200) + 0.6,
+                            tone_time(reference, 470) + 0.6};
     const auto result = run(opening_from(kOpeningState), setup);
     ASSERT_EQ(result.snapshots.size(), 3u);
     const auto colours = letter_colours(kOpeningState, 21);
@@ -171,8 +163,10 @@ TEST(OpeningSequence, ALetterOfThePlimsColourIsNotTakenForAPlim) {
         for (int hole = 1; hole <= 12; ++hole) {
             for (const char letter : letters) {
                 const HoleCorner corner = HoleAt(system, board, static_cast<float>(hole));
-                letters::DrawBigText(system, std::string(1, letter), 6, 12, 12,
-                                     static_cast<float>(corner.y + 15), static_cast<float>(corner.x + 33));
+                letters::DrawBigText(system, std::string(1, letter),
+                                     {.scale = 6, .colour = 12, .style = 12},
+                                     {.left = static_cast<float>(corner.x + 33),
+                                      .top = static_cast<float>(corner.y + 15)});
                 HidePlim(system, board, static_cast<float>(hole));
             }
         }
@@ -221,19 +215,19 @@ TEST(GameOverSequence, FlashesThenWritesGameOverAndBringsUpTheBottomRow) {
     }
     // The final screen: plims in the bottom row only; "GAME" "OVER" in colour 1 above.
     const auto& vga = result.machine.vga;
-    const int test_points[12][2] = {{65, 102}, {219, 102}, {396, 102}, {546, 102},
-                                    {64, 235}, {219, 229}, {395, 231}, {546, 231},
-                                    {66, 362}, {217, 359}, {394, 360}, {546, 359}};
-    for (int hole = 1; hole <= 12; ++hole) {
-        const int colour = vga.pixel(test_points[hole - 1][0], test_points[hole - 1][1]);
+    const HolePixels test_points = test_point_pixels();
+    for (int hole = 1; hole <= kHoles; ++hole) {
+        const services::PixelPoint point = test_points[static_cast<std::size_t>(hole - 1)];
+        const int colour = vga.pixel(static_cast<int>(point.x), static_cast<int>(point.y));
         EXPECT_EQ(colour == kPlimColour, hole >= 9) << "hole " << hole;
     }
     for (int hole = 1; hole <= 8; ++hole) {
+        const services::PixelPoint point = test_points[static_cast<std::size_t>(hole - 1)];
         int letter_pixels = 0;
         for (int y = 0; y < 96; ++y) {
             for (int x = 0; x < 48; ++x) {
-                letter_pixels += vga.pixel(test_points[hole - 1][0] - 12 + x,
-                                           test_points[hole - 1][1] - 30 + y) == 1;
+                letter_pixels += vga.pixel(static_cast<int>(point.x) - 12 + x,
+                                           static_cast<int>(point.y) - 30 + y) == 1;
             }
         }
         EXPECT_GT(letter_pixels, 200) << "letter over hole " << hole;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/directory_disk.h"
+#include "app/playing_field.h"
 #include "game/driver.h"
 #include "game/score.h"
 #include "hosts/common/autoplayer.h"
@@ -164,7 +165,7 @@ class SoakHost final : public platform::Host {
 Nanoseconds play_start_of(const SoakGame& game) {
     platform::Machine machine(machine_setup(game.clock_hundredths));
     headless::HeadlessHost host(script_of(game.script), {}, nullptr);
-    hosts::Autoplayer player(game.player_seed);
+    hosts::Autoplayer player(game.player_seed, app::game_playing_field());
     host.set_input_source(&player);
     SoakHost watch(host, true);
     services::run_program(machine, watch, game::run_game);
@@ -232,7 +233,7 @@ SoakRun play(const SoakGame& game) {
     platform::Machine machine(machine_setup(game.clock_hundredths));
     std::ostringstream trace;
     headless::HeadlessHost host(script_of(game.script), {}, &trace);
-    hosts::Autoplayer player(game.player_seed);
+    hosts::Autoplayer player(game.player_seed, app::game_playing_field());
     host.set_input_source(&player);
     SoakHost soak_host(host, false);
     SoakRun result;

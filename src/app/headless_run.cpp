@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "app/exit_codes.h"
+#include "app/playing_field.h"
 #include "app/run_setup.h"
 #include "game/driver.h"
 #include "hosts/common/autoplayer.h"
@@ -9,11 +11,6 @@
 #include "services/services.h"
 
 namespace plim::app {
-namespace {
-
-constexpr int kUsageExit = 2;
-
-}  // namespace
 
 int run_headless(const Options& options) {
     auto files = open_run_files(options);
@@ -24,7 +21,7 @@ int run_headless(const Options& options) {
         machine_setup(options, start_clock(options, files->script, options.clock_hundredths)));
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
                                 files->record_stream());
-    hosts::Autoplayer autoplayer(options.autoplay_seed);
+    hosts::Autoplayer autoplayer(options.autoplay_seed, game_playing_field());
     if (options.autoplay) {
         host.set_input_source(&autoplayer);
     }

@@ -2,19 +2,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/data_directory.h"
+#include "app/exit_codes.h"
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/window_run.h"
 
 namespace {
-
-constexpr int kUsageExit = 2;
 
 std::optional<std::filesystem::path> environment_path(const char* name) {
     const char* value = std::getenv(name);
@@ -28,7 +27,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = parse_options(arguments);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        std::cerr << "plim: " << error->message << "\n\n" << usage_text();
+        std::cerr << "plim: " << error->message << "\nTry 'plim --help'.\n";
         return kUsageExit;
     }
     auto& options = std::get<Options>(parsed);
@@ -47,6 +46,9 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "plim " << PLIM_VERSION << "\n";
         return 0;
+    }
+    if (const auto missing = missing_pictures(*options.data_dir); !missing.empty()) {
+        std::cerr << "plim: " << describe_missing(missing, candidates) << "\n";
     }
     if (!options.headless) {
         return run_window(options);

@@ -50,7 +50,7 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
         const auto missing = [&] { return UsageError{option + " needs a value"}; };
         if (option == "--help" || option == "-h") {
             options.help = true;
-        } else if (option == "--version") {
+        } else if (option == "--version" || option == "-V") {
             options.version = true;
         } else if (option == "--headless") {
             options.headless = true;
@@ -163,7 +163,8 @@ std::string usage_text() {
            "  --script FILE       play input from FILE, one event a line: 'T move X Y' or\n"
            "                      'T key NAME' (a recording; in the window, in real time)\n"
            "  --record FILE       write the input of the game to FILE as a script that plays it\n"
-           "                      back exactly (with --headless --script FILE)\n"
+           "                      back exactly (with --headless --script FILE); one game: the\n"
+           "                      program ends with it\n"
            "  --trace FILE        write the run's events as JSON Lines\n"
            "  --shot T=FILE.png   headless: write the screen at T seconds (or 'end') as a PNG;\n"
            "                      repeatable\n"
@@ -179,8 +180,8 @@ std::string usage_text() {
            "  --once              end when the game ends, without offering another\n"
            "  --no-auto-pause     play on while the window is minimised or loses the focus\n"
            "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (see below)\n"
-           "  --help              show this help and exit\n"
-           "  --version           show the version and exit\n";
+           "  -h, --help          show this help and exit\n"
+           "  -V, --version       show the version and exit\n";
 }
 
 }  // namespace plim::app

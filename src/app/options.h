@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
+#include "platform/timer.h"
+#include "services/runtime.h"
 
 namespace plim::app {
 
@@ -16,14 +18,14 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::int64_t clock_hundredths = 12 * 3600 * 100;  // --clock HH:MM:SS.hh
+    std::int64_t clock_hundredths = platform::kNoonHundredths;  // --clock HH:MM:SS.hh
     bool clock_given =
         false;  // the window's clock starts at the local time unless --clock is given
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> record;
     std::vector<headless::ShotRequest> shots;
-    std::int64_t requests_per_second = 10'000;  // --speed
+    std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;  // --speed
     std::optional<std::filesystem::path> data_dir;
     bool autoplay = false;            // a simulated player moves the pointer
     std::uint64_t autoplay_seed = 1;  // --autoplay-seed

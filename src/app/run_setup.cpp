@@ -74,7 +74,8 @@ platform::MachineSetup machine_setup(const Options& options, std::int64_t time_o
     setup.disk =
         std::make_shared<DirectoryDisk>(options.data_dir.value_or(std::filesystem::path{}));
     setup.time_of_day_hundredths = time_of_day_hundredths;
-    if (const char* comspec = std::getenv("COMSPEC")) {
+    // An empty COMSPEC names no interpreter: it counts as unset.
+    if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
         setup.environment["COMSPEC"] = comspec;
     }
     return setup;

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "game/hole_layout.h"
 #include "services/services.h"
 
 namespace plim::game {
 
-inline constexpr int kHoles = 12;
 inline constexpr int kPlimColour = 12;
 
 // Rows 0 to 12, columns 0 to 2: column 1 is a hole's x, column 2 its y, in logical coordinates.
@@ -17,19 +17,17 @@ inline constexpr int kPlimColour = 12;
 using HoleTable = std::array<std::array<std::int16_t, 3>, kHoles + 1>;
 
 struct Board {
+    // The size the program gives both sprite buffers: more than either capture takes (the
+    // larger, the hole's, 4 + 110 x 4 x 14 bytes), as board.cpp checks.
     static constexpr std::size_t kSpriteWords = 6751;
 
     HoleTable holes{};
-    services::ImageBuffer plimSprite{kSpriteWords};  // 90 x 88, the plim
-    services::ImageBuffer holeSprite{kSpriteWords};  // 111 x 110, an empty hole
+    services::ImageBuffer plimSprite{kSpriteWords};  // the plim (kPlimCapture)
+    services::ImageBuffer holeSprite{kSpriteWords};  // an empty hole (kHoleCapture)
 };
 
 // A hole's top-left corner. The hole number is rounded to the nearest integer; outside 0 to 12
 // it is the run-time error "Subscript out of range".
-struct HoleCorner {
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-};
 HoleCorner HoleAt(services::Services& system, const Board& board, float hole);
 
 // Graphics mode, the coordinate window (0, 0)-(640, 480), the random seed from the clock, the

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "game/game_time.h"
+#include "game/phases.h"
 #include "game/score.h"
 #include "game/sequences.h"
 #include "game/time_bar.h"
-#include "platform/events.h"
 
 namespace plim::game {
 namespace {
@@ -16,7 +16,7 @@ constexpr std::int32_t kFinalWaitSeconds = 200;
 
 // The floor of (next random number x n): a whole number 0 to n - 1, held as a real.
 float DrawBelow(services::Services& system, float n) {
-    return std::floor(static_cast<services::Extended>(system.random.next()) * n);
+    return static_cast<float>(floor(static_cast<services::Extended>(system.random.next()) * n));
 }
 
 // At a pop-up tick a plim vanishes with probability 1/3 and one appears with probability 1/5,
@@ -79,7 +79,7 @@ void StartUp(services::Services& system, Board& board, GameState& state) {
 }
 
 long long PlayMainLoop(services::Services& system, const Board& board, GameState& state) {
-    system.runtime.record(platform::PhaseEvent{"play"});
+    system.runtime.record_phase(kPlayPhase);
     state.startTime = system.clock.seconds_since_midnight();
     float lastTickTime = system.clock.seconds_since_midnight();
     long long passes = 0;
@@ -94,7 +94,7 @@ long long PlayMainLoop(services::Services& system, const Board& board, GameState
         CheckHit(system, board, state.score);
         DrawTimeBar(system, state.startTime, state.gameLength);
     }
-    system.runtime.record(platform::PassesEvent{passes});
+    system.runtime.record_passes(passes);
     return passes;
 }
 
@@ -104,7 +104,7 @@ void run_game(services::Services& system) {
     StartUp(system, board, state);
     PlayMainLoop(system, board, state);
     GameOverSequence(system, board);
-    system.runtime.record(platform::PhaseEvent{"wait"});
+    system.runtime.record_phase(kFinalWaitPhase);
     system.keyboard.wait_for_key(kFinalWaitSeconds);
     system.runtime.end();
 }

@@ -1,31 +1,19 @@
 #include "game/score.h"
 
-#include <array>
-
 #include "letters/big_text.h"
-#include "platform/events.h"
 #include "services/numbers.h"
 
 namespace plim::game {
 namespace {
 
-constexpr std::array<HitRegion, kHoles + 1> kHitRegions = {{
-    {},
-    {23, 128, 62, 167},
-    {175, 280, 62, 167},
-    {352, 457, 62, 167},
-    {503, 610, 62, 167},
-    {23, 128, 190, 296},
-    {175, 280, 190, 296},
-    {352, 457, 190, 296},
-    {503, 610, 190, 296},
-    {23, 128, 318, 423},
-    {175, 280, 318, 423},
-    {352, 457, 318, 423},
-    {503, 610, 318, 423},
-}};
-
 constexpr std::int16_t kPointsPerHit = 10;
+
+// The score box, cleared over the previous digits, and the score line drawn over it.
+constexpr services::Point kScoreBoxTopLeft = {520, 440};
+constexpr services::Point kScoreBoxBottomRight = {600, 465};
+constexpr int kScoreBoxColour = 9;
+constexpr letters::Lettering kScoreLettering = {.scale = 2, .colour = 15, .style = 1};
+constexpr letters::TextCorner kScoreLineCorner = {.left = 415, .top = 440};
 
 void PlaySweep(services::Services& system) {
     for (float frequency = 1000; frequency <= 1500; frequency += 30) {
@@ -38,7 +26,7 @@ void PlaySweep(services::Services& system) {
 int HoleUnder(float x, float y) {
     int hole = 0;
     for (int k = 1; k <= kHoles; ++k) {
-        const HitRegion& region = kHitRegions[static_cast<std::size_t>(k)];
+        const HitRegion& region = kHitRegions[static_cast<std::size_t>(k - 1)];
         if (region.left < x && x < region.right && region.top < y && y < region.bottom) {
             hole = k;
         }
@@ -61,18 +49,21 @@ void CheckHit(services::Services& system, const Board& board, std::int16_t& scor
         return;
     }
     score = system.runtime.add(score, kPointsPerHit, "CheckHit");
-    system.runtime.record(platform::ScoreEvent{score});
+    system.runtime.record_score(score);
     PlaySweep(system);
     HidePlim(system, board, static_cast<float>(hole));
     ShowScore(system, score);
 }
 
-std::string ScoreText(std::int16_t score) { return "Score " + services::number_text(score); }
+std::string ScoreText(std::int16_t score) {
+    return "Score " + services::number_text(score);
+}
 
 void ShowScore(services::Services& system, std::int16_t score) {
     const std::string text = ScoreText(score);
-    system.screen.line({520, 440}, {600, 465}, 9, services::LineKind::FilledBox);
-    letters::DrawBigText(system, text, 2, 15, 1, 440, 415);
+    system.screen.line(kScoreBoxTopLeft, kScoreBoxBottomRight, kScoreBoxColour,
+                       services::LineKind::FilledBox);
+    letters::DrawBigText(system, text, kScoreLettering, kScoreLineCorner);
 }
 
 }  // namespace plim::game

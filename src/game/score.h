@@ -8,14 +8,6 @@
 
 namespace plim::game {
 
-// A hole's hit region: a point lies in it when left < x < right and top < y < bottom.
-struct HitRegion {
-    float left = 0;
-    float right = 0;
-    float top = 0;
-    float bottom = 0;
-};
-
 // The hole whose region holds the point, 1 to 12, or 0 when none does.
 int HoleUnder(float x, float y);
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/phases.h"
 #include "letters/big_text.h"
-#include "platform/events.h"
 #include "services/numbers.h"
 #include "services/second_delay.h"
 
@@ -22,12 +22,14 @@ void DrawLetterOverHole(services::Services& system, const Board& board, float ho
     const HoleCorner corner = HoleAt(system, board, hole);
     const auto left = static_cast<std::int16_t>(corner.x + 33);
     const auto top = static_cast<std::int16_t>(corner.y + 15);
-    letters::DrawBigText(system, letter, kLetterScale, colour, kLetterStyle, top, left);
+    letters::DrawBigText(system, letter,
+                         {.scale = kLetterScale, .colour = colour, .style = kLetterStyle},
+                         {.left = static_cast<float>(left), .top = static_cast<float>(top)});
 }
 
 // One of the colours 1 to 13, drawn anew for each letter.
 float RandomLetterColour(services::Services& system) {
-    return std::trunc(system.random.next() * 13.0L) + 1;
+    return static_cast<float>(trunc(services::Extended{system.random.next()} * 13) + 1);
 }
 
 // Each letter of `word` over the holes from `first_hole` on, each after its tone of hole x 100 Hz.
@@ -35,7 +37,8 @@ void WriteTitleWord(services::Services& system, const Board& board, std::string_
                     float first_hole) {
     for (float k = first_hole; k < first_hole + static_cast<float>(word.size()); k += 1) {
         const auto position = static_cast<std::size_t>(services::round_to_integer(k - first_hole));
-        system.tone.play(static_cast<int>(services::round_to_integer(k * 100.0L)), 2);
+        system.tone.play(static_cast<int>(services::round_to_integer(services::Extended{k} * 100)),
+                         2);
         DrawLetterOverHole(system, board, k, word.substr(position, 1), RandomLetterColour(system));
     }
 }
@@ -53,7 +56,7 @@ void ClearBoard(services::Services& system, const Board& board) {
 
 void OpeningSequence(services::Services& system, const Board& board, std::int16_t& score,
                      std::int16_t& gameLength) {
-    system.runtime.record(platform::PhaseEvent{"opening"});
+    system.runtime.record_phase(kOpeningPhase);
     WriteTitleWord(system, board, "ZAPT", 1);
     WriteTitleWord(system, board, "THE", 5);
     WriteTitleWord(system, board, "PLIM", 9);
@@ -62,7 +65,8 @@ void OpeningSequence(services::Services& system, const Board& board, std::int16_
     for (float k = 4; k >= 1; k -= 1) {
         const std::string digit = services::number_text(k).substr(1, 1);
         DrawLetterOverHole(system, board, k, digit, RandomLetterColour(system));
-        const auto frequency = services::round_to_integer(1000 - (30.0L * k + 500));
+        const auto frequency =
+            services::round_to_integer(1000 - (services::Extended{30} * k + 500));
         system.tone.play(static_cast<int>(frequency), 5);
         services::WaitSeconds(system.runtime, 1);
     }
@@ -75,7 +79,7 @@ void OpeningSequence(services::Services& system, const Board& board, std::int16_
 }
 
 void GameOverSequence(services::Services& system, const Board& board) {
-    system.runtime.record(platform::PhaseEvent{"gameover"});
+    system.runtime.record_phase(kGameOverPhase);
     for (int flash = 0; flash < 4; ++flash) {
         for (float hole = 1; hole <= kHoles; hole += 1) {
             HidePlim(system, board, hole);

@@ -26,22 +26,23 @@ int stroke_colour_of(Single colour) {
 
 }  // namespace
 
-void DrawBigText(services::Services& system, std::string_view text, float scale, float colour,
-                 float style, float top, float left) {
+void DrawBigText(services::Services& system, std::string_view text, Lettering lettering,
+                 TextCorner corner) {
+    const Single scale = lettering.scale;
     services::Screen& screen = system.screen;
     screen.set_text_colour(kTextColour);
     GlyphGrid grid;
-    const std::optional<StrokeStyle> stroke_style = stroke_style_of(style);
-    const int stroke_colour = stroke_colour_of(colour);
+    const std::optional<StrokeStyle> stroke_style = stroke_style_of(lettering.style);
+    const int stroke_colour = stroke_colour_of(lettering.colour);
     const std::size_t length = text.size();
-    Single pen_x = left;
+    Single pen_x = corner.left;
     for (std::size_t i = 0; i < length; ++i) {
         screen.locate(kCornerRow, kCornerColumn);
         screen.print(text.substr(i, 1));
         // Every sample is read before any stroke is drawn: strokes may land on the cell itself.
         grid.sample(screen);
         if (stroke_style) {
-            draw_glyph(screen, grid, {scale, pen_x, top}, *stroke_style, stroke_colour);
+            draw_glyph(screen, grid, {scale, pen_x, corner.top}, *stroke_style, stroke_colour);
         }
         pen_x = stored(static_cast<Extended>(scale) * GlyphGrid::kColumns + pen_x);
     }

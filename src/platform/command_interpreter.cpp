@@ -70,12 +70,14 @@ InterpreterStart run_interpreter(Machine& machine, Console& console, std::string
     const auto name_start = std::find_if_not(command_line.begin(), command_line.end(), is_blank);
     const auto name_end = std::find_if(name_start, command_line.end(),
                                        [](char ch) { return is_blank(ch) || ch == '/'; });
-    const std::string_view name(name_start, name_end);
+    const auto name_offset = static_cast<std::size_t>(name_start - command_line.begin());
+    const auto arguments_offset = static_cast<std::size_t>(name_end - command_line.begin());
+    const std::string_view name = command_line.substr(name_offset, arguments_offset - name_offset);
     if (name.empty()) {
         return InterpreterStart::Ran;
     }
     if (const BuiltInProgram* program = find_program(name)) {
-        program->run(machine, console, std::string_view(name_end, command_line.end()));
+        program->run(machine, console, command_line.substr(arguments_offset));
     } else {
         console.print_line("Bad command or file name");
     }

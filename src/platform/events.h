@@ -1,5 +1,6 @@
 #pragma once
-// What the program tells its host besides the screen and the speaker: facts for the trace.
+// What the program tells its host besides the screen and the speaker: facts for the trace. The
+// program names its phases itself; a host passes the names on without knowing them.
 
 #include <string>
 #include <variant>
@@ -20,13 +21,13 @@ struct ExitEvent {
     int code = 0;
 };
 struct ScoreEvent {
-    int value = 0;
+    int value = 0;  // the program's score, reported whenever it changes
 };
 struct PhaseEvent {
-    std::string name;  // opening, play, gameover, wait
+    std::string name;  // the phase the program enters, as it calls it
 };
 struct PassesEvent {
-    long long count = 0;  // main-loop passes of the whole play
+    long long count = 0;  // passes of the program's main loop, reported once
 };
 struct PrinterEvent {
     std::string text;  // printed text copied to the printer (Ctrl+PrtSc)

@@ -16,8 +16,8 @@
 namespace plim::platform {
 
 struct MachineSetup {
-    std::int64_t time_of_day_hundredths = 12 * 3600 * 100;  // the clock at the start
-    std::map<std::string, std::string> environment;        // COMSPEC and the like
+    std::int64_t time_of_day_hundredths = kNoonHundredths;  // the clock at the start
+    std::map<std::string, std::string> environment;         // COMSPEC and the like
     std::shared_ptr<const Disk> disk = std::make_shared<EmptyDisk>();
 };
 

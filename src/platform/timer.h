@@ -17,13 +17,17 @@ inline constexpr std::int64_t kPitClocksPerTick = 65'536;
 // The BIOS tick counter wraps to 0 at midnight after this many ticks.
 inline constexpr std::int64_t kTicksPerDay = 0x1800B0;
 
+// The time of day the clock starts at when nothing else is given: noon, in hundredths of a
+// second since midnight.
+inline constexpr std::int64_t kNoonHundredths = 12 * 3600 * 100;
+
 // Length of a number of timer-chip input clocks, rounded to the nearest nanosecond.
 Nanoseconds pit_clocks_to_ns(std::int64_t clocks);
 
 class Timer {
-public:
+  public:
     // `time_of_day_hundredths`: hundredths of a second since midnight when the program starts.
-    explicit Timer(std::int64_t time_of_day_hundredths = 12 * 3600 * 100);
+    explicit Timer(std::int64_t time_of_day_hundredths = kNoonHundredths);
 
     Nanoseconds now() const { return now_; }
     // The time of day the clock was started at, in hundredths of a second since midnight.
@@ -42,7 +46,7 @@ public:
     // The time of day as the system clock gives it: derived from the tick counter.
     std::int64_t time_of_day_hundredths() const;
 
-private:
+  private:
     std::int64_t start_time_of_day_ = 0;
     Nanoseconds midnight_offset_ = 0;  // from the midnight before the start to the start
     Nanoseconds now_ = 0;

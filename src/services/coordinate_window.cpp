@@ -9,7 +9,7 @@ namespace {
 // Far enough off the screen that every drawing clips it away, near enough for exact arithmetic.
 constexpr std::int64_t kFarAway = std::int64_t{1} << 30;
 
-std::int64_t to_pixel_coordinate(long double value) {
+std::int64_t to_pixel_coordinate(Extended value) {
     const std::int64_t rounded = round_to_integer(value);
     return rounded < -kFarAway ? -kFarAway : (rounded > kFarAway ? kFarAway : rounded);
 }
@@ -22,13 +22,13 @@ CoordinateWindow::CoordinateWindow(Point first, Point second)
       scale_y_((platform::kScreenHeight - 1) / (second.y - first.y)) {}
 
 PixelPoint CoordinateWindow::to_pixel(Point logical) const {
-    const long double x = (static_cast<long double>(logical.x) - origin_.x) * scale_x_;
-    const long double y = (static_cast<long double>(logical.y) - origin_.y) * scale_y_;
+    const Extended x = (Extended{logical.x} - origin_.x) * scale_x_;
+    const Extended y = (Extended{logical.y} - origin_.y) * scale_y_;
     return {to_pixel_coordinate(x), to_pixel_coordinate(y)};
 }
 
-long double CoordinateWindow::scale_length_x(double length) const {
-    return static_cast<long double>(length) * scale_x_;
+Extended CoordinateWindow::scale_length_x(double length) const {
+    return Extended{length} * scale_x_;
 }
 
 }  // namespace plim::services

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "services/extended.h"
+
 namespace plim::services {
 
 // A point in logical coordinates: whole 16-bit numbers and singles both convert to it exactly.
@@ -19,7 +21,7 @@ struct PixelPoint {
 };
 
 class CoordinateWindow {
-public:
+  public:
     // No window: logical coordinates are pixels.
     CoordinateWindow() = default;
     // Logical `first` maps to the top-left pixel and `second` to the bottom-right one; y grows
@@ -28,9 +30,9 @@ public:
 
     PixelPoint to_pixel(Point logical) const;
     // A length along x, as a circle's radius is scaled.
-    long double scale_length_x(double length) const;
+    Extended scale_length_x(double length) const;
 
-private:
+  private:
     Point origin_{};
     double scale_x_ = 1;
     double scale_y_ = 1;

@@ -8,7 +8,7 @@ namespace plim::services {
 
 std::int64_t round_to_integer(Extended value) {
     constexpr Extended kLimit = static_cast<Extended>(std::numeric_limits<std::int64_t>::max() / 2);
-    if (std::isnan(value)) {
+    if (std::isnan(static_cast<long double>(value))) {
         return 0;
     }
     if (value > kLimit) {
@@ -17,7 +17,7 @@ std::int64_t round_to_integer(Extended value) {
     if (value < -kLimit) {
         return -(std::numeric_limits<std::int64_t>::max() / 2);
     }
-    return std::llrintl(value);  // the default mode: ties to even
+    return std::llrintl(static_cast<long double>(value));  // the default mode: ties to even
 }
 
 std::optional<std::int16_t> to_int16(Extended value) {
@@ -35,12 +35,12 @@ std::optional<std::int16_t> add_int16(std::int16_t a, std::int16_t b) {
 
 std::string number_text(Extended value) {
     const std::string sign = value < 0 ? "-" : " ";
-    const Extended magnitude = std::fabs(value);
-    if (magnitude == std::floor(magnitude) && magnitude < 1e15L) {
-        return sign + std::to_string(static_cast<long long>(magnitude));
+    const Extended magnitude = fabs(value);
+    if (magnitude == floor(magnitude) && magnitude < 1e15L) {
+        return sign + std::to_string(static_cast<long long>(static_cast<long double>(magnitude)));
     }
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%.7LG", magnitude);
+    std::snprintf(digits, sizeof digits, "%.7LG", static_cast<long double>(magnitude));
     std::string text = digits;
     if (text.starts_with("0.")) {
         text.erase(0, 1);  // ".5", as the run-time writes fractions

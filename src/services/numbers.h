@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "services/extended.h"
+
 namespace plim::services {
 
 using Single = float;
-using Extended = long double;
 
 // The nearest integer, ties to even; values beyond the 64-bit range are clamped.
 std::int64_t round_to_integer(Extended value);

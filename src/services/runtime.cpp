@@ -47,7 +47,7 @@ void RunTime::break_check() {
     if (machine_.keyboard.take_break()) {
         print_line("*Break*");
         print_line("Hit any key to return to system");
-        wait_for_any_key();
+        wait_for_key(platform::kForever, BreakCheck::None);
         finish(0);
     }
     while (machine_.keyboard.paused()) {
@@ -69,10 +69,37 @@ void RunTime::record(const platform::Event& event) {
     host_.record(machine_, event);
 }
 
-void RunTime::wait_for_any_key() {
+void RunTime::record_seed(double value) {
+    record(platform::SeedEvent{value});
+}
+
+void RunTime::record_shell(std::string_view command_line) {
+    record(platform::ShellEvent{std::string(command_line)});
+}
+
+void RunTime::record_score(int score) {
+    record(platform::ScoreEvent{score});
+}
+
+void RunTime::record_phase(std::string_view name) {
+    record(platform::PhaseEvent{std::string(name)});
+}
+
+void RunTime::record_passes(long long count) {
+    record(platform::PassesEvent{count});
+}
+
+void RunTime::wait_for_key(Nanoseconds deadline) {
+    wait_for_key(deadline, BreakCheck::AfterEachWait);
+}
+
+void RunTime::wait_for_key(Nanoseconds deadline, BreakCheck checks) {
     const auto presses = machine_.keyboard.ordinary_presses();
-    while (machine_.keyboard.ordinary_presses() == presses) {
-        wait(platform::kForever, Wake::OnKeyboard);
+    while (machine_.keyboard.ordinary_presses() == presses && now() < deadline) {
+        wait(deadline, Wake::OnKeyboard);
+        if (checks == BreakCheck::AfterEachWait) {
+            break_check();
+        }
     }
 }
 
@@ -82,12 +109,12 @@ void RunTime::fail(RunTimeError error, std::string_view where) {
     record(platform::ErrorEvent{message, std::string(where)});
     print_line(message + " in " + std::string(where));
     print_line("Hit any key to return to system");
-    wait_for_any_key();
+    wait_for_key(platform::kForever, BreakCheck::None);
     finish(1);
 }
 
 void RunTime::end() {
-    finish(0);
+    finish(0, true);
 }
 
 std::int16_t RunTime::add(std::int16_t a, std::int16_t b, std::string_view where) {
@@ -98,11 +125,11 @@ std::int16_t RunTime::add(std::int16_t a, std::int16_t b, std::string_view where
     return *sum;
 }
 
-void RunTime::finish(int exit_code) {
+void RunTime::finish(int exit_code, bool own_end) {
     // After a run-time error the run has failed, whatever ends it, but for a signal's own code.
     const int code = failed_ && exit_code == 0 ? 1 : exit_code;
     record(platform::ExitEvent{code});
-    throw ProgramEnd{code};
+    throw ProgramEnd{code, own_end};
 }
 
 }  // namespace plim::services

@@ -21,7 +21,7 @@ std::string_view message_of(RunTimeError error);
 inline constexpr std::int64_t kDefaultRequestsPerSecond = 10'000;
 
 class RunTime {
-public:
+  public:
     RunTime(platform::Machine& machine, platform::Host& host,
             std::int64_t requests_per_second = kDefaultRequestsPerSecond);
     RunTime(const RunTime&) = delete;
@@ -49,6 +49,9 @@ public:
     void wait(platform::Nanoseconds deadline, platform::Wake wake);
     // Ctrl+Break ends the program, Pause holds it until an ordinary key.
     void break_check();
+    // Lets time run on until the first ordinary key pressed after the call (which stays in the
+    // key buffer) or `deadline`, running the break check after each wait.
+    void wait_for_key(platform::Nanoseconds deadline);
 
     // The text colour, which is also the colour that drawing uses by default.
     std::uint8_t text_colour() const { return text_colour_; }
@@ -56,7 +59,14 @@ public:
     // Prints at the text cursor in the text colour and moves to a new line.
     void print_line(std::string_view text);
 
-    void record(const platform::Event& event);
+    // The facts the program records for its host, at the current time: the seed of its random
+    // numbers, a command line it runs, and its own reports (its score, the phase it enters under
+    // a name of its own, the passes of its main loop).
+    void record_seed(double value);
+    void record_shell(std::string_view command_line);
+    void record_score(int score);
+    void record_phase(std::string_view name);
+    void record_passes(long long count);
 
     // Ends the program after printing the error and waiting for a key.
     [[noreturn]] void fail(RunTimeError error, std::string_view where);
@@ -65,10 +75,13 @@ public:
     // The sum, or the run-time error "Overflow".
     std::int16_t add(std::int16_t a, std::int16_t b, std::string_view where);
 
-private:
+  private:
+    void record(const platform::Event& event);
     void spend_request_time();
-    void wait_for_any_key();
-    [[noreturn]] void finish(int exit_code);
+    // The wait for a key itself; without the break check when the program is already ending.
+    enum class BreakCheck { AfterEachWait, None };
+    void wait_for_key(platform::Nanoseconds deadline, BreakCheck checks);
+    [[noreturn]] void finish(int exit_code, bool own_end = false);
 
     platform::Machine& machine_;
     platform::Host& host_;
@@ -80,6 +93,7 @@ private:
 // Thrown by RunTime only, to unwind the program's stack when it ends; caught by run_program.
 struct ProgramEnd {
     int exit_code = 0;
+    bool own_end = false;  // through the end operation, not a break, an error or a quit
 };
 
 }  // namespace plim::services

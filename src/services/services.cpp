@@ -2,8 +2,8 @@
 
 namespace plim::services {
 
-int run_program(platform::Machine& machine, platform::Host& host, const Program& program,
-                std::int64_t requests_per_second) {
+ProgramEnd run_program_to_end(platform::Machine& machine, platform::Host& host,
+                              const Program& program, std::int64_t requests_per_second) {
     RunTime runtime(machine, host, requests_per_second);
     Services services(runtime);
     try {
@@ -12,8 +12,13 @@ int run_program(platform::Machine& machine, platform::Host& host, const Program&
         program(services);
         runtime.end();
     } catch (const ProgramEnd& end) {
-        return end.exit_code;
+        return end;
     }
+}
+
+int run_program(platform::Machine& machine, platform::Host& host, const Program& program,
+                std::int64_t requests_per_second) {
+    return run_program_to_end(machine, host, program, requests_per_second).exit_code;
 }
 
 }  // namespace plim::services

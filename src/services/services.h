@@ -38,8 +38,13 @@ struct Services {
 
 using Program = std::function<void(Services&)>;
 
-// Runs the program on the machine until it ends, and gives its exit code. A program that returns
-// ends as through the end operation.
+// Runs the program on the machine until it ends, and gives its exit code and whether it came to
+// its own end. A program that returns ends as through the end operation.
+ProgramEnd run_program_to_end(platform::Machine& machine, platform::Host& host,
+                              const Program& program,
+                              std::int64_t requests_per_second = kDefaultRequestsPerSecond);
+
+// The same, giving only the exit code.
 int run_program(platform::Machine& machine, platform::Host& host, const Program& program,
                 std::int64_t requests_per_second = kDefaultRequestsPerSecond);
 

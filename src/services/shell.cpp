@@ -9,21 +9,14 @@ namespace {
 
 // The console that the interpreter's programs print to and wait on.
 class RunTimeConsole final : public platform::Console {
-public:
+  public:
     explicit RunTimeConsole(RunTime& runtime) : runtime_(runtime) {}
 
     void print_line(std::string_view text) override { runtime_.print_line(text); }
 
-    void wait_for_key() override {
-        auto& keyboard = runtime_.machine().keyboard;
-        const auto presses = keyboard.ordinary_presses();
-        while (keyboard.ordinary_presses() == presses) {
-            runtime_.wait(platform::kForever, platform::Wake::OnKeyboard);
-            runtime_.break_check();
-        }
-    }
+    void wait_for_key() override { runtime_.wait_for_key(platform::kForever); }
 
-private:
+  private:
     RunTime& runtime_;
 };
 
@@ -38,7 +31,7 @@ void Shell::run_command(std::string_view command_line) {
         const auto comspec = environment.find("COMSPEC");
         const std::string interpreter =
             comspec == environment.end() ? std::string(kDefaultComspec) : comspec->second;
-        runtime_.record(platform::ShellEvent{std::string(command_line)});
+        runtime_.record_shell(command_line);
         RunTimeConsole console(runtime_);
         const auto started =
             platform::run_interpreter(runtime_.machine(), console, interpreter, command_line);

@@ -24,6 +24,7 @@ HITS_BEFORE_THE_END = 2
 SHOT_STEP = 0.02  # seconds between the headless pictures the window's is looked for among
 SHOT_SPAN = 8.0  # seconds after the plim comes up that the pictures cover
 REAL_POINTER = (100, 300)  # where the X pointer goes while a recording plays back
+BLACK = (0, 0, 0)
 
 
 def same_start(session, what, window_events, replayed):
@@ -51,7 +52,7 @@ def ended_mid_play(session):
                 break
             holes = h.plims_on(window.screenshot())
             if holes:
-                window.move_pointer(*h.TEST_POINTS[holes[0] - 1])
+                window.move_pointer(*h.test_points()[holes[0] - 1])
         game.end("SIGTERM")
         session.check(game.wait() and game.exit_code == 143,
                       f"SIGTERM in the middle of play: exit code 143 ({game.exit_code})")
@@ -69,16 +70,19 @@ def ended_mid_play(session):
 
 
 def eye_of(picture, hole):
-    """A pixel of the plim's eye in the hole: the white pixel with the most white around it."""
-    left, top = h.TEST_POINTS[hole - 1][0] - 50, h.TEST_POINTS[hole - 1][1] - 45
+    """A pixel of the plim's eye in the hole: of the black pixels with the plim's colour a few
+    pixels to their left and to their right, the one with the most black around it."""
+    left, top = h.test_points()[hole - 1][0] - 50, h.test_points()[hole - 1][1] - 45
     best, most = None, 0
     for y in range(top, top + 100):
         for x in range(left, left + 100):
-            if picture.pixel(x, y) != h.WHITE:
+            if picture.pixel(x, y) != BLACK:
                 continue
-            around = sum(picture.pixel(x + dx, y + dy) == h.WHITE
+            on_the_plim = (any(picture.pixel(x - d, y) == h.PLIM_RGB for d in range(1, 6)) and
+                           any(picture.pixel(x + d, y) == h.PLIM_RGB for d in range(1, 6)))
+            around = sum(picture.pixel(x + dx, y + dy) == BLACK
                          for dx in range(-3, 4) for dy in range(-3, 4))
-            if around > most:
+            if on_the_plim and around > most:
                 best, most = (x, y), around
     return best
 
@@ -93,7 +97,7 @@ def pointer_on_the_eye(session):
     up_shot = session.path("eye-up.png")
     session.headless("eye-up", "--shot", f"{comes_up + 0.01:.3f}={up_shot}")
     eye = eye_of(h.read_pngs([up_shot])[0], hole)
-    if not session.check(eye is not None, f"the plim in hole {hole} has a white eye ({eye})"):
+    if not session.check(eye is not None, f"the plim in hole {hole} has an eye ({eye})"):
         return
     script = session.path("eye.script")
     with open(script, "w") as f:

@@ -47,7 +47,7 @@ def play(session, game, window):
         plims = h.plims_on(picture)
         if not plims:
             continue
-        x, y = h.TEST_POINTS[plims[0] - 1]
+        x, y = h.test_points()[plims[0] - 1]
         window.move_pointer(x, y)
         if before_first_hit is None:
             before_first_hit = picture
@@ -59,7 +59,7 @@ def play(session, game, window):
 
 
 def letter_pixels(image, hole):
-    px, py = h.TEST_POINTS[hole - 1]
+    px, py = h.test_points()[hole - 1]
     return sum(1 for dy in range(-30, 66) for dx in range(-12, 36)
                if image.pixel(px + dx, py + dy) == LETTER_RGB)
 

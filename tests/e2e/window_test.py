@@ -44,7 +44,7 @@ def pointer_and_board(session):
             holes = h.plims_on(window.screenshot())
             if not holes:
                 continue
-            x, y = h.TEST_POINTS[holes[0] - 1]
+            x, y = h.test_points()[holes[0] - 1]
             window.move_pointer(x, y)
             # The program hides the pointer while it stamps plims, at times for a while
             # (several plims coming up one after the other): look a few times.

@@ -103,8 +103,10 @@ int main(int argc, char** argv) {
         plim::services::run_program(machine, host, [&](plim::services::Services& system) {
             system.screen.set_graphics_mode();
             system.screen.set_window({0, 0}, {640, 480});
-            plim::letters::DrawBigText(system, options->text, options->scale, options->colour,
-                                       options->style, options->top, options->left);
+            plim::letters::DrawBigText(
+                system, options->text,
+                {.scale = options->scale, .colour = options->colour, .style = options->style},
+                {.left = options->left, .top = options->top});
         });
     const auto problems = host.finish(machine);
     for (const auto& problem : problems) {

@@ -6,32 +6,49 @@
 namespace plim::pictures {
 namespace {
 
-// The body: an ellipse with a black outline. The game's test point lies in its upper left.
-constexpr double kBodyCentreX = 45;
-constexpr double kBodyCentreY = 48;
-constexpr double kBodyRadiusX = 31;
-constexpr double kBodyRadiusY = 29;
-constexpr double kOutline = 2;
+// The body: a plain ball of colour 12 as large as the hole's glowing floor allows, so that
+// nearly every pixel of the plim that a player can touch scores. It lies wholly on the floor's
+// yellow and white, also at hole 1 before its first restamp, when the floor sits a row lower.
+constexpr double kBodyCentreX = 45.5;
+constexpr double kBodyCentreY = 50;
+constexpr double kBodyRadiusX = 34;
+constexpr double kBodyRadiusY = 32;
 
-// The eyes: white (the board shows through) with a black outline and a big pupil with a glint.
-void draw_eye(Canvas& plim, double centre_x, double centre_y, double look_x) {
-    plim.fill_ellipse(centre_x, centre_y, 8.5, 10.5, kBlack);
-    plim.fill_ellipse(centre_x, centre_y, 6.8, 8.8, kWhite);
-    plim.fill_ellipse(centre_x + look_x, centre_y + 2, 4.6, 6.2, kBlack);
-    plim.fill_ellipse(centre_x + look_x - 1.5, centre_y - 1.2, 1.7, 1.9, kWhite);
+// Antennae: thin black stalks with round tips, reaching out of the hole over its rim.
+void draw_antenna(Canvas& plim, double base_x, double tip_x) {
+    constexpr double kBaseY = 21;
+    constexpr double kTipY = 5;
+    plim.draw_line(base_x, kBaseY, tip_x, kTipY, 1.5, kBlack);
+    plim.fill_ellipse(tip_x, kTipY, 2.6, 2.6, kBlack);
 }
 
-// An open smile: black lips, a dark mouth and a pink tongue.
+// An eye: a small black oval with a glint, the board's white showing through.
+void draw_eye(Canvas& plim, int centre_x, int centre_y) {
+    plim.fill_ellipse(centre_x, centre_y, 2.8, 4.2, kBlack);
+    plim.set(centre_x - 1, centre_y - 2, kWhite);
+}
+
 // clang-format off
+// A small smile.
 constexpr std::string_view kMouth[] = {
-    "00..............00",
-    ".0000000000000000.",
-    ".0444444444444440.",
-    "..04444444444440..",
-    "..0444dddddd4440..",
-    "...044dddddd440...",
-    "....00dddddd00....",
-    "......000000......",
+    "0.........0",
+    ".0.......0.",
+    "..0000000..",
+};
+
+// A curl of shine on the upper left: the board's white shows through.
+constexpr std::string_view kShine[] = {
+    "..ff",
+    ".f..",
+    "f...",
+    "f...",
+};
+
+// A rosy cheek: pink stays pink only over the floor's white, which lies under both cheeks.
+constexpr std::string_view kCheek[] = {
+    ".ddd.",
+    "ddddd",
+    ".ddd.",
 };
 // clang-format on
 
@@ -39,25 +56,15 @@ constexpr std::string_view kMouth[] = {
 
 Canvas plim_sprite() {
     Canvas plim(kPlimWidth, kPlimHeight, kWhite);
-    // Antennae with round black tips.
-    plim.draw_line(37, 24, 27, 5, 2.4, kBlack);
-    plim.draw_line(53, 24, 63, 5, 2.4, kBlack);
-    plim.fill_ellipse(26.5, 4.5, 3.8, 3.8, kBlack);
-    plim.fill_ellipse(63.5, 4.5, 3.8, 3.8, kBlack);
-
-    plim.fill_ellipse(kBodyCentreX, kBodyCentreY, kBodyRadiusX + kOutline, kBodyRadiusY + kOutline,
-                      kBlack);
+    draw_antenna(plim, 36, 28);
+    draw_antenna(plim, 55, 63);
     plim.fill_ellipse(kBodyCentreX, kBodyCentreY, kBodyRadiusX, kBodyRadiusY, kLightRed);
-
-    // A shine on the upper left, and pink cheeks: the board's white shows through, or its yellow
-    // turns them red like the body.
-    plim.fill_ellipse(25.5, 38, 3.2, 4.6, kWhite);
-    plim.fill_ellipse(23, 46, 1.5, 1.8, kWhite);
-    plim.fill_ellipse(24.5, 63, 4.2, 2.6, kPink);
-    plim.fill_ellipse(65.5, 63, 4.2, 2.6, kPink);
-    draw_eye(plim, 33, 50, 1.5);
-    draw_eye(plim, 57, 50, -1.5);
-    plim.draw_art(kMouth, 36, 63);
+    plim.draw_art(kShine, 25, 32);
+    draw_eye(plim, 36, 46);
+    draw_eye(plim, 55, 46);
+    plim.draw_art(kCheek, 27, 53);
+    plim.draw_art(kCheek, 60, 53);
+    plim.draw_art(kMouth, 40, 56);
     return plim;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// HAPPY.PCX: the plim, a round red creature with big eyes, in the picture's bottom-left corner.
+// HAPPY.PCX: the plim, a round red creature with small eyes and antennae, in the picture's
+// bottom-left corner.
 
 #include "canvas.h"
 

@@ -1,6 +1,7 @@
 #include "hosts/common/autoplayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,23 +17,7 @@ namespace {
 constexpr Nanoseconds kMillisecond = 1'000'000;
 constexpr Nanoseconds kLookInterval = 10 * kMillisecond;  // the eye samples the screen
 constexpr Nanoseconds kSettleTime = 80 * kMillisecond;    // on the plim but no hit: aim again
-constexpr int kPlimColour = 12;
-
-// The middle of each hole on the screen, where a plim's body shows.
-constexpr std::array<PointerPosition, 12> kHoleCentres = {{
-    {65, 102},
-    {219, 102},
-    {396, 102},
-    {546, 102},  //
-    {64, 235},
-    {219, 229},
-    {395, 231},
-    {546, 231},  //
-    {66, 362},
-    {217, 359},
-    {394, 360},
-    {546, 359},  //
-}};
+constexpr int kJitter = 3;  // pixels the aim misses by, at most, each way
 
 // Points around a hole's centre that the player glances at.
 constexpr std::array<PointerPosition, 9> kGlance = {{
@@ -47,33 +32,40 @@ constexpr std::array<PointerPosition, 9> kGlance = {{
     {14, 0},
 }};
 
-bool plim_colour_at(const platform::Machine& machine, int x, int y) {
-    return platform::Vga::on_screen(x, y) && machine.vga.pixel(x, y) == kPlimColour;
-}
-
 double distance(PointerPosition a, PointerPosition b) {
-    return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
+    // The square root of a whole number is correctly rounded in every C++ library.
+    const auto dx = static_cast<double>(a.x - b.x);
+    const auto dy = static_cast<double>(a.y - b.y);
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 }  // namespace
 
-Autoplayer::Autoplayer(std::uint64_t seed) : random_(seed) {}
+Autoplayer::Autoplayer(std::uint64_t seed, PlayingField field)
+    : field_(std::move(field)),
+      random_(seed),
+      noticed_at_(field_.hole_centres.size()),
+      plim_seen_(field_.hole_centres.size()) {}
+
+bool Autoplayer::plim_colour_at(const platform::Machine& machine, PointerPosition point) const {
+    return platform::Vga::on_screen(point.x, point.y) &&
+           machine.vga.pixel(point.x, point.y) == field_.plim_colour;
+}
 
 Nanoseconds Autoplayer::next_action(Nanoseconds now) const {
     return std::max(now, next_look_);
 }
 
 void Autoplayer::look(const platform::Machine& machine, Nanoseconds now) {
-    std::normal_distribution<double> reaction_ms(250, 40);
-    for (std::size_t hole = 0; hole < kHoleCentres.size(); ++hole) {
+    for (std::size_t hole = 0; hole < field_.hole_centres.size(); ++hole) {
+        const PointerPosition centre = field_.hole_centres[hole];
         int lit = 0;
         for (const auto& offset : kGlance) {
-            lit += plim_colour_at(machine, kHoleCentres[hole].x + offset.x,
-                                  kHoleCentres[hole].y + offset.y);
+            lit += plim_colour_at(machine, {centre.x + offset.x, centre.y + offset.y});
         }
         const bool plim = lit >= 5;
         if (plim && !plim_seen_[hole]) {
-            const double delay = std::clamp(reaction_ms(random_), 150.0, 400.0);
+            const double delay = std::clamp(random_.normal(250, 40), 150.0, 400.0);
             noticed_at_[hole] = now + static_cast<Nanoseconds>(delay * kMillisecond);
         } else if (!plim) {
             noticed_at_[hole].reset();
@@ -84,13 +76,14 @@ void Autoplayer::look(const platform::Machine& machine, Nanoseconds now) {
 
 std::optional<int> Autoplayer::choose_target(PointerPosition pointer, Nanoseconds now) const {
     std::optional<int> best;
-    for (int hole = 0; hole < 12; ++hole) {
+    const auto& centres = field_.hole_centres;
+    for (int hole = 0; hole < static_cast<int>(centres.size()); ++hole) {
         const auto& noticed = noticed_at_[static_cast<std::size_t>(hole)];
         if (!noticed || *noticed > now) {
             continue;
         }
-        if (!best || distance(pointer, kHoleCentres[static_cast<std::size_t>(hole)]) <
-                         distance(pointer, kHoleCentres[static_cast<std::size_t>(*best)])) {
+        if (!best || distance(pointer, centres[static_cast<std::size_t>(hole)]) <
+                         distance(pointer, centres[static_cast<std::size_t>(*best)])) {
             best = hole;
         }
     }
@@ -99,26 +92,27 @@ std::optional<int> Autoplayer::choose_target(PointerPosition pointer, Nanosecond
 
 void Autoplayer::start_movement(const platform::Machine& machine, int hole, PointerPosition pointer,
                                 Nanoseconds now) {
-    std::uniform_int_distribution<int> jitter(-3, 3);
-    std::uniform_real_distribution<double> speed(1200, 2000);  // average pixels a second
-    std::uniform_real_distribution<double> bend(-0.12, 0.12);
     // Aim at a part of the plim's body that shows its colour.
-    const PointerPosition centre = kHoleCentres[static_cast<std::size_t>(hole)];
+    const PointerPosition centre = field_.hole_centres[static_cast<std::size_t>(hole)];
     std::vector<PointerPosition> body;
     for (const auto& offset : kGlance) {
         const PointerPosition point{centre.x + offset.x, centre.y + offset.y};
-        if (plim_colour_at(machine, point.x, point.y)) {
+        if (plim_colour_at(machine, point)) {
             body.push_back(point);
         }
     }
     PointerPosition to = centre;
     if (!body.empty()) {
-        std::uniform_int_distribution<std::size_t> pick(0, body.size() - 1);
-        const PointerPosition point = body[pick(random_)];
-        to = {point.x + jitter(random_), point.y + jitter(random_)};
+        const auto pick = random_.integer(0, static_cast<std::int64_t>(body.size()) - 1);
+        const PointerPosition point = body[static_cast<std::size_t>(pick)];
+        const auto jitter_x = static_cast<int>(random_.integer(-kJitter, kJitter));
+        const auto jitter_y = static_cast<int>(random_.integer(-kJitter, kJitter));
+        to = {point.x + jitter_x, point.y + jitter_y};
     }
-    const double seconds = std::max(0.12, distance(pointer, to) / speed(random_));
-    movement_ = Movement{pointer, to, now, static_cast<Nanoseconds>(seconds * 1e9), bend(random_)};
+    const double speed = random_.uniform(1200, 2000);  // average pixels a second
+    const double seconds = std::max(0.12, distance(pointer, to) / speed);
+    const double bend = random_.uniform(-0.12, 0.12);
+    movement_ = Movement{pointer, to, now, static_cast<Nanoseconds>(seconds * 1e9), bend};
     target_hole_ = hole;
 }
 

@@ -3,18 +3,25 @@
 // plim in a hole, reacts after a human reaction time, and moves the pointer onto it along a
 // smooth path at a human speed, one plim at a time. Its choices come from its own generator.
 
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <random>
+#include <vector>
 
 #include "hosts/common/input.h"
+#include "hosts/common/player_random.h"
 
 namespace plim::hosts {
 
+// What the player knows of the game it plays: the pixel in the middle of each hole where a
+// plim's body shows, and the plim's colour.
+struct PlayingField {
+    std::vector<platform::PointerPosition> hole_centres;
+    std::uint8_t plim_colour = 0;
+};
+
 class Autoplayer final : public InputSource {
   public:
-    explicit Autoplayer(std::uint64_t seed);
+    Autoplayer(std::uint64_t seed, PlayingField field);
 
     platform::Nanoseconds next_action(platform::Nanoseconds now) const override;
     std::optional<Input> act(const platform::Machine& machine) override;
@@ -28,6 +35,7 @@ class Autoplayer final : public InputSource {
         double bend = 0;  // sideways bow of the path, as a fraction of its length
     };
 
+    bool plim_colour_at(const platform::Machine& machine, platform::PointerPosition point) const;
     void look(const platform::Machine& machine, platform::Nanoseconds now);
     std::optional<int> choose_target(platform::PointerPosition pointer,
                                      platform::Nanoseconds now) const;
@@ -36,11 +44,12 @@ class Autoplayer final : public InputSource {
     static platform::PointerPosition position_along(const Movement& movement,
                                                     platform::Nanoseconds now);
 
-    std::mt19937_64 random_;
+    PlayingField field_;
+    PlayerRandom random_;
     platform::Nanoseconds next_look_ = 0;
     // When each hole was first seen holding a plim, and when the player will have reacted to it.
-    std::array<std::optional<platform::Nanoseconds>, 12> noticed_at_{};
-    std::array<bool, 12> plim_seen_{};
+    std::vector<std::optional<platform::Nanoseconds>> noticed_at_;
+    std::vector<bool> plim_seen_;
     std::optional<int> target_hole_;
     std::optional<Movement> movement_;
 };

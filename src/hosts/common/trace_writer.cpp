@@ -1,10 +1,10 @@
 #include "hosts/common/trace_writer.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <type_traits>
 
+#include "hosts/common/shortest_text.h"
 #include "hosts/common/time_text.h"
 
 namespace plim::hosts {
@@ -40,12 +40,8 @@ std::string json_string(std::string_view text) {
 // The shortest text that gives the value back: as a single when it is one (the program's reals
 // are), else as a double.
 std::string json_number(double value) {
-    char text[32];
     const auto single = static_cast<float>(value);
-    const auto result = static_cast<double>(single) == value
-                            ? std::to_chars(text, text + sizeof text, single)
-                            : std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return static_cast<double>(single) == value ? shortest_text(single) : shortest_text(value);
 }
 
 std::string prefix(platform::Nanoseconds t, std::string_view name) {

@@ -1,12 +1,27 @@
 #include "hosts/realtime/paced_host.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace plim::realtime {
 
 using platform::kForever;
 using platform::Nanoseconds;
 using platform::Wake;
+
+namespace {
+
+// The host's own keys, by the names the keyboard gives them.
+constexpr std::string_view kPauseKey = "escape";
+constexpr std::string_view kSoundKey = "m";
+constexpr std::string_view kQuitKey = "q";
+constexpr std::string_view kPlayAgainKey = "enter";
+
+bool is_key(const platform::Key& key, std::string_view name) {
+    return key.kind == platform::KeyKind::Ordinary && key.name == name;
+}
+
+}  // namespace
 
 PacedHost::PacedHost(const WallClock& clock, EventWait& events, Front& front, PacedInput input,
                      hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits)
@@ -144,6 +159,12 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
             }
             continue;
         }
+        if (take_host_input()) {
+            if (!freeze(machine)) {
+                return false;
+            }
+            continue;
+        }
         if (target != kForever && wall - *origin_ - target > limits_.stall) {
             origin_ = wall - target;  // the program goes on from where it was
         }
@@ -172,11 +193,116 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
     }
 }
 
+bool PacedHost::take_host_input() {
+    bool freeze_now = false;
+    std::erase_if(inbox_.keys, [&](const platform::Key& key) {
+        if (is_key(key, kPauseKey)) {
+            freeze_now = true;
+            return true;
+        }
+        if (is_key(key, kSoundKey)) {
+            front_.set_sound_on(!front_.sound_on());
+            return true;
+        }
+        return false;
+    });
+    freeze_now = freeze_now || (inbox_.went_away && limits_.freeze_when_away);
+    inbox_.went_away = false;
+    inbox_.clicked = false;
+    return freeze_now;
+}
+
+bool PacedHost::freeze(platform::Machine& machine) {
+    const Nanoseconds frozen_at = clock_.now();
+    front_.hold_sound();
+    if (log_.unflushed()) {
+        log_.flush();
+        last_flush_ = frozen_at;
+    }
+    if (const auto quit = stand_still(machine, Standstill::Frozen, {})) {
+        machine.quit_request = *quit;
+        return false;
+    }
+    const Nanoseconds frozen = clock_.now() - frozen_at;
+    *origin_ += frozen;
+    last_world_work_ += frozen;
+    last_flush_ += frozen;
+    front_.resume_sound(frozen);
+    picture_changed_ = true;
+    return true;
+}
+
+std::optional<int> PacedHost::wait_after_end(const platform::Machine& machine,
+                                             const hosts::Banner& banner) {
+    if (log_.unflushed()) {
+        log_.flush();
+    }
+    return stand_still(machine, Standstill::Ended, banner);
+}
+
+std::optional<int> PacedHost::stand_still(const platform::Machine& machine, Standstill state,
+                                          const hosts::Banner& end_banner) {
+    const auto banner = [&] {
+        return state == Standstill::Frozen ? hosts::pause_banner(front_.sound_on()) : end_banner;
+    };
+    front_.show_banner(banner());
+    bool to_show = true;
+    inbox_.keys.clear();
+    inbox_.clicked = false;
+    for (;;) {
+        // A quit may have come with the request to stand still, in the same wait.
+        if (inbox_.quit_exit_code) {
+            return inbox_.quit_exit_code;
+        }
+        Nanoseconds wake = kForever;
+        if (front_.shown() && (to_show || front_.needs_repaint())) {
+            const Nanoseconds wall = clock_.now();
+            if (wall >= next_frame_) {
+                if (front_.present(machine)) {
+                    next_frame_ = wall + front_.frame_period() * 9 / 10;
+                }
+                to_show = false;
+            } else {
+                wake = next_frame_;  // the banner once the frame period allows
+            }
+        }
+        events_.wait_until(wake, inbox_);
+        bool go_on = inbox_.clicked;
+        std::optional<int> quit;
+        for (const platform::Key& key : inbox_.keys) {
+            if (is_key(key, kSoundKey)) {
+                front_.set_sound_on(!front_.sound_on());
+                front_.show_banner(banner());
+                to_show = true;
+            } else if (is_key(key, kQuitKey) ||
+                       (state == Standstill::Ended && is_key(key, kPauseKey))) {
+                quit = 0;
+            } else if (key.kind == platform::KeyKind::Ordinary) {
+                // Frozen, any key plays on; after the end, Enter plays again.
+                go_on = go_on || state == Standstill::Frozen || is_key(key, kPlayAgainKey);
+            }
+        }
+        inbox_.keys.clear();
+        inbox_.clicked = false;
+        inbox_.went_away = false;
+        if (quit) {
+            return quit;
+        }
+        if (go_on) {
+            front_.show_banner({});
+            return std::nullopt;
+        }
+    }
+}
+
 void PacedHost::keep_tones(const std::vector<platform::SpeakerChange>& changes) {
     tones_.insert(tones_.end(), changes.begin(), changes.end());
 }
 
 void PacedHost::record(platform::Machine& machine, const platform::Event& event) {
+    if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
+        score_ = score->value;
+    }
     keep_tones(log_.event(machine, event));
     hosts::show_on_console(event, out_, err_);
     if (std::holds_alternative<platform::ExitEvent>(event)) {

@@ -5,8 +5,14 @@
 // changed, the new tones) and blocks in one wait until the wall clock catches up or an event
 // comes. The input that came is handed to the machine at a request boundary and written down, so
 // the run can be played back exactly. After a stall the clock's origin moves on instead of racing
-// through the missed time. The host knows nothing of any toolkit: the wall clock, the event wait
-// and the front are interfaces.
+// through the missed time. Escape (and, unless told otherwise, the picture hidden or losing the
+// keyboard focus) freezes the whole machine: its time stands still, its sound holds, a banner
+// says what the keys do, and the host sleeps in one wait without a time limit until the player
+// plays on; the clock's origin then moves on by the frozen time. M turns the sound off and on.
+// Escape and M are the host's keys and never reach the machine. After the program's own end the
+// host can keep its last screen with a banner until the player chooses to play again or quit.
+// The host knows nothing of any toolkit: the wall clock, the event wait and the front are
+// interfaces.
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +45,8 @@ struct PacingLimits {
     // Requests between two looks at the wall clock, unless a request waits longer than `a_step`.
     int requests_between_looks = 8;
     platform::Nanoseconds a_step = 1'000'000;
+    // Whether the machine freezes by itself when the picture is hidden or loses the focus.
+    bool freeze_when_away = true;
 };
 
 // Where the program's input comes from besides the player. With a script, the player's
@@ -61,13 +69,29 @@ class PacedHost final : public platform::Host {
     // The wall time at which emulated time 0 falls, once started.
     std::optional<platform::Nanoseconds> origin() const { return origin_; }
     // The game's score as last reported, 0 until it reports one.
-    int score() const { return log_.score(); }
+    int score() const { return score_; }
+
+    // After the program's own end: keeps its last screen with `banner` over it and sleeps until
+    // the player chooses. Nothing to play again (Enter or a click), else the exit code of the
+    // process: 0 for Escape, Q or the window closed, a signal's own code.
+    std::optional<int> wait_after_end(const platform::Machine& machine,
+                                      const hosts::Banner& banner);
 
   private:
     // Holds the program until the wall clock lets it reach `target`, handing over the player's
     // input meanwhile. False when the call must end now: a quit, or a key while waiting for one.
     bool keep_pace(platform::Machine& machine, platform::Nanoseconds target, platform::Wake wake);
     bool start(platform::Nanoseconds wall);
+    // Takes the host's own keys out of the inbox (M at once); true when the machine must freeze.
+    bool take_host_input();
+    // Holds the machine frozen until the player plays on; false when the call must end now (a
+    // quit, whose exit code the machine then has).
+    bool freeze(platform::Machine& machine);
+    // Shows the banner of `state` and sleeps until the player chooses: nothing to go on, else
+    // the exit code of a quit.
+    enum class Standstill { Frozen, Ended };
+    std::optional<int> stand_still(const platform::Machine& machine, Standstill state,
+                                   const hosts::Banner& end_banner);
     // Keeps the speaker's changes for the front, which takes them with the world's work.
     void keep_tones(const std::vector<platform::SpeakerChange>& changes);
     // Hands the player's input to the machine at a time after `now` and no later than `target`,
@@ -98,6 +122,7 @@ class PacedHost final : public platform::Host {
     platform::Nanoseconds next_frame_ = 0;
     platform::Nanoseconds last_world_work_ = 0;
     platform::Nanoseconds last_flush_ = 0;
+    int score_ = 0;
 };
 
 }  // namespace plim::realtime

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "hosts/common/banner.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -28,6 +29,8 @@ struct Inbox {
     std::optional<platform::PointerPosition> pointer;  // the newest position
     std::deque<platform::Key> keys;                    // in the order they were pressed
     std::optional<int> quit_exit_code;                 // the program must end now
+    bool clicked = false;    // a button of the pointer was pressed over the picture
+    bool went_away = false;  // the picture was hidden or lost the keyboard focus
 };
 
 class EventWait {
@@ -58,6 +61,16 @@ class Front {
     // Plays the speaker's changes; emulated time t is due at wall time `origin` + t.
     virtual void play(std::span<const platform::SpeakerChange> changes,
                       platform::Nanoseconds origin) = 0;
+    // The banner that the next presents compose over the picture; one without lines: none.
+    virtual void show_banner(const hosts::Banner& banner) = 0;
+    // Whether the speaker is heard; it may be turned off and on at any time, and stays so for
+    // every game that follows.
+    virtual bool sound_on() const = 0;
+    virtual void set_sound_on(bool on) = 0;
+    // The machine froze: its sound stops at once where it is, a tone cut short included...
+    virtual void hold_sound() = 0;
+    // ... and goes on from there now, `frozen` of wall time later than it would have.
+    virtual void resume_sound(platform::Nanoseconds frozen) = 0;
 };
 
 }  // namespace plim::realtime

@@ -1,5 +1,6 @@
 #include "hosts/sdl/audio_output.h"
 
+#include <algorithm>
 #include <span>
 
 #include "hosts/sdl/audio_format.h"
@@ -50,12 +51,22 @@ void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int bytes) {
                                           bytes / static_cast<int>(sizeof(float)));
 }
 
+void AudioOutput::resume(std::int64_t frames) {
+    held_frames_.fetch_add(frames, std::memory_order_relaxed);
+    holding_.store(false, std::memory_order_release);
+}
+
 void AudioOutput::fill(float* frames, int count) {
     const auto now = Clock::now();
-    const auto rendered = playback_.fill(std::span<float>(frames, static_cast<std::size_t>(count)),
-                                         now, feed_.events);
+    const std::span<float> out(frames, static_cast<std::size_t>(count));
+    const bool holding = holding_.load(std::memory_order_acquire);
+    const auto rendered = playback_.fill(out, now, feed_.events,
+                                         {holding, held_frames_.load(std::memory_order_relaxed)});
     if (!rendered) {
         return;
+    }
+    if (muted_.load(std::memory_order_relaxed)) {
+        std::fill(out.begin(), out.end(), 0.0f);
     }
     if (started_ticks_.load(std::memory_order_relaxed) == kNotStarted) {
         const Clock::time_point started = *playback_.started_at();
@@ -67,7 +78,7 @@ void AudioOutput::fill(float* frames, int count) {
             on_start_();
         }
     }
-    if (stats_) {
+    if (stats_ && !holding) {
         stats_->audio_buffer(now, rendered->first_frame, rendered->due_frame, count,
                              rendered->starts);
     }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,14 @@ class AudioOutput {
     // When the device first asked for samples: the moment timeline frame 0 is due. Any thread.
     std::optional<Clock::time_point> started_at() const;
 
+    // The machine froze: the device plays silence from its next buffer on and the timeline
+    // stands still, a tone cut short waiting to go on.
+    void hold() { holding_.store(true, std::memory_order_release); }
+    // Plays on where the timeline stood, now `frames` further behind the device's clock.
+    void resume(std::int64_t frames);
+    // Silence, or the sound again; the timeline runs on either way.
+    void set_muted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+
   private:
     AudioOutput(ToneFeed& feed, SoundSettings sound, FrameStats* stats,
                 std::function<void()> on_start)
@@ -50,6 +59,11 @@ class AudioOutput {
     FrameStats* stats_;
     std::function<void()> on_start_;
     std::atomic<Clock::rep> started_ticks_{kNotStarted};  // since the steady clock's epoch
+    std::atomic<bool> holding_{false};
+    // Frames the timeline stood still in all, behind the device's clock; written before
+    // `holding_` is cleared, so the audio thread that sees it cleared sees them.
+    std::atomic<std::int64_t> held_frames_{0};
+    std::atomic<bool> muted_{false};
     SDL_AudioDeviceID device_ = 0;
 };
 

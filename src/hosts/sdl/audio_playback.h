@@ -15,6 +15,13 @@
 
 namespace plim::sdl {
 
+// Where the speaker's timeline stands against the device's clock: still while the machine is
+// frozen, and behind by all the frames it stood still before.
+struct TimelineStandstill {
+    bool holding = false;
+    std::int64_t held_frames = 0;
+};
+
 class SpeakerPlayback {
   public:
     using Clock = AudioClock::Clock;
@@ -33,8 +40,10 @@ class SpeakerPlayback {
     explicit SpeakerPlayback(SoundSettings sound);
 
     // Fills `out`, the buffer the device takes at `now`, with the tones of the queue: gives what
-    // of the timeline it holds, or nothing for silence that only primes the device.
-    std::optional<Rendered> fill(std::span<float> out, Clock::time_point now, ToneQueue& queue);
+    // of the timeline it holds, or nothing for silence that only primes the device. While
+    // holding, the buffer is silence and the timeline does not move.
+    std::optional<Rendered> fill(std::span<float> out, Clock::time_point now, ToneQueue& queue,
+                                 TimelineStandstill standstill = {});
 
     // When timeline frame 0 is due: the moment the device's running clock started.
     std::optional<Clock::time_point> started_at() const { return clock_.started_at(); }

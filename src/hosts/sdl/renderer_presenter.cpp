@@ -1,6 +1,7 @@
 #include "hosts/sdl/renderer_presenter.h"
 
 #include "hosts/sdl/palette_texels.h"
+#include "hosts/sdl/picture_shrinker.h"
 
 namespace plim::sdl {
 namespace {
@@ -43,6 +44,29 @@ void RendererPresenter::destroy_textures() {
         SDL_DestroyTexture(screen_);
         screen_ = nullptr;
     }
+    if (small_) {
+        SDL_DestroyTexture(small_);
+        small_ = nullptr;
+        small_size_ = {};
+    }
+}
+
+SDL_Texture* RendererPresenter::small_texture(const ShownScreen& screen, Size size) {
+    if (!small_ || small_size_ != size) {
+        if (small_) {
+            SDL_DestroyTexture(small_);
+        }
+        small_ = SDL_CreateTexture(renderer_, kTexelFormat, SDL_TEXTUREACCESS_STREAMING, size.width,
+                                   size.height);
+        small_size_ = small_ ? size : Size{};
+    }
+    if (!small_) {
+        return nullptr;
+    }
+    small_pixels_.resize(static_cast<std::size_t>(size.width) * size.height);
+    shrink_screen(screen.picture(), screen.palette(), size, small_pixels_);
+    SDL_UpdateTexture(small_, nullptr, small_pixels_.data(), size.width * 4);
+    return small_;
 }
 
 void RendererPresenter::recreate() {
@@ -106,10 +130,14 @@ bool RendererPresenter::show(const ShownScreen& screen, const ScreenChange& chan
     const SDL_Rect destination{picture.x, picture.y, picture.width, picture.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);  // the bars
-    SDL_Texture* sharp = !layout.whole_scale() && SDL_RenderTargetSupported(renderer_)
+    const bool smaller = picture.width < kScreenWidth || picture.height < kScreenHeight;
+    SDL_Texture* small = smaller ? small_texture(screen, {picture.width, picture.height}) : nullptr;
+    SDL_Texture* sharp = !smaller && !layout.whole_scale() && SDL_RenderTargetSupported(renderer_)
                              ? sharp_texture(layout.sharp_factor())
                              : nullptr;
-    if (sharp && SDL_SetRenderTarget(renderer_, sharp) == 0) {
+    if (small) {
+        SDL_RenderCopy(renderer_, small, nullptr, &destination);
+    } else if (sharp && SDL_SetRenderTarget(renderer_, sharp) == 0) {
         SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, sharp, nullptr, &destination);

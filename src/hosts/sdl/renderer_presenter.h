@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/sdl/picture_scaler.h"
 #include "hosts/sdl/presenter.h"
@@ -33,12 +35,17 @@ class RendererPresenter final : public Presenter {
     // Writes `area` of the picture to the screen's texture.
     void write(const ShownScreen& screen, const Texels& texels, Rect area);
     SDL_Texture* sharp_texture(int factor);
+    // The screen averaged down to `size`, below 640 x 480, in a texture of that size.
+    SDL_Texture* small_texture(const ShownScreen& screen, Size size);
 
     SDL_Renderer* renderer_;
     SDL_PixelFormat* texel_format_;
     SDL_Texture* screen_ = nullptr;
     SDL_Texture* sharp_ = nullptr;  // the screen at a whole factor, smoothed down from there
     int sharp_factor_ = 0;
+    SDL_Texture* small_ = nullptr;
+    Size small_size_{};
+    std::vector<std::uint32_t> small_pixels_;
 };
 
 }  // namespace plim::sdl

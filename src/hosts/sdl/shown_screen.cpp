@@ -25,6 +25,10 @@ Rect pointer_square(const platform::PointerShape& shape, platform::PointerPositi
     return {clipped_left, clipped_top, right - clipped_left, bottom - clipped_top};
 }
 
+Rect box_rect(const hosts::BannerBox& box) {
+    return {box.x, box.y, box.width, box.height};
+}
+
 std::size_t offset(int x, int y) {
     return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
 }
@@ -52,18 +56,34 @@ ScreenChange ShownScreen::update(const platform::Framebuffer& pixels,
     change.everything = !taken_ || palette != palette_;
     const Rect old_square = pointer_square_;
     change.areas = take_changed_rows(pixels, change.everything);
+    // The banner comes off, the pointer goes on and the banner over it again.
+    const Rect old_box = box_rect(banner_box_);
+    for (int y = old_box.y; y < old_box.y + old_box.height; ++y) {
+        std::memcpy(picture_.data() + offset(old_box.x, y), pixels_.data() + offset(old_box.x, y),
+                    static_cast<std::size_t>(old_box.width));
+    }
     const bool pointer_changed = compose_pointer(shape, pointer_visible, pointer);
+    const bool banner_changed = banner_ != composed_banner_;
+    banner_box_ = hosts::compose_banner(picture_, banner_);
+    composed_banner_ = banner_;
     palette_ = palette;
     taken_ = true;
     if (change.everything) {
         change.areas.clear();
-    } else if (pointer_changed) {
+        return change;
+    }
+    const bool under_banner = banner_.shown() && (pointer_changed || !change.areas.empty());
+    if (pointer_changed) {
         for (const Rect& square : {old_square, pointer_square_}) {
-            if (square.width > 0 && square.height > 0) {
-                change.areas.push_back(square);
-            }
+            change.areas.push_back(square);
         }
     }
+    if (banner_changed || under_banner) {
+        change.areas.push_back(old_box);
+        change.areas.push_back(box_rect(banner_box_));
+    }
+    std::erase_if(change.areas,
+                  [](const Rect& area) { return area.width <= 0 || area.height <= 0; });
     return change;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The screen as the window shows it: the colour numbers with the pointer composed over them, as
-// the screenshots compose it, and which areas of it each newer screen changed.
+// the screenshots compose it, and a banner over both when there is one; and which areas of it
+// each newer screen changed.
 
 #include <vector>
 
+#include "hosts/common/banner.h"
 #include "hosts/sdl/picture_layout.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
@@ -25,6 +27,9 @@ class ShownScreen {
                         const platform::PointerShape& shape, bool pointer_visible,
                         platform::PointerPosition pointer);
 
+    // The banner that the next update composes over the picture; one without lines: none.
+    void set_banner(const hosts::Banner& banner) { banner_ = banner; }
+
     // The colour numbers as the player sees them.
     const platform::Framebuffer& picture() const { return picture_; }
     const platform::Palette& palette() const { return palette_; }
@@ -43,7 +48,10 @@ class ShownScreen {
     platform::PointerShape shape_{};
     bool pointer_visible_ = false;
     platform::PointerPosition pointer_{};
-    Rect pointer_square_{};  // where the pointer covers the picture, clipped to the screen
+    Rect pointer_square_{};          // where the pointer covers the picture, clipped to the screen
+    hosts::Banner banner_;           // to be shown
+    hosts::Banner composed_banner_;  // over the picture now
+    hosts::BannerBox banner_box_{};  // where it lies
 };
 
 }  // namespace plim::sdl

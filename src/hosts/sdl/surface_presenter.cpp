@@ -1,6 +1,7 @@
 #include "hosts/sdl/surface_presenter.h"
 
 #include "hosts/sdl/palette_texels.h"
+#include "hosts/sdl/picture_shrinker.h"
 
 namespace plim::sdl {
 namespace {
@@ -9,6 +10,7 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 
 constexpr Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+constexpr Uint32 kSmallFormat = SDL_PIXELFORMAT_RGB888;  // the form shrink_screen writes
 
 SDL_Rect sdl_rect(Rect rect) {
     return {rect.x, rect.y, rect.width, rect.height};
@@ -57,6 +59,24 @@ bool SurfacePresenter::keep_sharp(const SDL_Surface& surface, int factor) {
     return false;
 }
 
+bool SurfacePresenter::shrink_into(const ShownScreen& screen, SDL_Surface& surface, Rect picture) {
+    small_.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    shrink_screen(screen.picture(), screen.palette(), {picture.width, picture.height}, small_);
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+        return false;
+    }
+    auto* first = static_cast<std::uint8_t*>(surface.pixels) +
+                  static_cast<std::ptrdiff_t>(picture.y) * surface.pitch +
+                  static_cast<std::ptrdiff_t>(picture.x) * surface.format->BytesPerPixel;
+    const int converted =
+        SDL_ConvertPixels(picture.width, picture.height, kSmallFormat, small_.data(),
+                          picture.width * 4, surface.format->format, first, surface.pitch);
+    if (SDL_MUSTLOCK(&surface)) {
+        SDL_UnlockSurface(&surface);
+    }
+    return converted == 0;
+}
+
 bool SurfacePresenter::show(const ShownScreen& screen, const ScreenChange& change,
                             const PictureLayout& layout, bool everything) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -69,7 +89,11 @@ bool SurfacePresenter::show(const ShownScreen& screen, const ScreenChange& chang
     drawn_size_ = size;
     const Texels texels = palette_texels(screen.palette(), surface->format);
     const Rect picture = layout.picture();
-    if (layout.whole_scale()) {
+    if (picture.width < kScreenWidth || picture.height < kScreenHeight) {
+        if (!shrink_into(screen, *surface, picture)) {
+            return false;
+        }
+    } else if (layout.whole_scale()) {
         enlarge(screen, texels, all ? std::span(&kWholeScreen, 1) : std::span(change.areas),
                 picture.width / kScreenWidth, *surface, picture.x, picture.y);
     } else {

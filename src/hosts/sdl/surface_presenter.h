@@ -2,7 +2,8 @@
 // The picture drawn by the processor straight into the window's surface, and only the areas that
 // changed sent to the display; for a machine without a graphics processor. At a whole factor the
 // screen is enlarged into the surface; at any other scale it is enlarged into a picture of its
-// own at the next whole factor and smoothed down from there.
+// own at the next whole factor and smoothed down from there; smaller than the screen it is
+// averaged down.
 
 #include <SDL.h>
 
@@ -32,6 +33,8 @@ class SurfacePresenter final : public Presenter {
 
     // Keeps the picture at `factor` in the format of `surface`; false when it had to be made.
     bool keep_sharp(const SDL_Surface& surface, int factor);
+    // Draws the screen averaged down into `picture` of `surface`; false when it could not.
+    bool shrink_into(const ShownScreen& screen, SDL_Surface& surface, Rect picture);
 
     SDL_Window* window_;
     // The window's surface drawn into last; SDL makes it anew after a resize.
@@ -39,7 +42,8 @@ class SurfacePresenter final : public Presenter {
     Size drawn_size_{};
     std::unique_ptr<SDL_Surface, FreeSurface> sharp_;
     int sharp_factor_ = 0;
-    std::vector<SDL_Rect> sent_;  // the areas of the surface sent to the display
+    std::vector<SDL_Rect> sent_;        // the areas of the surface sent to the display
+    std::vector<std::uint32_t> small_;  // the screen averaged down, below 640 x 480
 };
 
 }  // namespace plim::sdl

@@ -1,10 +1,12 @@
 #include "hosts/sdl/window.h"
 
 #include <filesystem>
+#include <iostream>
 #include <string_view>
 
 #include "hosts/sdl/renderer_presenter.h"
 #include "hosts/sdl/surface_presenter.h"
+#include "hosts/sdl/window_size.h"
 
 namespace plim::sdl {
 namespace {
@@ -12,7 +14,6 @@ namespace {
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-constexpr char kTitle[] = "Zapt the Plim";
 constexpr platform::Nanoseconds kDefaultRefreshPeriod = platform::kNanosecondsPerSecond / 60;
 
 // Whether the renderer draws through OpenGL rasterised on the processor (no graphics processor).
@@ -52,15 +53,23 @@ bool has_graphics_processor() {
 #endif
 }
 
-int default_window_factor(const Settings& settings) {
-    if (settings.window_scale) {
-        return *settings.window_scale;
-    }
+// The window's factor for the desktop that `window` is on (the first before there is a window),
+// its frame counted once the window manager has said how large it is.
+WindowFactor window_factor_on_desktop(const Settings& settings, SDL_Window* window) {
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 1;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return window_factor(settings.window_scale, std::nullopt, {});
     }
-    return whole_factor_fitting({usable.w, usable.h});
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (!window || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    return window_factor(settings.window_scale, Size{usable.w, usable.h},
+                         {left + right, top + bottom});
 }
 
 // SDL's renderer on a graphics processor, or the one SDL_RENDER_DRIVER names; nothing when
@@ -85,13 +94,13 @@ SDL_Renderer* graphics_renderer(SDL_Window* window, bool& window_claimed) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
-    const int factor = default_window_factor(settings);
+    const int factor = window_factor_on_desktop(settings, nullptr).factor;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     const auto create_window = [&] {
-        return SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        return SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth * factor, kScreenHeight * factor, flags);
     };
     SDL_Window* window = create_window();
@@ -129,6 +138,16 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
     }
     std::unique_ptr<Window> result(new Window(settings, window, std::move(presenter)));
     SDL_ShowWindow(window);
+    // Shown, the window has its frame, which must fit too; SDL learns its size from the events
+    // that came with the showing.
+    SDL_PumpEvents();
+    const WindowFactor framed = window_factor_on_desktop(settings, window);
+    if (framed.factor != factor) {
+        SDL_SetWindowSize(window, kScreenWidth * framed.factor, kScreenHeight * framed.factor);
+    }
+    if (framed.notice) {
+        std::cerr << "plim: " << *framed.notice << "\n";
+    }
     return result;
 }
 
@@ -162,22 +181,37 @@ bool Window::shown() const {
 }
 
 void Window::toggle_fullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+        // The desktop forgets a maximised window's state in full screen.
+        if (maximized_before_fullscreen_) {
+            SDL_MaximizeWindow(window_);
+        }
+    } else {
+        maximized_before_fullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    update_cursor();
     repaint_all_ = true;
 }
 
-platform::PointerPosition Window::pointer_at(int window_x, int window_y) {
-    const PictureLayout current = layout();
-    // The centre of the window point, which on a high-density display covers several pixels.
-    const double x = window_x + 0.5;
-    const double y = window_y + 0.5;
-    const bool over = current.over_picture(x, y);
-    if (over == cursor_shown_) {
-        cursor_shown_ = !over;
-        SDL_ShowCursor(cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);
+void Window::update_cursor() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool shown = !fullscreen && !(pointer_point_ && layout().over_picture(pointer_point_->x,
+                                                                                pointer_point_->y));
+    if (shown != cursor_shown_) {
+        cursor_shown_ = shown;
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     }
-    return current.screen_point(x, y);
+}
+
+platform::PointerPosition Window::pointer_at(int window_x, int window_y) {
+    // The centre of the window point, which on a high-density display covers several pixels.
+    pointer_point_ =
+        SDL_FPoint{static_cast<float>(window_x) + 0.5F, static_cast<float>(window_y) + 0.5F};
+    update_cursor();
+    return layout().screen_point(pointer_point_->x, pointer_point_->y);
 }
 
 platform::Nanoseconds Window::refresh_period() const {
@@ -192,6 +226,7 @@ platform::Nanoseconds Window::refresh_period() const {
 bool Window::present(const platform::Framebuffer& pixels, const platform::Palette& palette,
                      const platform::PointerShape& shape, bool pointer_visible,
                      platform::PointerPosition pointer) {
+    update_cursor();  // the window may have changed its size or left full screen
     const ScreenChange change = screen_.update(pixels, palette, shape, pointer_visible, pointer);
     if (change.none() && !repaint_all_) {
         return false;

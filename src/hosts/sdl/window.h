@@ -1,11 +1,13 @@
 #pragma once
 // The game's window: the screen scaled sharply into it with black bars, the pointer composed
-// over each frame at the newest position, the host's cursor hidden over the picture, presented at
-// the display's refresh.
+// over each frame at the newest position, presented at the display's refresh. The desktop's
+// cursor is hidden over the picture, and everywhere in full screen, where the game's pointer is
+// the only one.
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/sdl/picture_layout.h"
@@ -18,6 +20,9 @@
 #include "platform/vga.h"
 
 namespace plim::sdl {
+
+// The window's title, the game's name.
+inline constexpr char kWindowTitle[] = "Zapt the Plim";
 
 class Window {
   public:
@@ -36,8 +41,9 @@ class Window {
     SDL_Window* sdl_window() const { return window_; }
     // Not minimised or hidden.
     bool shown() const;
+    // Full screen, or back to the window as it was before, maximised or not.
     void toggle_fullscreen();
-    // The screen pixel under a point of the window; hides the host's cursor over the picture.
+    // The screen pixel under a point of the window, where the pointer now is.
     platform::PointerPosition pointer_at(int window_x, int window_y);
     platform::Nanoseconds refresh_period() const;
     // The renderer lost its textures (a device reset): make them anew.
@@ -46,16 +52,24 @@ class Window {
     void repaint_all() { repaint_all_ = true; }
     // Whether the next present draws all, whatever the machine shows.
     bool repaint_pending() const { return repaint_all_; }
+    // The banner composed over the picture from the next present on; one without lines: none.
+    void show_banner(const hosts::Banner& banner) { screen_.set_banner(banner); }
 
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);
     PictureLayout layout();
+    // Shows the desktop's cursor where the game's pointer is not: outside the picture in a
+    // window, nowhere in full screen.
+    void update_cursor();
 
     ScaleMode scale_mode_;
     SDL_Window* window_;
     std::unique_ptr<Presenter> presenter_;
     ShownScreen screen_;
     bool cursor_shown_ = true;
+    // The pointer's last place in the window, in its units; nothing until it came over it.
+    std::optional<SDL_FPoint> pointer_point_;
+    bool maximized_before_fullscreen_ = false;
     bool repaint_all_ = true;
 };
 

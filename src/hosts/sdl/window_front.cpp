@@ -49,12 +49,35 @@ void WindowFront::play(std::span<const platform::SpeakerChange> changes, Nanosec
     if (!started) {
         return;  // the device never started: nothing would hear the tones
     }
-    // Frames of the device's timeline, which starts when the device took its first samples.
-    const Nanoseconds offset = origin - realtime::SteadyWallClock::wall_of(*started);
+    // Frames of the speaker's timeline, which starts when the device took its first samples and
+    // stands still while the machine is frozen.
+    const Nanoseconds offset =
+        origin - realtime::SteadyWallClock::wall_of(*started) - frozen_in_all_;
     for (const auto& change : changes) {
         // A full queue means the audio thread has stalled; the tone is dropped, not waited for.
         tones_.events.push({frame_at(offset + change.start),
                             frame_at(offset + change.start + change.length), change.frequency_hz});
+    }
+}
+
+void WindowFront::set_sound_on(bool on) {
+    sound_on_ = on;
+    if (audio_) {
+        audio_->set_muted(!on);
+    }
+}
+
+void WindowFront::hold_sound() {
+    if (audio_) {
+        audio_->hold();
+    }
+}
+
+void WindowFront::resume_sound(Nanoseconds frozen) {
+    const std::int64_t held_before = frame_at(frozen_in_all_);
+    frozen_in_all_ += frozen;
+    if (audio_) {
+        audio_->resume(frame_at(frozen_in_all_) - held_before);
     }
 }
 
@@ -73,6 +96,9 @@ void WindowFront::handle(const SDL_Event& event, realtime::Inbox& inbox) {
                 inbox.keys.push_back(machine_key(event.key.keysym));
             }
             break;
+        case SDL_MOUSEBUTTONDOWN:
+            inbox.clicked = true;
+            break;
         case SDL_MOUSEMOTION:
             inbox.pointer = window_.pointer_at(event.motion.x, event.motion.y);
             if (stats_) {
@@ -80,7 +106,7 @@ void WindowFront::handle(const SDL_Event& event, realtime::Inbox& inbox) {
             }
             break;
         case SDL_WINDOWEVENT:
-            handle_window_event(event.window);
+            handle_window_event(event.window, inbox);
             break;
         case SDL_AUDIODEVICEREMOVED:
             if (audio_ && event.adevice.iscapture == 0 && event.adevice.which == audio_->device()) {
@@ -99,8 +125,13 @@ void WindowFront::handle(const SDL_Event& event, realtime::Inbox& inbox) {
     }
 }
 
-void WindowFront::handle_window_event(const SDL_WindowEvent& event) {
+void WindowFront::handle_window_event(const SDL_WindowEvent& event, realtime::Inbox& inbox) {
     switch (event.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            inbox.went_away = true;
+            break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             frame_period_ = window_.refresh_period();
             window_.repaint_all();

@@ -31,6 +31,11 @@ class WindowFront final : public realtime::Front {
     bool present(const platform::Machine& machine) override;
     void play(std::span<const platform::SpeakerChange> changes,
               platform::Nanoseconds origin) override;
+    void show_banner(const hosts::Banner& banner) override { window_.show_banner(banner); }
+    bool sound_on() const override { return sound_on_; }
+    void set_sound_on(bool on) override;
+    void hold_sound() override;
+    void resume_sound(platform::Nanoseconds frozen) override;
 
     // Takes an event of the window: what it means for the program goes into `inbox`.
     void handle(const SDL_Event& event, realtime::Inbox& inbox);
@@ -38,7 +43,7 @@ class WindowFront final : public realtime::Front {
     void close_audio() { audio_.reset(); }
 
   private:
-    void handle_window_event(const SDL_WindowEvent& event);
+    void handle_window_event(const SDL_WindowEvent& event, realtime::Inbox& inbox);
 
     Window& window_;
     std::unique_ptr<AudioOutput> audio_;
@@ -47,6 +52,10 @@ class WindowFront final : public realtime::Front {
     FrameStats* stats_;
     std::ostream& err_;
     platform::Nanoseconds frame_period_;
+    bool sound_on_ = true;
+    // Wall time the machine stood frozen in all: the speaker's timeline is that much behind the
+    // device's clock.
+    platform::Nanoseconds frozen_in_all_ = 0;
 };
 
 }  // namespace plim::sdl

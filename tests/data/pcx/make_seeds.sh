@@ -1,5 +1,5 @@
 #!/bin/sh
-# Remakes the PCX files of this folder, as real tools write them, from the small pictures made
+# Makes the PCX files of this folder again, as real tools write them, from the small pictures made
 # here: ppmtopcx (Debian package netpbm) and ImageMagick's convert. The tests decode each file and
 # compare it with its source picture, so they need neither tool. Run it from this folder.
 set -eu

@@ -4,19 +4,21 @@ screenshots and the measurement of the sound it plays.
 
 A test script makes one Session and asks it for games; each game runs on its own Xvfb, with its
 own HOME and XDG directories and the build's data directory given with --data-dir, so that other
-tests running at once, an installed package or a player's files never stand in. A test knows
+tests running at once, an installed package or a player's files never stand in. A game can have
+a window manager (openbox) of its own on its server, for what only a desktop does: frames,
+maximising, full screen, a usable area smaller than the screen. A test knows
 where a game is only from the game's own trace, never from the time that has passed.
 """
 
 from harness.game import ENDINGS, Game
-from harness.pictures import (PLIM_RGB, TEST_POINTS, WHITE, arrow_pixels_wrong, differing_pixels,
-                              plims_on, read_pngs)
+from harness.pictures import (PLIM_RGB, WHITE, arrow_pixels_wrong, differing_pixels, plims_on,
+                              read_pngs, test_points)
 from harness.session import CLOCK, HANG, HEIGHT, WIDTH, Session
 from harness.sound import RATE, measured_tones
 from harness.trace import read_trace
 
 __all__ = [
-    "CLOCK", "ENDINGS", "HANG", "HEIGHT", "PLIM_RGB", "RATE", "TEST_POINTS", "WHITE", "WIDTH",
-    "Game", "Session", "arrow_pixels_wrong", "differing_pixels", "measured_tones", "plims_on",
-    "read_pngs", "read_trace",
+    "CLOCK", "ENDINGS", "HANG", "HEIGHT", "PLIM_RGB", "RATE", "WHITE", "WIDTH", "Game", "Session",
+    "arrow_pixels_wrong", "differing_pixels", "measured_tones", "plims_on", "read_pngs",
+    "read_trace", "test_points",
 ]

@@ -10,6 +10,7 @@ from harness import pictures
 from harness.session import CLOCK, HANG, TITLE
 from harness.sound import NullSink
 from harness.trace import Trace
+from harness.x_client import SUBSTRUCTURE_NOTIFY_MASK, SUBSTRUCTURE_REDIRECT_MASK, XClient
 from harness.xserver import XServer
 
 # How a game can be asked to end, and the exit code each gives.
@@ -38,10 +39,45 @@ class Window:
     def __init__(self, game, window_id):
         self.game = game
         self.id = window_id
+        self.update()
+
+    def update(self):
+        """Reads again where the window lies, after it moved or changed size."""
         geometry = dict(line.split("=", 1) for line in
-                        xdotool(game.env, "getwindowgeometry", "--shell", str(window_id)).split())
+                        xdotool(self.game.env, "getwindowgeometry", "--shell",
+                                str(self.id)).split())
         self.left, self.top = int(geometry["X"]), int(geometry["Y"])
         self.width, self.height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+    def states(self):
+        """The window's states as the window manager keeps them (_NET_WM_STATE), by name:
+        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", ..."""
+        with XClient(self.game.server.number) as client:
+            return client.property_atoms(self.id, "_NET_WM_STATE")
+
+    def wait_for_states(self, holds, timeout=HANG):
+        """Whether holds(states()) came true, by the server's notices, before the timeout or
+        the game's end."""
+        with XClient(self.game.server.number) as client:
+            return client.wait_for_property(
+                self.id, "_NET_WM_STATE",
+                lambda atoms: holds({client.atom_name(atom) for atom in atoms}),
+                alive=lambda: self.game.running, timeout=timeout)
+
+    def maximize(self):
+        """Asks the window manager to maximise the window, as its title bar's button does."""
+        with XClient(self.game.server.number) as client:
+            client.client_message(
+                self.id, "_NET_WM_STATE",
+                [1, client.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                 client.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1],
+                to=client.root, mask=SUBSTRUCTURE_NOTIFY_MASK | SUBSTRUCTURE_REDIRECT_MASK)
+            client.sync()
+
+    def cursor_image(self):
+        """The X pointer's cursor image now: see XClient.cursor_image."""
+        with XClient(self.game.server.number) as client:
+            return client.cursor_image()
 
     def screenshot(self):
         return pictures.screenshot(self.game.env).crop(self.left, self.top, self.width,
@@ -79,10 +115,15 @@ class Game:
     "disk" has SDL's disk audio device write it there; "discard" has that device write it to
     /dev/null; "broken" names an audio driver that cannot open; "off" gives --nosound.
     file_size_limit: the largest file the program may write (RLIMIT_FSIZE), a write past it
-    failing rather than raising SIGXFSZ."""
+    failing rather than raising SIGXFSZ.
+    window_manager: a window manager (openbox) runs on the game's X server from before the game
+    starts, its output in NAME.wm; margins: the desktop's edges it keeps clear (see
+    WindowManager). scale: the --scale given, None for none. screen: the X server's width and
+    height."""
 
     def __init__(self, session, name, *args, clock=CLOCK, sound="discard", record=True,
-                 env=None, file_size_limit=None):
+                 env=None, file_size_limit=None, window_manager=False, margins=None, scale=1,
+                 screen=(1024, 768)):
         if sound not in SOUNDS:
             raise ValueError(f"sound is one of {SOUNDS}")
         self.trace_path = session.path(name + ".jsonl")
@@ -90,8 +131,9 @@ class Game:
         self.sound_path = session.path(name + ".raw")
         self.err_path = session.path(name + ".err")
         self.out_path = session.path(name + ".out")
-        command = [session.plim, "--data-dir", session.data_dir, "--scale", "1",
-                   "--trace", self.trace_path]
+        command = [session.plim, "--data-dir", session.data_dir, "--trace", self.trace_path]
+        if scale is not None:
+            command += ["--scale", str(scale)]
         if clock:
             command += ["--clock", clock]
         if self.record_path:
@@ -107,9 +149,11 @@ class Game:
         self.exit_code = None
         self._window = None
         self._sink = None
-        self.server = XServer()
+        self.server = XServer(*screen)
         try:
             self.env = session.environment(name, DISPLAY=self.server.name)
+            if window_manager:
+                self.server.manage_windows(self.env, session.path(name + ".wm"), margins=margins)
             run_env = dict(self.env, **(env or {}))
             if sound == "capture":
                 self._sink = NullSink(self.env, self.sound_path)
@@ -210,13 +254,14 @@ class Game:
     def recording(self):
         return lines(self.record_path) if os.path.exists(self.record_path) else []
 
-    def wait_for_recorded(self, predicate, timeout=HANG):
-        """The first line of the recording that satisfies predicate, once the recording holds it
-        (it is flushed at least once a second); None if the program ended or hung first."""
+    def wait_for_recorded(self, predicate, timeout=HANG, skip=0):
+        """The first line of the recording after the first `skip` that satisfies predicate, once
+        the recording holds it (it is flushed at least once a second); None if the program ended
+        or hung first."""
         deadline = time.monotonic() + timeout
         while True:
             ended = not self.running
-            found = [line for line in self.recording() if predicate(line)]
+            found = [line for line in self.recording()[skip:] if predicate(line)]
             if found:
                 return found[0]
             if ended or time.monotonic() > deadline:

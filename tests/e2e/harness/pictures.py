@@ -1,7 +1,11 @@
 """Pictures: screenshots of the X server, the headless host's PNG shots, and what the tests look
 for in them (the plims, the arrow pointer)."""
 
+import functools
+import json
+import os
 import subprocess
+import sys
 
 from harness.session import HANG
 
@@ -27,9 +31,6 @@ ARROW = [
 ]
 ARROW_RGB = {"B": (0, 0, 0), "W": (255, 255, 255)}
 
-# Each hole's plim test point, in screen pixels, row by row: hole k at TEST_POINTS[k - 1].
-TEST_POINTS = [(65, 102), (219, 102), (396, 102), (546, 102), (64, 235), (219, 229),
-               (395, 231), (546, 231), (66, 362), (217, 359), (394, 360), (546, 359)]
 PLIM_RGB = (255, 85, 85)  # colour 12
 WHITE = (255, 255, 255)
 
@@ -122,6 +123,16 @@ def arrow_pixels_wrong(image, x, y):
     return wrong
 
 
+@functools.cache
+def test_points():
+    """Each hole's plim test point, in screen pixels, row by row: hole k at test_points()[k - 1].
+    The build writes them from the game's hole table into tests/screen_points.json beside the
+    program under test, which every test script takes as its first argument."""
+    build = os.path.dirname(os.path.abspath(sys.argv[1]))
+    with open(os.path.join(build, "tests", "screen_points.json")) as f:
+        return [tuple(point) for point in json.load(f)["test_points"]]
+
+
 def plims_on(image):
     """The holes (1 to 12) that show a plim."""
-    return [k for k, point in enumerate(TEST_POINTS, 1) if image.pixel(*point) == PLIM_RGB]
+    return [k for k, point in enumerate(test_points(), 1) if image.pixel(*point) == PLIM_RGB]

@@ -1,14 +1,14 @@
-"""A virtual X server of a game's own, and the one request the tests make of it without a tool:
-the window manager's request to close a window."""
+"""A virtual X server of a game's own, with a window manager on it when a test asks, and the
+window manager's request to close a window."""
 
 import os
 import select
-import socket
-import struct
 import subprocess
 import time
 
 from harness.session import HANG
+from harness.window_manager import WindowManager
+from harness.x_client import XClient
 
 
 class XServer:
@@ -17,11 +17,11 @@ class XServer:
     does each time its last client leaves, and a client that connects meanwhile is cut off, as
     a program is that opens the display a second time just after closing it."""
 
-    def __init__(self):
+    def __init__(self, width=1024, height=768):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -42,6 +42,13 @@ class XServer:
             raise RuntimeError("Xvfb did not start")
         self.number = int(number)
         self.name = f":{self.number}"
+        self.window_manager = None
+
+    def manage_windows(self, env, log_path, **settings):
+        """Starts a window manager on the server, stopped with it, and returns once it manages
+        windows. env: the surroundings it runs in (its configuration goes in their
+        XDG_CONFIG_HOME); log_path: where its output goes; settings: see WindowManager."""
+        self.window_manager = WindowManager(self.number, env, log_path, **settings)
 
     def __enter__(self):
         return self
@@ -53,8 +60,15 @@ class XServer:
         """The server lost at once, as when it crashes."""
         self.process.kill()
         self.process.wait()
+        self._close_window_manager()
+
+    def _close_window_manager(self):
+        if self.window_manager:
+            self.window_manager.close()
+            self.window_manager = None
 
     def close(self):
+        self._close_window_manager()
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait()
@@ -63,27 +77,10 @@ class XServer:
         """Asks the window to close as a window manager does: a WM_DELETE_WINDOW client
         message. Gives the monotonic time just before the message went out (the connection
         made before it), and returns once the server has sent it on."""
-        connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        connection.connect(f"/tmp/.X11-unix/X{self.number}")
-        with connection:
-            connection.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0))
-            header = connection.recv(8, socket.MSG_WAITALL)
-            if header[0] != 1:
-                raise RuntimeError("the X server refused the connection")
-            connection.recv(struct.unpack("<H", header[6:8])[0] * 4, socket.MSG_WAITALL)
-
-            def atom(name):
-                data = name.encode()
-                padded = data + b"\0" * (-len(data) % 4)
-                connection.sendall(struct.pack("<BBHHxx", 16, 0, 2 + len(padded) // 4,
-                                               len(data)) + padded)
-                reply = connection.recv(32, socket.MSG_WAITALL)
-                return struct.unpack("<I", reply[8:12])[0]
-
-            protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
-            event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
+        with XClient(self.number) as client:
+            delete = client.atom("WM_DELETE_WINDOW")
+            client.atom("WM_PROTOCOLS")  # known before the moment is taken
             sent_at = time.monotonic()
-            connection.sendall(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
-            connection.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus: waits for the above
-            connection.recv(32, socket.MSG_WAITALL)
+            client.client_message(window, "WM_PROTOCOLS", [delete, 0])
+            client.sync()
         return sent_at

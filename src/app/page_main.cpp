@@ -1,0 +1,104 @@
+// The game in a web page: the page starts the program with its address's parameters once the
+// player has clicked (or at once with start=now), after it fetched the pictures and any
+// recording. Game follows game until the page is closed; each starts at emulated time 0 with a
+// trace of its own.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/playing_field.h"
+#include "game/driver.h"
+#include "hosts/common/autoplayer.h"
+#include "hosts/common/run_log.h"
+#include "hosts/common/script.h"
+#include "hosts/web/line_stream.h"
+#include "hosts/web/page_calls.h"
+#include "hosts/web/page_disk.h"
+#include "hosts/web/page_host.h"
+#include "hosts/web/page_parameters.h"
+#include "services/services.h"
+
+namespace {
+
+using namespace plim;
+
+constexpr int kUsageExit = 2;
+
+// The recording the page fetched, if any, or the reason it cannot be played.
+std::variant<hosts::Script, std::string> page_script() {
+    const int size = plim_page_script_size();
+    if (size < 0) {
+        return hosts::Script{};
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    plim_page_script_copy(text.data());
+    auto parsed = hosts::parse_script(text);
+    if (const auto* error = std::get_if<hosts::ScriptError>(&parsed)) {
+        return "script: " + error->message();
+    }
+    return std::get<hosts::Script>(std::move(parsed));
+}
+
+std::int64_t start_clock(const web::PageParameters& parameters, const hosts::Script& script) {
+    if (script.clock_hundredths) {
+        return *script.clock_hundredths;
+    }
+    if (parameters.clock_hundredths) {
+        return *parameters.clock_hundredths;
+    }
+    return static_cast<std::int64_t>(plim_page_time_of_day());
+}
+
+web::AfterGame play_one_game(const web::PageParameters& parameters, const hosts::Script& script) {
+    platform::MachineSetup setup;
+    setup.disk = std::make_shared<web::PageDisk>();
+    setup.time_of_day_hundredths = start_clock(parameters, script);
+    platform::Machine machine(std::move(setup));
+    hosts::Autoplayer autoplayer(parameters.autoplay_seed.value_or(0), app::game_playing_field());
+    realtime::PacedInput input{
+        .schedule =
+            hosts::InputSchedule(script.inputs, parameters.autoplay_seed ? &autoplayer : nullptr),
+        .player_moves_pointer = !parameters.autoplay_seed,
+    };
+    web::LineStream trace(
+        [](std::string_view line) { plim_page_trace(line.data(), static_cast<int>(line.size())); });
+    hosts::RunLog log(&trace, nullptr);
+    plim_page_game_started();
+    return web::run_in_page(machine, std::move(input), log,
+                            [](platform::Machine& m, platform::Host& host) {
+                                return services::run_program(m, host, game::run_game);
+                            });
+}
+
+int fail(const std::string& message) {
+    plim_page_message(message.c_str());
+    return kUsageExit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const auto parameters = web::parse_page_parameters(arguments);
+    if (const auto* error = std::get_if<std::string>(&parameters)) {
+        return fail(*error);
+    }
+    auto script = page_script();
+    if (const auto* error = std::get_if<std::string>(&script)) {
+        return fail(*error);
+    }
+    const auto& given = std::get<web::PageParameters>(parameters);
+    const auto& recording = std::get<hosts::Script>(script);
+    if (recording.clock_hundredths && given.clock_hundredths) {
+        return fail("the recording starts with its own clock line; leave out clock=");
+    }
+    for (;;) {
+        if (play_one_game(given, recording) == web::AfterGame::Quit) {
+            plim_page_await_next_game();
+        }
+    }
+}

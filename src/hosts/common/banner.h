@@ -1,0 +1,40 @@
+#pragma once
+// A few lines of text over the picture that the player sees, never in the machine's screen: what
+// the keys do while the PC stands frozen, and after the program's end. Composed in the screen's
+// colour numbers with the machine's 8 x 16 font, white on a black box with a white frame,
+// centred on the screen, by every host that shows a picture.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vga.h"
+
+namespace plim::hosts {
+
+struct Banner {
+    std::vector<std::string> lines;  // none: no banner
+    bool shown() const { return !lines.empty(); }
+    friend bool operator==(const Banner&, const Banner&) = default;
+};
+
+// The part of the screen that a banner covers, in screen pixels.
+struct BannerBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const BannerBox&, const BannerBox&) = default;
+};
+
+// While the PC stands frozen.
+Banner pause_banner(bool sound_on);
+// After the program's own end: this game's score and the best (none yet: nothing kept).
+Banner end_banner(int score, std::optional<int> best);
+
+// Where `banner` lies on the screen: nothing for no banner.
+BannerBox banner_box(const Banner& banner);
+// Draws `banner` over `picture`, a screen of colour numbers; gives where it lies.
+BannerBox compose_banner(platform::Framebuffer& picture, const Banner& banner);
+
+}  // namespace plim::hosts

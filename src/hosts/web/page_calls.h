@@ -1,0 +1,70 @@
+#pragma once
+// What the program asks of the page it runs in: the functions of page_library.js, which the
+// page's own script (site/page.js) backs. Only the browser host includes this.
+
+#include <cstdint>
+
+extern "C" {
+
+// Returns to the browser until `milliseconds` have passed or the page has news for the program
+// (input, the tab hidden or shown); the program's stack is kept meanwhile.
+void plim_page_sleep(double milliseconds);
+
+// Whether the tab can be seen.
+int plim_page_visible();
+
+// The newest pointer position, in screen pixels, that the program has not taken: 1 with `x` and
+// `y` written, else 0.
+int plim_page_take_pointer(int* x, int* y);
+
+// What happened in the page since the last call: kPageClicked (a click or a touch on the page),
+// kPageWentAway (the tab was hidden or the page frozen), or'ed together.
+enum { kPageClicked = 1, kPageWentAway = 2 };
+int plim_page_take_signals();
+
+// The oldest key pressed that the program has not taken: its DOM `code` and `key` written as
+// "code\tkey" (cut to `capacity` bytes with the terminating zero) and whether Ctrl was held
+// (`ctrl`); 0 when none is waiting.
+int plim_page_take_key(char* text, int capacity, int* ctrl);
+
+// Draws the area (`x`, `y`, `width`, `height`) of the 640 x 480 RGBA picture at `rgba`.
+void plim_page_draw(const std::uint8_t* rgba, int x, int y, int width, int height);
+
+// Plays a tone (frequency above 0) or silences the speaker (0) at emulated time `start_ms`, which
+// falls at wall time `origin_ms` + `start_ms` (performance.now()'s milliseconds).
+void plim_page_tone(double origin_ms, double start_ms, double length_ms, int frequency_hz);
+
+// The speaker heard or not; held still where it is (the machine froze) and going on again.
+void plim_page_set_sound(int on);
+void plim_page_hold_sound();
+void plim_page_resume_sound();
+
+// A game starts: its trace starts anew (window.plimTrace).
+void plim_page_game_started();
+// One line of the trace, a JSON object, without its line end.
+void plim_page_trace(const char* line, int length);
+
+// A file of the emulated PC's current directory, which the page fetched before the start, found
+// without regard to case: its size, -1 when there is none; and its bytes, copied to
+// `destination`.
+int plim_page_file_size(const char* dos_name);
+void plim_page_file_copy(const char* dos_name, std::uint8_t* destination);
+
+// The recording that the page's address names (script=URL), fetched before the start: its size,
+// -1 when there is none; and its text, copied to `destination`.
+int plim_page_script_size();
+void plim_page_script_copy(char* destination);
+
+// The best score kept in the browser's storage, -1 when none is; and keeping a new one.
+int plim_page_best_score();
+void plim_page_keep_best_score(int score);
+
+// Returns to the browser until the player asks for another game, after the player quit.
+void plim_page_await_next_game();
+
+// Says something to the player in the page, instead of the picture.
+void plim_page_message(const char* text);
+
+// The local time of day in hundredths of a second since midnight.
+double plim_page_time_of_day();
+}

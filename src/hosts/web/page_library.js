@@ -1,0 +1,110 @@
+// The functions that the program calls in the page (declared in page_calls.h). Each hands over
+// to the page's own script, which the page passes in as Module.page (site/page.js).
+
+mergeInto(LibraryManager.library, {
+  plim_page_sleep__deps: ['$Asyncify'],
+  plim_page_sleep: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.sleep(milliseconds, wakeUp);
+    });
+  },
+
+  plim_page_await_next_game__deps: ['$Asyncify'],
+  plim_page_await_next_game: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.quit(wakeUp);
+    });
+  },
+
+  plim_page_visible: function () {
+    return Module.page.visible() ? 1 : 0;
+  },
+
+  plim_page_take_pointer: function (x, y) {
+    var pointer = Module.page.takePointer();
+    if (!pointer) {
+      return 0;
+    }
+    HEAP32[x >> 2] = pointer.x;
+    HEAP32[y >> 2] = pointer.y;
+    return 1;
+  },
+
+  plim_page_take_signals: function () {
+    return Module.page.takeSignals();
+  },
+
+  plim_page_take_key: function (text, capacity, ctrl) {
+    var key = Module.page.takeKey();
+    if (!key) {
+      return 0;
+    }
+    stringToUTF8(key.code + '\t' + key.key, text, capacity);
+    HEAP32[ctrl >> 2] = key.ctrl ? 1 : 0;
+    return 1;
+  },
+
+  plim_page_draw: function (rgba, x, y, width, height) {
+    Module.page.draw(HEAPU8, rgba, x, y, width, height);
+  },
+
+  plim_page_tone: function (originMs, startMs, lengthMs, frequency) {
+    Module.page.tone(originMs, startMs, lengthMs, frequency);
+  },
+
+  plim_page_set_sound: function (on) {
+    Module.page.setSound(on !== 0);
+  },
+
+  plim_page_hold_sound: function () {
+    Module.page.holdSound();
+  },
+
+  plim_page_resume_sound: function () {
+    Module.page.resumeSound();
+  },
+
+  plim_page_game_started: function () {
+    Module.page.gameStarted();
+  },
+
+  plim_page_trace: function (line, length) {
+    Module.page.trace(UTF8ToString(line, length));
+  },
+
+  plim_page_file_size: function (name) {
+    var bytes = Module.page.file(UTF8ToString(name));
+    return bytes ? bytes.length : -1;
+  },
+
+  plim_page_file_copy: function (name, destination) {
+    HEAPU8.set(Module.page.file(UTF8ToString(name)), destination);
+  },
+
+  plim_page_script_size: function () {
+    var script = Module.page.script();
+    return script ? script.length : -1;
+  },
+
+  plim_page_script_copy: function (destination) {
+    HEAPU8.set(Module.page.script(), destination);
+  },
+
+  plim_page_best_score: function () {
+    return Module.page.bestScore();
+  },
+
+  plim_page_keep_best_score: function (score) {
+    Module.page.keepBestScore(score);
+  },
+
+  plim_page_message: function (text) {
+    Module.page.message(UTF8ToString(text));
+  },
+
+  plim_page_time_of_day: function () {
+    var now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
+           Math.floor(now.getMilliseconds() / 10);
+  },
+});

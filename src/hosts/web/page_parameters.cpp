@@ -1,0 +1,36 @@
+#include "hosts/web/page_parameters.h"
+
+#include <charconv>
+
+#include "hosts/common/time_text.h"
+
+namespace plim::web {
+
+std::variant<PageParameters, std::string> parse_page_parameters(
+    const std::vector<std::string_view>& arguments) {
+    PageParameters parameters;
+    for (const std::string_view argument : arguments) {
+        const auto equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : argument.substr(equals + 1);
+        if (name == "clock") {
+            parameters.clock_hundredths = hosts::parse_clock(value);
+            if (!parameters.clock_hundredths) {
+                return "clock=" + std::string(value) + " is not a time of day HH:MM:SS.hh";
+            }
+        } else if (name == "autoplay") {
+            std::uint64_t seed = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (value.empty() || error != std::errc{} || end != value.data() + value.size()) {
+                return "autoplay=" + std::string(value) +
+                       " is not a whole number to seed the player";
+            }
+            parameters.autoplay_seed = seed;
+        }
+    }
+    return parameters;
+}
+
+}  // namespace plim::web

@@ -1,0 +1,25 @@
+#pragma once
+// What the page's address asks of a run, handed to the program as "name=value" arguments:
+// clock=HH:MM:SS.hh (the time of day at the start) and autoplay=SEED (a simulated player with
+// that seed moves the pointer). The page itself takes script=URL (fetched before the start) and
+// start=now; names the program does not know are left to the page.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace plim::web {
+
+struct PageParameters {
+    std::optional<std::int64_t> clock_hundredths;
+    std::optional<std::uint64_t> autoplay_seed;
+};
+
+// The parameters, or a line that says which one is malformed.
+std::variant<PageParameters, std::string> parse_page_parameters(
+    const std::vector<std::string_view>& arguments);
+
+}  // namespace plim::web

@@ -1,0 +1,549 @@
+// The game's page: it fetches the pictures (and a recording when the address names one), shows
+// a still title card until the player clicks or taps, then runs the program (plim.js, plim.wasm)
+// and serves it: the picture in the canvas, the pointer from the mouse or a finger, the keys, the
+// tones through WebAudio, the trace in window.plimTrace.
+//
+// The address takes clock=HH:MM:SS.hh, autoplay=SEED, script=URL and start=now.
+// <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
+// click), running, over (the player quit; a click plays again), message (something is missing;
+// see #message). The performance marks plim-start (the click) and plim-first-frame (the first
+// picture drawn) time the start.
+'use strict';
+
+(function () {
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
+  const VOLUME = 0.12;
+  // Tones are scheduled this far behind the program's clock, which runs a little ahead of the
+  // wall clock and hands its tones over in batches.
+  const AUDIO_LEAD_SECONDS = 0.03;
+  // A pointer that moves wakes the program only from a sleep longer than this.
+  const POINTER_WAKE_MS = 20;
+  const DOUBLE_TAP_MS = 300;
+  const DOUBLE_TAP_DISTANCE = 40;
+  const BEST_SCORE_KEY = 'plim-best-score';
+
+  const root = document.documentElement;
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const note = document.getElementById('note');
+  const messageBox = document.getElementById('message');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const context2d = canvas.getContext('2d', { alpha: false });
+  const parameters = new URLSearchParams(window.location.search);
+
+  window.plimTrace = [];
+
+  const files = new Map();  // the pictures, by upper-case name
+  let script = null;        // the recording's bytes
+  let program = null;       // the loaded module
+  let speaker = null;
+  let soundOn = true;
+  let state = 'loading';
+  let phase = '';
+  let sleeper = null;       // the program's sleep in progress: { wakeUp, timer }
+  let afterQuit = null;     // the wake-up that starts the next game after the player quit
+  let pointer = null;       // the newest position the program has not taken
+  let clicked = false;      // a click or touch the program has not taken
+  let wentAway = false;     // the page was hidden or frozen since the program last looked
+  let hidden = document.hidden;
+  const keys = [];
+  let imageData = null;
+  let firstFrameMarked = false;
+  let lastTap = null;
+  let printScreenDown = false;
+
+  function setState(name) {
+    state = name;
+    root.dataset.plim = name;
+  }
+
+  function showNote(text) {
+    note.textContent = text;
+    note.hidden = !text;
+  }
+
+  function showMessage(text) {
+    messageBox.textContent = text;
+    messageBox.hidden = false;
+    stage.hidden = true;
+    setState('message');
+  }
+
+  // ---- the picture ----
+
+  // The largest whole scale of device pixels that fits, centred on whole device pixels; below
+  // scale 1 (small phones) as large as fits, smoothed.
+  function layOut() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth;
+    const height = stage.clientHeight;
+    const scale = Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT));
+    const smooth = scale < 1;
+    const fit = Math.min(width / WIDTH, height / HEIGHT);
+    const shownWidth = smooth ? WIDTH * fit : (WIDTH * scale) / ratio;
+    const shownHeight = smooth ? HEIGHT * fit : (HEIGHT * scale) / ratio;
+    canvas.style.width = shownWidth + 'px';
+    canvas.style.height = shownHeight + 'px';
+    canvas.style.left = Math.round(((width - shownWidth) * ratio) / 2) / ratio + 'px';
+    canvas.style.top = Math.round(((height - shownHeight) * ratio) / 2) / ratio + 'px';
+    canvas.classList.toggle('smooth', smooth);
+  }
+
+  function watchDevicePixelRatio() {
+    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', function () {
+      layOut();
+      watchDevicePixelRatio();
+    }, { once: true });
+  }
+
+  function drawTitleCard() {
+    context2d.fillStyle = '#000';
+    context2d.fillRect(0, 0, WIDTH, HEIGHT);
+    context2d.textAlign = 'center';
+    context2d.textBaseline = 'middle';
+    context2d.fillStyle = '#ff5555';
+    context2d.font = 'bold 72px monospace';
+    context2d.fillText('ZAPT THE PLIM', WIDTH / 2, 190);
+    context2d.fillStyle = '#55ffff';
+    context2d.font = '22px monospace';
+    context2d.fillText('Touch the plims as they pop up', WIDTH / 2, 260);
+    context2d.fillStyle = '#ffffff';
+    context2d.font = 'bold 28px monospace';
+    context2d.fillText('Click or tap to play', WIDTH / 2, 340);
+  }
+
+  function draw(heap, rgba, x, y, width, height) {
+    if (!imageData || imageData.data.buffer !== heap.buffer || imageData.data.byteOffset !== rgba) {
+      imageData = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, WIDTH * HEIGHT * 4),
+                                WIDTH, HEIGHT);
+    }
+    context2d.putImageData(imageData, 0, 0, x, y, width, height);
+    if (!firstFrameMarked) {
+      firstFrameMarked = true;
+      performance.mark('plim-first-frame');
+    }
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+    }
+  }
+
+  // ---- the sound ----
+
+  // The speaker on an audio context: one square wave whose frequency and level change at the
+  // tones' times, so that back-to-back tones follow each other without a gap.
+  function makeSpeaker(audio) {
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    const level = audio.createGain();
+    level.gain.value = 0;
+    const volume = audio.createGain();
+    volume.gain.value = VOLUME;
+    oscillator.connect(level);
+    level.connect(volume);
+    volume.connect(audio.destination);
+    oscillator.start();
+    return {
+      audio: audio,
+      volume: volume,
+      // A tone (frequency above 0) or silence (0) from `at` seconds of the audio clock.
+      toneAt: function (at, length, frequency) {
+        if (frequency === 0) {
+          level.gain.cancelScheduledValues(at);
+          level.gain.setValueAtTime(0, at);
+          return;
+        }
+        oscillator.frequency.setValueAtTime(frequency, at);
+        level.gain.setValueAtTime(1, at);
+        level.gain.setValueAtTime(0, at + length);
+      },
+    };
+  }
+  window.plimMakeSpeaker = makeSpeaker;
+
+  // Emulated times, as milliseconds after `originMs` on performance.now(), on the audio clock:
+  // one anchor a origin, so that the tones keep the program's spacing exactly.
+  let anchor = null;
+  function tone(originMs, startMs, lengthMs, frequency) {
+    if (!speaker) {
+      return;
+    }
+    const now = speaker.audio.currentTime;
+    if (!anchor || anchor.origin !== originMs) {
+      anchor = {
+        origin: originMs,
+        time: now + (originMs - performance.now()) / 1000 + AUDIO_LEAD_SECONDS,
+      };
+    }
+    speaker.toneAt(Math.max(anchor.time + startMs / 1000, now), lengthMs / 1000, frequency);
+  }
+
+  function startSound() {
+    if (speaker) {
+      return;
+    }
+    const Audio = window.AudioContext || window.webkitAudioContext;
+    speaker = makeSpeaker(new Audio({ latencyHint: 'interactive' }));
+    speaker.volume.gain.value = soundOn ? VOLUME : 0;
+    // Never waited for: without a gesture the promise may never settle.
+    speaker.audio.resume().catch(function () {});
+  }
+
+  function setSound(on) {
+    soundOn = on;
+    if (speaker) {
+      speaker.volume.gain.value = on ? VOLUME : 0;
+    }
+  }
+
+  // The machine froze: the audio clock stands still with it, a tone cut short included.
+  function holdSound() {
+    if (speaker) {
+      speaker.audio.suspend().catch(function () {});
+    }
+  }
+
+  function resumeSound() {
+    if (speaker) {
+      speaker.audio.resume().catch(function () {});
+    }
+  }
+
+  // ---- the program's sleep ----
+
+  // The program returns to the browser for `milliseconds` (below 0: until there is news).
+  function sleep(milliseconds, wakeUp) {
+    sleeper = {
+      wakeUp: wakeUp,
+      timer: null,
+      until: milliseconds >= 0 ? performance.now() + milliseconds : Infinity,
+    };
+    if (milliseconds >= 0) {
+      sleeper.timer = setTimeout(wake, milliseconds);
+    }
+  }
+
+  // Ends the program's sleep: it has news, or its time has come.
+  function wake() {
+    if (!sleeper) {
+      return;
+    }
+    const waking = sleeper;
+    sleeper = null;
+    clearTimeout(waking.timer);
+    waking.wakeUp();
+  }
+
+  // ---- input ----
+
+  function screenPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * WIDTH) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * HEIGHT) / box.height);
+    return {
+      x: Math.min(Math.max(x, 0), WIDTH - 1),
+      y: Math.min(Math.max(y, 0), HEIGHT - 1),
+    };
+  }
+
+  function pointerMoved(event) {
+    if (state !== 'running') {
+      return;
+    }
+    pointer = screenPoint(event);
+    // A sleep about to end takes the pointer with it, a frame later at most: one wake-up less.
+    if (!sleeper || sleeper.until - performance.now() > POINTER_WAKE_MS) {
+      wake();
+    }
+  }
+
+  function isDoubleTap(event) {
+    const tap = { at: event.timeStamp, x: event.clientX, y: event.clientY };
+    const previous = lastTap;
+    lastTap = tap;
+    if (!previous || tap.at - previous.at > DOUBLE_TAP_MS) {
+      return false;
+    }
+    lastTap = null;
+    return Math.hypot(tap.x - previous.x, tap.y - previous.y) <= DOUBLE_TAP_DISTANCE;
+  }
+
+  function pressKey(code, key, ctrl) {
+    keys.push({ code: code, key: key, ctrl: ctrl });
+    wake();
+  }
+
+  // A click, tap or key that the page takes for itself: it starts the first game, or the next
+  // one after the player quit. True when it did.
+  function pageTouched() {
+    if (state === 'ready') {
+      start();
+      return true;
+    }
+    if (state === 'over') {
+      nextGame();
+      return true;
+    }
+    return false;
+  }
+
+  stage.addEventListener('pointerdown', function (event) {
+    if (event.target === fullscreenButton) {
+      return;
+    }
+    event.preventDefault();
+    const touch = event.pointerType !== 'mouse';
+    if (touch && isDoubleTap(event)) {
+      toggleFullscreen();
+    }
+    if (pageTouched() || state !== 'running') {
+      return;
+    }
+    clicked = true;
+    pointerMoved(event);
+    // Without a keyboard, a tap stands for the key that the last wait asks for.
+    if (touch && phase === 'wait') {
+      pressKey('Enter', 'Enter', false);
+    }
+  });
+  stage.addEventListener('pointermove', pointerMoved);
+  stage.addEventListener('contextmenu', function (event) {
+    event.preventDefault();
+  });
+  stage.addEventListener('touchmove', function (event) {
+    event.preventDefault();
+  }, { passive: false });
+  stage.addEventListener('dblclick', function (event) {
+    event.preventDefault();
+  });
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+
+  // Keys that the browser keeps for itself.
+  function browserShortcut(event) {
+    return event.metaKey || event.code === 'F5' || event.code === 'F12' ||
+           (event.ctrlKey && /^Key[A-Z]$/.test(event.code));
+  }
+
+  window.addEventListener('keydown', function (event) {
+    if (event.code === 'F11') {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (browserShortcut(event) && state !== 'running') {
+      return;
+    }
+    if (pageTouched()) {
+      event.preventDefault();
+      return;
+    }
+    if (state !== 'running') {
+      return;
+    }
+    if (!browserShortcut(event)) {
+      event.preventDefault();
+    }
+    if (event.repeat) {
+      return;
+    }
+    printScreenDown = printScreenDown || event.code === 'PrintScreen';
+    pressKey(event.code, event.key, event.ctrlKey);
+  });
+  // Some systems keep PrtSc's key-down to themselves and give the page only its key-up.
+  window.addEventListener('keyup', function (event) {
+    if (event.code !== 'PrintScreen') {
+      return;
+    }
+    if (!printScreenDown && state === 'running') {
+      pressKey(event.code, event.key, event.ctrlKey);
+    }
+    printScreenDown = false;
+  });
+
+  // Hidden or frozen, the page freezes the machine; shown again or woken from the freeze, it lets
+  // the program show its banner.
+  function awayOrBack(away) {
+    hidden = away;
+    wentAway = wentAway || away;
+    wake();
+  }
+  document.addEventListener('visibilitychange', function () {
+    awayOrBack(document.hidden);
+  });
+  document.addEventListener('freeze', function () {
+    awayOrBack(true);
+  });
+  document.addEventListener('resume', function () {
+    awayOrBack(false);
+  });
+
+  window.addEventListener('resize', layOut);
+
+  // ---- what the program calls (page_library.js) ----
+
+  const page = {
+    sleep: sleep,
+    visible: function () {
+      return !hidden;
+    },
+    takePointer: function () {
+      const taken = pointer;
+      pointer = null;
+      return taken;
+    },
+    takeSignals: function () {
+      const signals = (clicked ? 1 : 0) | (wentAway ? 2 : 0);
+      clicked = false;
+      wentAway = false;
+      return signals;
+    },
+    takeKey: function () {
+      return keys.shift() || null;
+    },
+    draw: draw,
+    tone: tone,
+    setSound: setSound,
+    holdSound: holdSound,
+    resumeSound: resumeSound,
+    gameStarted: function () {
+      window.plimTrace = [];
+      phase = '';
+    },
+    trace: function (line) {
+      const event = JSON.parse(line);
+      window.plimTrace.push(event);
+      if (event.ev === 'phase') {
+        phase = event.name;
+      }
+    },
+    file: function (name) {
+      return files.get(name.toUpperCase()) || null;
+    },
+    script: function () {
+      return script;
+    },
+    message: showMessage,
+    bestScore: readBestScore,
+    keepBestScore: writeBestScore,
+    quit: function (wakeUp) {
+      afterQuit = wakeUp;
+      setState('over');
+      showNote('Click, tap or press a key to play again');
+    },
+  };
+
+  function readBestScore() {
+    try {
+      const kept = Number.parseInt(window.localStorage.getItem(BEST_SCORE_KEY), 10);
+      return Number.isInteger(kept) && kept >= 0 ? kept : -1;
+    } catch (error) {
+      return -1;  // no storage (a private window, a file: page)
+    }
+  }
+
+  function writeBestScore(score) {
+    try {
+      window.localStorage.setItem(BEST_SCORE_KEY, String(score));
+    } catch (error) {
+      // The best score lasts as long as the page.
+    }
+  }
+
+  // ---- starting ----
+
+  function start() {
+    performance.mark('plim-start');
+    startSound();
+    showNote('');
+    setState('running');
+    const argumentsOfPage = [];
+    parameters.forEach(function (value, name) {
+      argumentsOfPage.push(name + '=' + value);
+    });
+    program.callMain(argumentsOfPage);
+  }
+
+  function nextGame() {
+    const wakeUp = afterQuit;
+    afterQuit = null;
+    showNote('');
+    setState('running');
+    wakeUp();
+  }
+
+  async function fetchBytes(url, what) {
+    let response;
+    try {
+      response = await fetch(url);
+    } catch (error) {
+      throw new Error(what + ' could not be loaded (' + url + ': ' + error.message + ').');
+    }
+    if (!response.ok) {
+      throw new Error(what + ' could not be loaded (' + url + ': ' + response.status + ' ' +
+                      response.statusText + ').');
+    }
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function boot() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      showMessage('This browser cannot run WebAssembly, which the game needs. ' +
+                  'Try a current Firefox, Chrome, Edge or Safari.');
+      return;
+    }
+    if (!window.AudioContext && !window.webkitAudioContext) {
+      showMessage('This browser has no Web Audio, which the game needs for its sound. ' +
+                  'Try a current Firefox, Chrome, Edge or Safari.');
+      return;
+    }
+    fullscreenButton.hidden = !document.fullscreenEnabled;
+    layOut();
+    watchDevicePixelRatio();
+    try {
+      const pictures = PICTURES.map(function (name) {
+        return fetchBytes(name, 'The game\'s pictures');
+      });
+      (await Promise.all(pictures)).forEach(function (bytes, i) {
+        files.set(PICTURES[i], bytes);
+      });
+      if (parameters.has('script')) {
+        script = await fetchBytes(parameters.get('script'), 'The recording');
+      }
+    } catch (error) {
+      showMessage(error.message);
+      return;
+    }
+    if (typeof window.createPlim !== 'function') {
+      showMessage('The game could not be loaded (plim.js is missing).');
+      return;
+    }
+    try {
+      program = await window.createPlim({
+        page: page,
+        print: function (text) {
+          console.log(text);
+        },
+        printErr: function (text) {
+          console.error(text);
+        },
+      });
+    } catch (error) {
+      showMessage('The game could not be started (' + error.message + ').');
+      return;
+    }
+    drawTitleCard();
+    setState('ready');
+    if (parameters.get('start') === 'now') {
+      start();
+    }
+  }
+
+  boot();
+})();

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""The window's session around the game, each game on its own X server with a window manager:
+Escape freezes the whole machine behind a banner that only the window shows (a recording made
+across the freezes replays headless to the same trace, and a headless screenshot of the frozen
+moment is the window's picture without the banner), M mutes and unmutes, Q quits with 0;
+minimising freezes and a key plays on; after a whole game the window offers another, and the
+best score is kept in the player's state directory, written once, read back at the next start
+and shown in the title; a damaged best-score file is said and the game plays.
+
+With PLIM_E2E_WORK=DIR the traces, recordings, captured sound and error output are kept in DIR.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness as h  # noqa: E402
+from harness.game import xdotool  # noqa: E402
+from harness.session import TITLE  # noqa: E402
+from harness.trace import is_phase, without_exit  # noqa: E402
+
+# Where the two banners lie on the 640 x 480 screen (left, top, width, height): centred boxes of
+# five lines of the 8 x 16 font, as wide as the longest line and a margin.
+PAUSE_BOX = (244, 176, 152, 128)
+END_BOX = (200, 176, 240, 128)
+BLACK = (0, 0, 0)
+
+
+def framed(picture, box):
+    """Whether the picture shows a banner's white frame around a black border at box."""
+    left, top, width, height = box
+    right, bottom = left + width - 1, top + height - 1
+    frame = ([(x, y) for x in range(left, right + 1) for y in (top, bottom)] +
+             [(x, y) for y in range(top, bottom + 1) for x in (left, right)])
+    inner = ([(x, y) for x in range(left + 1, right) for y in (top + 1, bottom - 1)] +
+             [(x, y) for y in range(top + 1, bottom) for x in (left + 1, right - 1)])
+    return (all(picture.pixel(x, y) == h.WHITE for x, y in frame) and
+            all(picture.pixel(x, y) == BLACK for x, y in inner))
+
+
+def placed(game):
+    """The game's window, its picture's place on the screen taken from the window itself (with
+    a window manager, the geometry xdotool gives is the frame's)."""
+    window = game.window()
+    if window is not None:
+        info = subprocess.run(["xwininfo", "-id", str(window.id)], env=game.env, check=True,
+                              capture_output=True, text=True, timeout=h.HANG).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        window.left = int(fields["Absolute upper-left X"])
+        window.top = int(fields["Absolute upper-left Y"])
+    return window
+
+
+def wait_for_picture(game, window, holds):
+    """The first stable picture of the window for which holds is true; None if the game ended
+    or hung first."""
+    deadline = time.monotonic() + h.HANG
+    while game.running and time.monotonic() < deadline:
+        picture = window.stable_screenshot()
+        if picture and holds(picture):
+            return picture
+    return None
+
+
+def traced_so_far(game):
+    game.trace.poll()
+    return list(game.trace.events)
+
+
+def tones(events):
+    return [e for e in events if e["ev"] == "tone"]
+
+
+def freeze(session, game, window, what):
+    """Escape, and the banner shown: the trace then holds every event before the freeze."""
+    window.key("Escape")
+    picture = wait_for_picture(game, window, lambda p: framed(p, PAUSE_BOX))
+    session.check(picture is not None, f"Escape {what} freezes the game behind the banner")
+    return picture, traced_so_far(game)
+
+
+def play_on(session, game, window, key="space"):
+    window.key(key)
+    session.check(wait_for_picture(game, window, lambda p: not framed(p, PAUSE_BOX)) is not None,
+                  f"{key} plays on and the banner goes")
+
+
+def pause_mute_and_quit(session):
+    with h.Game(session, "pause", sound="capture", window_manager=True) as game:
+        window = placed(game)
+        if not session.check(window is not None, "the window opens"):
+            return
+        game.trace.wait_for(is_phase("play"))
+        game.trace.wait_for(lambda e: e["ev"] == "tone", count=len(tones(game.trace.events)) + 1)
+        _, before_mute = freeze(session, game, window, "in play")
+        window.key("m")
+        wait_for_picture(game, window, lambda p: framed(p, PAUSE_BOX))
+        play_on(session, game, window)
+        muted_from = len(tones(before_mute))
+        game.trace.wait_for(lambda e: e["ev"] == "tone", count=muted_from + 4)
+        _, before_sound = freeze(session, game, window, "while muted")
+        window.key("m")
+        play_on(session, game, window, "Escape")
+        sound_from = len(tones(before_sound))
+        game.trace.wait_for(lambda e: e["ev"] == "tone", count=sound_from + 4)
+        frozen, before_quit = freeze(session, game, window, "for the last time")
+        window.key("q")
+        session.check(game.wait() and game.exit_code == 0, f"Q quits with 0 ({game.exit_code})")
+        events = game.trace.wait_for_end()
+        session.check(events[-1]["ev"] == "exit" and without_exit(events) == before_quit,
+                      "the program never ran while frozen: it ended where it froze")
+        # Tones of 20 ms and more (shorter pieces are where tones join).
+        heard = [t for t in h.measured_tones(game.sound_path) if t["len"] >= 0.020]
+        traced = tones(before_quit)
+        muted, sounding = traced[muted_from:sound_from], traced[:muted_from] + traced[sound_from:]
+
+        def near(f, g):
+            return abs(f - g) < 0.01 * g
+
+        # Tones still queued when the muted stretch froze play on after it, with the sound on
+        # again; those that ended well before that freeze (the program runs a little ahead and
+        # the sound follows behind) played while muted.
+        muted_end = before_sound[-1]["t"] - 0.100
+        played_muted = [e for e in muted[1:] if e["t"] + e["len"] < muted_end]
+        only_muted = {e["f"] for e in played_muted} - {e["f"] for e in sounding}
+        session.check(bool(played_muted) and not any(near(t["f"], f) for t in heard for f in only_muted),
+                      f"no tone is heard while muted ({len(muted)} muted: "
+                      f"{sorted(only_muted)} Hz not heard)")
+        session.check(bool(traced[sound_from:]) and
+                      any(near(t["f"], traced[-1]["f"]) for t in heard),
+                      f"the sound is heard again after M ({traced[-1]['f']} Hz)")
+        # The recording across the freezes replays headless as the program ran; a headless
+        # screenshot of the frozen moment is the window's picture without the banner.
+        shot = session.path("pause-frozen.png")
+        replay = session.path("pause-replay.jsonl")
+        session.headless("pause-replay", "--script", game.record_path, "--trace", replay,
+                         "--shot", f"{events[-1]['t']:.9f}={shot}", clock=None)
+        replayed = h.read_trace(replay)
+        ours = without_exit(events)
+        session.check(replayed[:len(ours)] == ours,
+                      f"the recording replays headless to the same {len(ours)} events")
+        headless = h.read_pngs([shot])[0]
+        session.check(not framed(headless, PAUSE_BOX), "the headless screenshot has no banner")
+        left, top, width, height = PAUSE_BOX
+        outside = [(x, y) for y in range(h.HEIGHT) for x in range(h.WIDTH)
+                   if not (left <= x < left + width and top <= y < top + height)]
+        differing = sum(frozen.pixel(x, y) != headless.pixel(x, y) for x, y in outside)
+        session.check(differing == 0, f"around the banner the window shows the headless "
+                                      f"screenshot of the frozen moment ({differing} differ)")
+
+
+def minimised(session):
+    with h.Game(session, "minimised", window_manager=True) as game:
+        window = placed(game)
+        if not session.check(window is not None, "the window opens"):
+            return
+        game.trace.wait_for(is_phase("play"))
+        xdotool(game.env, "windowminimize", "--sync", str(window.id))
+        xdotool(game.env, "windowactivate", "--sync", str(window.id))
+        before = wait_for_picture(game, window, lambda p: framed(p, PAUSE_BOX))
+        session.check(before is not None,
+                      "minimised, the game freezes; shown again, it waits behind the banner")
+        frozen = traced_so_far(game)
+        play_on(session, game, window)
+        session.check(game.trace.wait_for(lambda e: e["t"] > frozen[-1]["t"] + 1) is not None,
+                      "after a key the game plays on")
+        game.end("close")
+        session.check(game.wait() and game.exit_code == 0, f"closed: exit 0 ({game.exit_code})")
+
+
+def whole_game(session, game, window, hit):
+    """Plays the next game through to its final wait, hitting plims when told to, and ends the
+    wait with a key; gives the game's events."""
+    game.trace.poll()
+    first = len(game.trace.events)
+    number = 1 + sum(1 for e in game.trace.events if is_phase("play")(e))
+    game.trace.wait_for(is_phase("play"), count=number)
+    window.move_pointer(20, 20)
+    deadline = time.monotonic() + 3 * h.HANG
+    while hit and game.running and time.monotonic() < deadline:
+        game.trace.poll()
+        if sum(1 for e in game.trace.events if is_phase("gameover")(e)) >= number:
+            break
+        holes = h.plims_on(window.screenshot())
+        if holes:
+            window.move_pointer(*h.test_points()[holes[0] - 1])
+    game.trace.wait_for(is_phase("wait"), count=number, timeout=3 * h.HANG)
+    window.key("space")
+    game.trace.wait_for(lambda e: e["ev"] == "exit", count=number)
+    return game.trace.events[first:]
+
+
+def title(game, window):
+    return xdotool(game.env, "getwindowname", str(window.id)).strip()
+
+
+def two_games_and_the_best(session):
+    state = session.path("best.state")
+    shutil.rmtree(state, ignore_errors=True)
+    best_file = os.path.join(state, "plim", "best-score")
+    with h.Game(session, "best", sound="off", record=False, window_manager=True,
+                env={"XDG_STATE_HOME": state}) as game:
+        window = placed(game)
+        if not session.check(window is not None, "the window opens"):
+            return
+        session.check(title(game, window) == TITLE, "no best yet: the title is the name")
+        first = whole_game(session, game, window, hit=True)
+        scored = max([e["value"] for e in first if e["ev"] == "score"], default=0)
+        session.check(wait_for_picture(game, window, lambda p: framed(p, END_BOX)) is not None,
+                      "after the game's end its screen stays, with the banner")
+        session.check(scored > 0 and title(game, window) == f"{TITLE}, best {scored}",
+                      f"the title shows the best: {title(game, window)!r}")
+        written = os.stat(best_file) if os.path.exists(best_file) else None
+        session.check(written is not None and open(best_file).read() == f"{scored}\n",
+                      f"the best score {scored} is kept in {best_file}")
+        window.key("Return")
+        seeds = game.trace.wait_for(lambda e: e["ev"] == "seed", count=2)
+        session.check(seeds is not None and seeds["t"] < 0.01,
+                      "Enter plays again: a second game, its times from its own start")
+        whole_game(session, game, window, hit=False)
+        session.check(wait_for_picture(game, window, lambda p: framed(p, END_BOX)) is not None,
+                      "the second game ends with the banner too")
+        window.key("Escape")
+        session.check(game.wait() and game.exit_code == 0, f"Escape quits with 0 "
+                                                           f"({game.exit_code})")
+        session.check([line for line in game.output_lines() if line.startswith("score")] ==
+                      [f"score {scored}", "score 0"], f"a score line a game: "
+                                                      f"{game.output_lines()}")
+        after = os.stat(best_file) if written else None
+        session.check(written and after.st_ino == written.st_ino and
+                      after.st_mtime_ns == written.st_mtime_ns,
+                      "the best-score file was written once, by the better game")
+    with h.Game(session, "best-again", "--once", sound="off", window_manager=True,
+                env={"XDG_STATE_HOME": state}) as game:
+        window = placed(game)
+        if session.check(window is not None, "the window opens again"):
+            session.check(title(game, window) == f"{TITLE}, best {scored}",
+                          f"the best is read back at the next start: {title(game, window)!r}")
+            game.end("close")
+            game.wait()
+
+
+def damaged_best_score(session):
+    state = session.path("damaged.state")
+    shutil.rmtree(state, ignore_errors=True)
+    os.makedirs(os.path.join(state, "plim"))
+    with open(os.path.join(state, "plim", "best-score"), "w") as f:
+        f.write("not a number\n")
+    with h.Game(session, "damaged", sound="off", window_manager=True,
+                env={"XDG_STATE_HOME": state}) as game:
+        session.check(game.trace.wait_for(is_phase("play")) is not None,
+                      "with a damaged best-score file the game plays")
+        game.end("close")
+        session.check(game.wait() and game.exit_code == 0, "and ends with 0")
+        said = [line for line in game.error_lines() if "best score" in line]
+        session.check(len(said) == 1 and said[0].startswith("plim: "),
+                      f"the damaged file is said in one line: {game.error_lines()}")
+
+
+def main():
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "openbox"):
+        if not shutil.which(tool):
+            print(f"{tool} is missing: run scripts/setup")
+            return 1
+    with h.Session(sys.argv[1]) as session:
+        session.run_all([pause_mute_and_quit, minimised, two_games_and_the_best,
+                         damaged_best_score])
+        return session.result()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
