@@ -167,11 +167,19 @@ def window_rows(build, before_build, before_name):
         moving.median_percent() < 2 and share <= 0.6, session_command))
     hidden, hidden_before = now["cpu_hidden"], before["cpu_hidden"]
     rows.append(Row(
-        "CPU use while the window is hidden (unmapped, as on minimising), 10 s of play "
-        "(measured over 2 s at a time)",
+        "CPU use while the window is hidden (unmapped, as on minimising), 10 s of play going "
+        "on (--no-auto-pause) (measured over 2 s at a time)",
         "under 0.5 % of one core",
         f"{cpu_text(hidden)}. {before_label.capitalize()}: {cpu_text(hidden_before)}",
         hidden.median_percent() < 0.5, session_command))
+    for how, what in (("minimised", "minimised (unmapped)"),
+                      ("escape", "paused with Escape, the banner shown")):
+        frozen = now.get(f"cpu_frozen_{how}")
+        rows.append(Row(
+            f"CPU use with the game frozen, {what}, 10 s (measured over 2 s at a time)",
+            "under 0.2 % of one core",
+            cpu_text(frozen) if frozen else "not measured",
+            bool(frozen) and frozen.median_percent() < 0.2, session_command))
 
     def pacing(session):
         if not session["passes"] or not session["emulated_over_wall"]:

@@ -4,7 +4,10 @@
 One session plays a whole game: after the opening the pointer goes round the lanes between the
 holes for a while (so that nothing is hit and the main loop keeps its plain rate), one move every
 20 ms, then the window is unmapped, as a window manager does on minimising it, and mapped again;
-the play runs to its end and the process is stopped with SIGTERM. The window host writes its own
+the play runs to its end and the process is stopped with SIGTERM. A version that freezes the
+game while it is minimised plays on there for this session (--no-auto-pause), so that every
+version plays the same game; a session of its own then measures it frozen: minimised, and
+paused with Escape. The window host writes its own
 timings (PLIM_STATS) and the game its trace; the processor time comes from /proc, read every few
 seconds so that each figure is the median of several short measurements.
 
@@ -166,13 +169,21 @@ def move_round_lanes(x, left, top, cpu, server, moving_s):
     return moves
 
 
+def freezes(plim):
+    """Whether `plim` freezes the game while minimised or paused (and so knows --no-auto-pause)."""
+    usage = subprocess.run([plim, "--help"], capture_output=True, text=True).stdout
+    return "--no-auto-pause" in usage
+
+
 def measure_session(plim, display, whole_game=True):
     """The figures of one game in a window on `display` (an XServer): the whole game, or
     only as far as the CPU measurements go (then without the pass count and the pacing)."""
     display_name = display.name
+    playing_on = ["--no-auto-pause"] if freezes(plim) else []
     with tempfile.TemporaryDirectory(prefix="plim-window-") as work:
         trace_file = os.path.join(work, "trace.jsonl")
-        process, launched_ns, stats_file = launch(plim, display_name, work, "--trace", trace_file)
+        process, launched_ns, stats_file = launch(plim, display_name, work, "--trace", trace_file,
+                                                  *playing_on)
         x = xserver.Xlib(display_name)
         try:
             window, left, top = xserver.find_window(display_name, TITLE)
@@ -233,6 +244,60 @@ def measure_session(plim, display, whole_game=True):
     }
 
 
+def wait_for_play(trace_file, timeout_s=20):
+    """Waits until the trace says the play has begun."""
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        if os.path.exists(trace_file) and any(
+                e["ev"] == "phase" and e["name"] == "play" for e in read_json_lines(trace_file)):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def press(key, display):
+    """A key pressed and released in the window under the pointer."""
+    subprocess.run(["xdotool", "key", key], check=True, env=dict(os.environ, DISPLAY=display.name))
+
+
+def measure_frozen(plim, display):
+    """The CPU use of `plim` with its game frozen: while minimised (unmapped) and while paused
+    with Escape over the shown window, each the median of five measurements of 2 s."""
+    with tempfile.TemporaryDirectory(prefix="plim-frozen-") as work:
+        trace_file = os.path.join(work, "trace.jsonl")
+        process, _, _ = launch(plim, display.name, work, "--trace", trace_file)
+        x = xserver.Xlib(display.name)
+        figures = {}
+        try:
+            window, left, top = xserver.find_window(display.name, TITLE)
+            if not wait_for_play(trace_file):
+                raise RuntimeError(f"{plim}: the play did not begin")
+            for how in ("minimised", "escape"):
+                if how == "minimised":
+                    x.unmap(window)
+                else:
+                    # Shown again, a key plays on; a moment later Escape freezes it once more.
+                    x.move_pointer(left + SCALE * LANES[0][0], top + SCALE * LANES[0][1])
+                    press("space", display)
+                    time.sleep(0.5)
+                    press("Escape", display)
+                time.sleep(1)
+                cpu = process_usage.CpuSampler(process.pid).mark()
+                for _ in range(round(HIDDEN_S / HIDDEN_SLICE_S)):
+                    time.sleep(HIDDEN_SLICE_S)
+                    cpu.mark()
+                figures[f"cpu_frozen_{how}"] = cpu
+                if how == "minimised":
+                    x.map(window)
+            stop(process)
+        finally:
+            x.close()
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    return figures
+
+
 def measure_programs(plims, display):
     """The figures of each of `plims` (name: path) on `display`: a whole game of each in turn,
     then a shorter game of each in the other order, whose CPU measurements go with the whole
@@ -246,6 +311,10 @@ def measure_programs(plims, display):
             session[cpu] = process_usage.CpuFigures([session[cpu], shorter[name][cpu]])
     for name, first in measure_startups(plims, display.name).items():
         figures[name]["startup_ms"] = first
+    for name, plim in plims.items():
+        if freezes(plim):
+            for cpu, sampler in measure_frozen(plim, display).items():
+                figures[name][cpu] = process_usage.CpuFigures([sampler])
     return figures
 
 

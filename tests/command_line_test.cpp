@@ -3,6 +3,7 @@
 // stops the run before it starts.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ class CommandLineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = fs::path(::testing::TempDir()) / (std::string("plim-cli-") + test->name());
+        directory_ = fs::path(::testing::TempDir()) /
+                     ("plim-cli-" + std::to_string(getpid()) + "-" + test->name());
         fs::remove_all(directory_);
         fs::create_directories(directory_);
     }

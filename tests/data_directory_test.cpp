@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace plim::app {
@@ -32,10 +34,14 @@ TEST(DataDirectory, CandidatesInOrder) {
     }
 }
 
-// A directory of its own for the test, holding the pictures named (as empty files).
+// A directory of its own for the test, holding the pictures named (as empty files); named after
+// the test and the process, so that tests run at once never share one.
 std::filesystem::path directory_holding(const std::string& name,
                                         std::initializer_list<const char*> pictures) {
-    const auto directory = std::filesystem::path(::testing::TempDir()) / ("plim-data-" + name);
+    const auto directory =
+        std::filesystem::path(::testing::TempDir()) /
+        ("plim-data-" + std::to_string(getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name);
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     for (const char* picture : pictures) {

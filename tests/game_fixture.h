@@ -35,7 +35,7 @@ struct GameRun {
 };
 
 struct RunSetup {
-    std::string script;                              // script text
+    std::string script;                                         // script text
     std::int64_t clock_hundredths = platform::kNoonHundredths;  // the time of day at the start
     std::map<std::string, std::string> environment;
     bool with_pictures = true;  // the game's data directory, else an empty disk

@@ -2,6 +2,7 @@
 // the DAC palette), the rule of which screen a timed shot shows, and the pointer composed over it.
 
 #include <png.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,8 @@ class HeadlessHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ =
-            std::filesystem::path(::testing::TempDir()) / (std::string("plim-") + test->name());
+        directory_ = std::filesystem::path(::testing::TempDir()) /
+                     ("plim-" + std::to_string(getpid()) + "-" + test->name());
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
     }

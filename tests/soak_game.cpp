@@ -14,8 +14,8 @@
 #include "game/driver.h"
 #include "game/score.h"
 #include "hosts/common/autoplayer.h"
-#include "hosts/headless/headless_host.h"
 #include "hosts/common/script.h"
+#include "hosts/headless/headless_host.h"
 #include "services/services.h"
 
 namespace plim::testing {

@@ -153,12 +153,15 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
 }
 
 std::string usage_text() {
+    const Options defaults;
     return "Usage: plim [OPTION]...\n"
            "Zapt the Plim: touch the plims with the mouse pointer before they hide.\n"
            "\n"
            "Options:\n"
            "  --headless          run in virtual time without a window, as fast as possible\n"
-           "  --clock HH:MM:SS.hh time of day at which the clock starts (headless: 12:00:00.00;\n"
+           "  --clock HH:MM:SS.hh time of day at which the clock starts (headless: " +
+           hosts::clock_text(defaults.clock_hundredths) +
+           ";\n"
            "                      in the window: the local time)\n"
            "  --script FILE       play input from FILE, one event a line: 'T move X Y' or\n"
            "                      'T key NAME' (a recording; in the window, in real time)\n"
@@ -169,13 +172,18 @@ std::string usage_text() {
            "  --shot T=FILE.png   headless: write the screen at T seconds (or 'end') as a PNG;\n"
            "                      repeatable\n"
            "  --autoplay          a simulated player chases the plims (in the window: a demo)\n"
-           "  --autoplay-seed N   the simulated player's own random seed (1)\n"
-           "  --speed N           emulated requests a second (10000: a main-loop pass a "
-           "millisecond)\n"
+           "  --autoplay-seed N   the simulated player's own random seed (" +
+           std::to_string(defaults.autoplay_seed) +
+           ")\n"
+           "  --speed N           emulated requests a second (" +
+           std::to_string(defaults.requests_per_second) +
+           ": a main-loop pass a millisecond)\n"
            "  --scale N|fit       the window N times 640 x 480 (default: the largest that fits);\n"
            "                      'fit': the picture fills the window, smoothed between pixels\n"
            "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
-           "  --volume 0-100      loudness of the speaker (25)\n"
+           "  --volume 0-100      loudness of the speaker (" +
+           std::to_string(defaults.volume_percent) +
+           ")\n"
            "  --nosound           no sound, and no audio device opened\n"
            "  --once              end when the game ends, without offering another\n"
            "  --no-auto-pause     play on while the window is minimised or loses the focus\n"
