@@ -43,13 +43,15 @@ package: setup
 # The performance figures against their goals, from a release build: printed, and written to
 # docs/performance.md. Needs some ten minutes: whole games in a window under Xvfb among them, of
 # this version and of the version before it (BEFORE, built once into build-before/), measured one
-# after the other for their comparison.
+# after the other for their comparison, and the page in headless Chromium (the site of `make web`).
 BEFORE ?= 98c6c18
 
-bench: setup build-before/build/plim
+bench: setup build-before/build/plim web
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPLIM_TESTS=OFF >/dev/null
 	@cmake --build build-release -j $(JOBS)
-	@python3 bench/bench.py build-release --before build-before/build --before-name $(BEFORE)
+	@cmake -DNPM=npm -DSOURCE=tests/web -DDESTINATION=build-web/web-tests -P tests/web/install_tools.cmake
+	@python3 bench/bench.py build-release --before build-before/build --before-name $(BEFORE) \
+		--site build-web/site --node-modules build-web/web-tests/node_modules
 
 build-before/build/plim:
 	rm -rf build-before/src && mkdir -p build-before/src

@@ -4,11 +4,13 @@ them as a table and writes them, with the machine they were measured on, into
 docs/performance.md between its two marker lines.
 
 Usage: bench/bench.py BUILD_DIR --before BEFORE_DIR [--before-name NAME] [--no-window]
-                      [--no-write]
+                      [--no-write] [--site SITE_DIR --node-modules DIR]
   --before       the build of the version before, whose window is measured beside this one's
   --before-name  what to call that version in the table (its commit)
   --no-window    leave out the figures that need a virtual X server
   --no-write     print the table only
+  --site         the browser site (make web), measured in headless Chromium with the
+                 puppeteer-core installed in --node-modules
 """
 
 import sys
@@ -255,6 +257,47 @@ def sound_rows(build):
         "`bench/sound_figures.py build-release/plim`")]
 
 
+def web_rows(site, node_modules):
+    """The page's figures in headless Chromium, from bench/web_figures.mjs."""
+    import json
+    command = ["node", os.path.join(BENCH_DIR, "web_figures.mjs"), site, node_modules]
+    figures = json.loads(subprocess.run(command, capture_output=True, text=True,
+                                        check=True).stdout)
+    size = figures["size"]
+    start = figures["start"]
+    rows = [Row(
+        "the browser site's size gzipped (`gzip -9` of each file), the pictures included",
+        "under 300 KB (KiB)",
+        f"{size['gzipped'] / 1024:.0f} KiB: "
+        + ", ".join(f"{f['name']} {f['gzipped'] / 1024:.1f}" for f in size["files"]),
+        size["gzipped"] < 300 * 1024,
+        "`node bench/web_figures.mjs build-web/site build-web/web-tests/node_modules`"), Row(
+        "the page in headless Chromium: from the click on the title card to the first frame "
+        "drawn (performance marks `plim-start` to `plim-first-frame`), fresh loads",
+        "under 300 ms",
+        f"median {ms(start['median_ms'])} of {len(start['times_ms'])} (each "
+        + ", ".join(f"{v:.0f}" for v in start["times_ms"]) + " ms)",
+        start["median_ms"] < 300,
+        "`node bench/web_figures.mjs build-web/site build-web/web-tests/node_modules`")]
+    for name, screen in figures["moving"].items():
+        game, still, moving = screen["game"], screen["still_reference"], screen["moving_reference"]
+        view = screen["viewport"]
+        rows.append(Row(
+            f"the page's main thread busy while the game plays with the pointer moving, "
+            f"{view['width']} x {view['height']} CSS pixels ({name}), headless Chromium, from "
+            "the DevTools protocol's Performance metrics (task time over wall time, 10 s in 5 "
+            "slices)",
+            "under 5 %",
+            f"{game['busy_percent']:.1f} % (median; {game['busy_range'][0]:.1f} to "
+            f"{game['busy_range'][1]:.1f}), of it script {game['script_percent']:.1f} %, at "
+            f"{game['moves_per_second']:.0f} moves a second. Chromium's own share here at the "
+            f"same rate and size: a page that draws nothing {still['busy_percent']:.1f} %, one "
+            f"that moves a 32-pixel square with the pointer {moving['busy_percent']:.1f} %",
+            game["busy_percent"] < 5,
+            "`node bench/web_figures.mjs build-web/site build-web/web-tests/node_modules`"))
+    return rows
+
+
 def wake_cost_us(build):
     exe = os.path.join(build, "bench", "plim_bench_wake")
     if not os.path.exists(exe):
@@ -342,6 +385,9 @@ def main():
     parser.add_argument("--before-name", default="the build before")
     parser.add_argument("--no-window", action="store_true")
     parser.add_argument("--no-write", action="store_true")
+    parser.add_argument("--site", help="the browser site (make web), measured in headless "
+                        "Chromium with the puppeteer-core in --node-modules")
+    parser.add_argument("--node-modules")
     args = parser.parse_args()
     if not args.no_window and not args.before:
         parser.error("the window figures need --before")
@@ -350,6 +396,8 @@ def main():
     if not args.no_window:
         rows += window_rows(build, os.path.abspath(args.before), args.before_name)
         rows += sound_rows(build)
+    if args.site:
+        rows += web_rows(os.path.abspath(args.site), os.path.abspath(args.node_modules))
     print_table(rows)
     if not args.no_write:
         write_doc(markdown(rows, machine_text(build)))

@@ -20,6 +20,7 @@ Usage: bench/window_figures.py [PLIM...]   (default: build-release/plim); prints
 The pictures are taken from the data directory beside each PLIM.
 """
 
+import contextlib
 import json
 import os
 import signal
@@ -102,6 +103,22 @@ def launch(plim, display_name, work, *options):
     return process, launched_ns, stats_file
 
 
+@contextlib.contextmanager
+def running(plim, display_name, work, *options):
+    """plim launched as `launch` does, with a connection to the X server: gives the process, the
+    launch time, the timings file and the connection; the process is killed if it is still
+    running at the end."""
+    process, launched_ns, stats_file = launch(plim, display_name, work, *options)
+    x = xserver.Xlib(display_name)
+    try:
+        yield process, launched_ns, stats_file, x
+    finally:
+        x.close()
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
 def stop(process):
     process.send_signal(signal.SIGTERM)
     try:
@@ -182,10 +199,8 @@ def measure_session(plim, display, whole_game=True):
     playing_on = ["--no-auto-pause"] if freezes(plim) else []
     with tempfile.TemporaryDirectory(prefix="plim-window-") as work:
         trace_file = os.path.join(work, "trace.jsonl")
-        process, launched_ns, stats_file = launch(plim, display_name, work, "--trace", trace_file,
-                                                  *playing_on)
-        x = xserver.Xlib(display_name)
-        try:
+        with running(plim, display_name, work, "--trace", trace_file,
+                     *playing_on) as (process, launched_ns, stats_file, x):
             window, left, top = xserver.find_window(display_name, TITLE)
             sleep_until(launched_ns + int(OPENING_S * 1e9))
 
@@ -208,11 +223,6 @@ def measure_session(plim, display, whole_game=True):
             peak_kb = process_usage.peak_rss_kb(process.pid)
             stopped_ns = time.monotonic_ns()
             stop(process)
-        finally:
-            x.close()
-            if process.poll() is None:
-                process.kill()
-                process.wait()
         stats = read_json_lines(stats_file)
         trace = read_json_lines(trace_file)
         with open(os.path.join(work, "stderr.txt")) as err:
@@ -265,10 +275,8 @@ def measure_frozen(plim, display):
     with Escape over the shown window, each the median of five measurements of 2 s."""
     with tempfile.TemporaryDirectory(prefix="plim-frozen-") as work:
         trace_file = os.path.join(work, "trace.jsonl")
-        process, _, _ = launch(plim, display.name, work, "--trace", trace_file)
-        x = xserver.Xlib(display.name)
         figures = {}
-        try:
+        with running(plim, display.name, work, "--trace", trace_file) as (process, _, _, x):
             window, left, top = xserver.find_window(display.name, TITLE)
             if not wait_for_play(trace_file):
                 raise RuntimeError(f"{plim}: the play did not begin")
@@ -290,11 +298,6 @@ def measure_frozen(plim, display):
                 if how == "minimised":
                     x.map(window)
             stop(process)
-        finally:
-            x.close()
-            if process.poll() is None:
-                process.kill()
-                process.wait()
     return figures
 
 

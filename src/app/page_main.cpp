@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "app/playing_field.h"
 #include "game/driver.h"
 #include "hosts/common/autoplayer.h"
@@ -25,8 +26,6 @@
 namespace {
 
 using namespace plim;
-
-constexpr int kUsageExit = 2;
 
 // The recording the page fetched, if any, or the reason it cannot be played.
 std::variant<hosts::Script, std::string> page_script() {
@@ -76,7 +75,7 @@ web::AfterGame play_one_game(const web::PageParameters& parameters, const hosts:
 
 int fail(const std::string& message) {
     plim_page_message(message.c_str());
-    return kUsageExit;
+    return app::kUsageExit;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "hosts/sdl/shown_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/frame.h"
@@ -31,6 +32,23 @@ Rect box_rect(const hosts::BannerBox& box) {
 
 std::size_t offset(int x, int y) {
     return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+}
+
+// Whether two rows are the same, compared a word at a time: the C library of the WebAssembly
+// build compares memory a byte at a time, and this runs on every row of every frame.
+bool same_row(const std::uint8_t* row, const std::uint8_t* other) {
+    constexpr auto kRowBytes = static_cast<std::size_t>(kScreenWidth);
+    static_assert(kRowBytes % sizeof(std::uint64_t) == 0);
+    for (std::size_t at = 0; at < kRowBytes; at += sizeof(std::uint64_t)) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, row + at, sizeof a);
+        std::memcpy(&b, other + at, sizeof b);
+        if (a != b) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The first and one past the last column in which two rows differ.
@@ -96,7 +114,7 @@ std::vector<Rect> ShownScreen::take_changed_rows(const platform::Framebuffer& pi
     for (int y = 0; y < kScreenHeight; ++y) {
         const std::uint8_t* row = pixels.data() + offset(0, y);
         std::uint8_t* shown = pixels_.data() + offset(0, y);
-        if (!all && std::memcmp(row, shown, kScreenWidth) == 0) {
+        if (!all && same_row(row, shown)) {
             continue;
         }
         const auto [first, end] = all ? std::pair{0, kScreenWidth} : differing_columns(row, shown);

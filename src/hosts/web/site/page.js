@@ -18,6 +18,8 @@
   // Tones are scheduled this far behind the program's clock, which runs a little ahead of the
   // wall clock and hands its tones over in batches.
   const AUDIO_LEAD_SECONDS = 0.03;
+  // Tones whose end and start lie closer than this follow each other without a gap.
+  const TONE_JOIN_SECONDS = 1e-6;
   // A pointer that moves wakes the program only from a sleep longer than this.
   const POINTER_WAKE_MS = 20;
   const DOUBLE_TAP_MS = 300;
@@ -50,6 +52,8 @@
   let hidden = document.hidden;
   const keys = [];
   let imageData = null;
+  // Where the picture lies in the page, in CSS pixels, as layOut placed it.
+  let box = { left: 0, top: 0, width: WIDTH, height: HEIGHT };
   let firstFrameMarked = false;
   let lastTap = null;
   let printScreenDown = false;
@@ -84,10 +88,16 @@
     const fit = Math.min(width / WIDTH, height / HEIGHT);
     const shownWidth = smooth ? WIDTH * fit : (WIDTH * scale) / ratio;
     const shownHeight = smooth ? HEIGHT * fit : (HEIGHT * scale) / ratio;
+    box = {
+      left: Math.round(((width - shownWidth) * ratio) / 2) / ratio,
+      top: Math.round(((height - shownHeight) * ratio) / 2) / ratio,
+      width: shownWidth,
+      height: shownHeight,
+    };
     canvas.style.width = shownWidth + 'px';
     canvas.style.height = shownHeight + 'px';
-    canvas.style.left = Math.round(((width - shownWidth) * ratio) / 2) / ratio + 'px';
-    canvas.style.top = Math.round(((height - shownHeight) * ratio) / 2) / ratio + 'px';
+    canvas.style.left = box.left + 'px';
+    canvas.style.top = box.top + 'px';
     canvas.classList.toggle('smooth', smooth);
   }
 
@@ -150,19 +160,25 @@
     level.connect(volume);
     volume.connect(audio.destination);
     oscillator.start();
+    // Where the last tone ends. A tone that starts there, to within rounding, starts exactly
+    // there and replaces that end: else the end, a hair later, would silence it.
+    let lastEnd = -1;
     return {
       audio: audio,
       volume: volume,
       // A tone (frequency above 0) or silence (0) from `at` seconds of the audio clock.
       toneAt: function (at, length, frequency) {
+        const start = Math.abs(at - lastEnd) < TONE_JOIN_SECONDS ? lastEnd : at;
+        level.gain.cancelScheduledValues(start);
         if (frequency === 0) {
-          level.gain.cancelScheduledValues(at);
-          level.gain.setValueAtTime(0, at);
+          level.gain.setValueAtTime(0, start);
+          lastEnd = start;
           return;
         }
-        oscillator.frequency.setValueAtTime(frequency, at);
-        level.gain.setValueAtTime(1, at);
-        level.gain.setValueAtTime(0, at + length);
+        oscillator.frequency.setValueAtTime(frequency, start);
+        level.gain.setValueAtTime(1, start);
+        level.gain.setValueAtTime(0, start + length);
+        lastEnd = start + length;
       },
     };
   }
@@ -244,7 +260,6 @@
   // ---- input ----
 
   function screenPoint(event) {
-    const box = canvas.getBoundingClientRect();
     const x = Math.floor(((event.clientX - box.left) * WIDTH) / box.width);
     const y = Math.floor(((event.clientY - box.top) * HEIGHT) / box.height);
     return {

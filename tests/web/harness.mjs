@@ -1,0 +1,300 @@
+// What every browser test of the page shares: the site served on 127.0.0.1 on a free port of its
+// own, a headless Chromium with a profile of its own, the native headless program for the
+// reference, and waits on the page's own state (<html data-plim>, window.plimTrace, the canvas),
+// never on guessed times.
+//
+// ctest sets the environment: PLIM_SITE (the built site), PLIM_NATIVE (the native program),
+// PLIM_DATA_DIR (its pictures), PLIM_NODE_MODULES (where the tests' set-up installed
+// puppeteer-core), PLIM_SCREEN_POINTS (the holes' test points) and PLIM_ARTIFACTS (where a test
+// leaves what it shows).
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { inflateSync } from 'node:zlib';
+
+export const WIDTH = 640;
+export const HEIGHT = 480;
+export const PLIM_RGB = [255, 85, 85];  // colour 12
+// Long enough for a page under a busy machine; a test that waits this long has failed.
+const HANG_MS = 60_000;
+// How often a wait looks at the trace: a timer, since a page woken from a freeze may be left
+// hidden in headless Chromium, without animation frames.
+const POLL_MS = 10;
+
+function required(name) {
+    const value = process.env[name];
+    if (!value) {
+        throw new Error(`${name} is not set: run the browser tests through ctest`);
+    }
+    return value;
+}
+
+const site = () => required('PLIM_SITE');
+export const artifacts = () => {
+    const directory = required('PLIM_ARTIFACTS');
+    mkdirSync(directory, { recursive: true });
+    return directory;
+};
+
+const puppeteer = () =>
+    createRequire(join(required('PLIM_NODE_MODULES'), 'index.js'))('puppeteer-core');
+
+// Each hole's plim test point in screen pixels, row by row, from the game's own hole table.
+export function testPoints() {
+    return JSON.parse(readFileSync(required('PLIM_SCREEN_POINTS'), 'utf8')).test_points;
+}
+
+// ---- the native headless program, for the reference ----
+
+// Runs the native program headless in a scratch directory with `files` ({name: text}) written
+// into it; gives its standard output and the files named in `outputs` ({name: Buffer}) that the
+// run wrote there.
+export function native(args, { files = {}, outputs = [] } = {}) {
+    const directory = mkdtempSync(join(tmpdir(), 'plim-native-'));
+    try {
+        for (const [name, text] of Object.entries(files)) {
+            writeFileSync(join(directory, name), text);
+        }
+        const stdout = execFileSync(
+            required('PLIM_NATIVE'),
+            ['--headless', '--data-dir', required('PLIM_DATA_DIR'), ...args],
+            { cwd: directory, encoding: 'utf8', timeout: HANG_MS });
+        const written = {};
+        for (const name of outputs) {
+            written[name] = readFileSync(join(directory, name));
+        }
+        return { stdout, written };
+    } finally {
+        rmSync(directory, { recursive: true, force: true });
+    }
+}
+
+// The native trace of a headless run, as the objects that window.plimTrace holds.
+export function nativeTrace(args, files = {}) {
+    const { written } = native([...args, '--trace', 'trace.jsonl'],
+                               { files, outputs: ['trace.jsonl'] });
+    return written['trace.jsonl'].toString('utf8').split('\n').filter((line) => line)
+        .map((line) => JSON.parse(line));
+}
+
+// ---- pictures ----
+
+// An 8-bit indexed, RGB or RGBA PNG, as { width, height, rgba }: the headless shots and the
+// browser's screenshots are of these kinds.
+export function decodePng(bytes) {
+    const channelsOf = { 2: 3, 3: 1, 6: 4 };
+    let at = 8;
+    let header = null;
+    let palette = null;
+    const data = [];
+    while (at < bytes.length) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString('latin1', at + 4, at + 8);
+        const body = bytes.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8],
+                       colour: body[9], interlace: body[12] };
+        } else if (type === 'PLTE') {
+            palette = body;
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        at += 12 + length;
+    }
+    const channels = channelsOf[header.colour];
+    if (header.depth !== 8 || !channels || header.interlace !== 0) {
+        throw new Error(`a PNG of a kind the tests do not read: ${JSON.stringify(header)}`);
+    }
+    const raw = inflateSync(Buffer.concat(data));
+    const stride = header.width * channels;
+    const rows = Buffer.alloc(stride * header.height);
+    for (let y = 0; y < header.height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        const row = rows.subarray(y * stride, (y + 1) * stride);
+        const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+        for (let i = 0; i < stride; ++i) {
+            const left = i >= channels ? row[i - channels] : 0;
+            const upLeft = i >= channels ? up[i - channels] : 0;
+            let predicted = 0;
+            if (filter === 1) {
+                predicted = left;
+            } else if (filter === 2) {
+                predicted = up[i];
+            } else if (filter === 3) {
+                predicted = (left + up[i]) >> 1;
+            } else if (filter === 4) {
+                const p = left + up[i] - upLeft;
+                const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up[i]), Math.abs(p - upLeft)];
+                predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up[i] : upLeft;
+            }
+            row[i] = (line[i] + predicted) & 0xff;
+        }
+    }
+    const rgba = Buffer.alloc(header.width * header.height * 4);
+    for (let p = 0; p < header.width * header.height; ++p) {
+        for (let c = 0; c < 3; ++c) {
+            rgba[p * 4 + c] = palette ? palette[rows[p] * 3 + c] : rows[p * channels + c];
+        }
+        rgba[p * 4 + 3] = channels === 4 ? rows[p * channels + 3] : 255;
+    }
+    return { width: header.width, height: header.height, rgba };
+}
+
+// ---- the site on 127.0.0.1 ----
+
+const CONTENT_TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.wasm': 'application/wasm',
+};
+
+// Serves the site and `extra` files ({'/path': text}) on a free port of 127.0.0.1; the names in
+// `missing` answer 404 as on a site put up without them. Gives { url, close }.
+async function serveSite({ extra = {}, missing = [] } = {}) {
+    const root = site();
+    const server = createServer((request, response) => {
+        const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+        const name = path === '/' ? '/index.html' : normalize(path);
+        let body = extra[name];
+        if (body === undefined && !missing.includes(name.slice(1))) {
+            try {
+                body = readFileSync(join(root, name));
+            } catch {
+                body = undefined;
+            }
+        }
+        if (body === undefined) {
+            response.writeHead(404, { 'Content-Type': 'text/plain' });
+            response.end('not found');
+            return;
+        }
+        response.writeHead(200, {
+            'Content-Type': CONTENT_TYPES[extname(name)] || 'application/octet-stream',
+            'Cache-Control': 'no-store',
+        });
+        response.end(body);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
+    };
+}
+
+// ---- the browser ----
+
+// A headless Chromium of its own, with a profile directory of its own. Gives { browser, close }.
+async function startBrowser() {
+    const profile = mkdtempSync(join(tmpdir(), 'plim-chromium-'));
+    const args = ['--autoplay-policy=no-user-gesture-required', '--no-first-run',
+                  '--no-default-browser-check', '--disable-background-networking',
+                  '--mute-audio'];
+    if (process.getuid && process.getuid() === 0) {
+        args.push('--no-sandbox');
+    }
+    const browser = await puppeteer().launch({
+        executablePath: '/usr/bin/chromium',
+        headless: true,
+        userDataDir: profile,
+        args,
+        // A wait in the page is one protocol call: the longest, a whole game, must fit.
+        protocolTimeout: 10 * HANG_MS,
+        timeout: HANG_MS,
+    });
+    return {
+        browser,
+        close: async () => {
+            await browser.close();
+            rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// The page at `query` (URL parameters) of the served site in a new tab, once it has left
+// "loading". `before` runs in the page before its own scripts; `viewport` as puppeteer takes it;
+// `path`, another page of the server with its parameters.
+export async function openPage(browser, server, query = '', { before, viewport, path } = {}) {
+    const page = await browser.newPage();
+    page.setDefaultTimeout(HANG_MS);
+    await page.setViewport(viewport || { width: 1300, height: 1000, deviceScaleFactor: 1 });
+    if (before) {
+        await page.evaluateOnNewDocument(before);
+    }
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error));
+    page.errors = errors;
+    await page.goto(server.url + (path ?? (query ? '?' + query : '')));
+    await page.waitForFunction(() => document.documentElement.dataset.plim !== 'loading');
+    return page;
+}
+
+export async function waitForState(page, state) {
+    await page.waitForFunction((wanted) => document.documentElement.dataset.plim === wanted, {},
+                               state);
+}
+
+// Waits until the page's trace holds an event for which `holds(event, index, argument)` (a
+// function that runs in the page) is true; gives that event and its index. `timeout` in ms.
+export async function waitForEvent(page, holds, argument, { timeout = HANG_MS } = {}) {
+    const handle = await page.waitForFunction(
+        (source, value) => {
+            const test = new Function('return ' + source)();
+            const trace = window.plimTrace;
+            for (let i = 0; i < trace.length; ++i) {
+                if (test(trace[i], i, value)) {
+                    return { event: trace[i], index: i };
+                }
+            }
+            return null;
+        },
+        { polling: POLL_MS, timeout }, holds.toString(), argument);
+    return handle.jsonValue();
+}
+
+export async function trace(page) {
+    return page.evaluate(() => window.plimTrace);
+}
+
+// The canvas's own pixels (640 x 480 RGBA), as the program drew them.
+export async function canvasPixels(page) {
+    const base64 = await page.evaluate(() => {
+        const data = document.getElementById('screen').getContext('2d')
+                         .getImageData(0, 0, 640, 480).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) {
+            text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+        }
+        return btoa(text);
+    });
+    return Buffer.from(base64, 'base64');
+}
+
+// Where screen pixel (x, y) lies in the page, in CSS pixels: its centre.
+export async function pagePoint(page, x, y) {
+    return page.evaluate((px, py) => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return { x: box.left + ((px + 0.5) * box.width) / 640,
+                 y: box.top + ((py + 0.5) * box.height) / 480 };
+    }, x, y);
+}
+
+// Runs `body(browser, server)` with a browser and a server of its own, and closes both.
+export async function withBrowser(serverOptions, body) {
+    const server = await serveSite(serverOptions);
+    const { browser, close } = await startBrowser();
+    try {
+        return await body(browser, server);
+    } finally {
+        await close();
+        await server.close();
+    }
+}
