@@ -1,13 +1,16 @@
-// The game's page: it fetches the pictures (and a recording when the address names one), shows
-// a still title card until the player clicks or taps, then runs the program (plim.js, plim.wasm)
-// and serves it: the picture in the canvas, the pointer from the mouse or a finger, the keys, the
-// tones through WebAudio, the trace in window.plimTrace.
+// The game's page: it fetches the pictures (and a recording when the address names one), hands
+// them with the canvas to the program's worker (worker.js), which runs the program (plim.js,
+// plim.wasm) and draws; it shows the worker's still title card until the player clicks or taps,
+// then starts the program and serves it: the pointer from the mouse or a finger, the keys, the
+// tab hidden or shown, passed on to the worker; the tones through WebAudio, the trace in
+// window.plimTrace, the best score in localStorage, as the worker asks.
 //
 // The address takes clock=HH:MM:SS.hh, autoplay=SEED, script=URL and start=now.
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
 // click), running, over (the player quit; a click plays again), message (something is missing;
 // see #message). The performance marks plim-start (the click) and plim-first-frame (the first
-// picture drawn) time the start.
+// picture drawn) time the start. window.plimScreen(x, y, width, height) gives the canvas's own
+// pixels in an area and when it last changed (performance.now()), for the tests.
 'use strict';
 
 (function () {
@@ -20,8 +23,6 @@
   const AUDIO_LEAD_SECONDS = 0.03;
   // Tones whose end and start lie closer than this follow each other without a gap.
   const TONE_JOIN_SECONDS = 1e-6;
-  // A pointer that moves wakes the program only from a sleep longer than this.
-  const POINTER_WAKE_MS = 20;
   const DOUBLE_TAP_MS = 300;
   const DOUBLE_TAP_DISTANCE = 40;
   const BEST_SCORE_KEY = 'plim-best-score';
@@ -32,29 +33,17 @@
   const note = document.getElementById('note');
   const messageBox = document.getElementById('message');
   const fullscreenButton = document.getElementById('fullscreen');
-  const context2d = canvas.getContext('2d', { alpha: false });
   const parameters = new URLSearchParams(window.location.search);
 
   window.plimTrace = [];
 
-  const files = new Map();  // the pictures, by upper-case name
-  let script = null;        // the recording's bytes
-  let program = null;       // the loaded module
+  let worker = null;        // the program's
   let speaker = null;
   let soundOn = true;
   let state = 'loading';
   let phase = '';
-  let sleeper = null;       // the program's sleep in progress: { wakeUp, timer }
-  let afterQuit = null;     // the wake-up that starts the next game after the player quit
-  let pointer = null;       // the newest position the program has not taken
-  let clicked = false;      // a click or touch the program has not taken
-  let wentAway = false;     // the page was hidden or frozen since the program last looked
-  let hidden = document.hidden;
-  const keys = [];
-  let imageData = null;
   // Where the picture lies in the page, in CSS pixels, as layOut placed it.
   let box = { left: 0, top: 0, width: WIDTH, height: HEIGHT };
-  let firstFrameMarked = false;
   let lastTap = null;
   let printScreenDown = false;
 
@@ -107,34 +96,6 @@
       layOut();
       watchDevicePixelRatio();
     }, { once: true });
-  }
-
-  function drawTitleCard() {
-    context2d.fillStyle = '#000';
-    context2d.fillRect(0, 0, WIDTH, HEIGHT);
-    context2d.textAlign = 'center';
-    context2d.textBaseline = 'middle';
-    context2d.fillStyle = '#ff5555';
-    context2d.font = 'bold 72px monospace';
-    context2d.fillText('ZAPT THE PLIM', WIDTH / 2, 190);
-    context2d.fillStyle = '#55ffff';
-    context2d.font = '22px monospace';
-    context2d.fillText('Touch the plims as they pop up', WIDTH / 2, 260);
-    context2d.fillStyle = '#ffffff';
-    context2d.font = 'bold 28px monospace';
-    context2d.fillText('Click or tap to play', WIDTH / 2, 340);
-  }
-
-  function draw(heap, rgba, x, y, width, height) {
-    if (!imageData || imageData.data.buffer !== heap.buffer || imageData.data.byteOffset !== rgba) {
-      imageData = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, WIDTH * HEIGHT * 4),
-                                WIDTH, HEIGHT);
-    }
-    context2d.putImageData(imageData, 0, 0, x, y, width, height);
-    if (!firstFrameMarked) {
-      firstFrameMarked = true;
-      performance.mark('plim-first-frame');
-    }
   }
 
   function toggleFullscreen() {
@@ -232,31 +193,6 @@
     }
   }
 
-  // ---- the program's sleep ----
-
-  // The program returns to the browser for `milliseconds` (below 0: until there is news).
-  function sleep(milliseconds, wakeUp) {
-    sleeper = {
-      wakeUp: wakeUp,
-      timer: null,
-      until: milliseconds >= 0 ? performance.now() + milliseconds : Infinity,
-    };
-    if (milliseconds >= 0) {
-      sleeper.timer = setTimeout(wake, milliseconds);
-    }
-  }
-
-  // Ends the program's sleep: it has news, or its time has come.
-  function wake() {
-    if (!sleeper) {
-      return;
-    }
-    const waking = sleeper;
-    sleeper = null;
-    clearTimeout(waking.timer);
-    waking.wakeUp();
-  }
-
   // ---- input ----
 
   function screenPoint(event) {
@@ -268,15 +204,18 @@
     };
   }
 
+  function tellWorker(message, transfer) {
+    worker.postMessage(message, transfer || []);
+  }
+
+  // The browser hands the page one pointer move a frame at most (it coalesces the rest), and
+  // the worker gets each.
   function pointerMoved(event) {
     if (state !== 'running') {
       return;
     }
-    pointer = screenPoint(event);
-    // A sleep about to end takes the pointer with it, a frame later at most: one wake-up less.
-    if (!sleeper || sleeper.until - performance.now() > POINTER_WAKE_MS) {
-      wake();
-    }
+    const point = screenPoint(event);
+    tellWorker({ kind: 'pointer', x: point.x, y: point.y });
   }
 
   function isDoubleTap(event) {
@@ -291,8 +230,7 @@
   }
 
   function pressKey(code, key, ctrl) {
-    keys.push({ code: code, key: key, ctrl: ctrl });
-    wake();
+    tellWorker({ kind: 'key', code: code, key: key, ctrl: ctrl });
   }
 
   // A click, tap or key that the page takes for itself: it starts the first game, or the next
@@ -321,8 +259,8 @@
     if (pageTouched() || state !== 'running') {
       return;
     }
-    clicked = true;
-    pointerMoved(event);
+    const point = screenPoint(event);
+    tellWorker({ kind: 'click', x: point.x, y: point.y });
     // Without a keyboard, a tap stands for the key that the last wait asks for.
     if (touch && phase === 'wait') {
       pressKey('Enter', 'Enter', false);
@@ -385,9 +323,9 @@
   // Hidden or frozen, the page freezes the machine; shown again or woken from the freeze, it lets
   // the program show its banner.
   function awayOrBack(away) {
-    hidden = away;
-    wentAway = wentAway || away;
-    wake();
+    if (worker) {
+      tellWorker({ kind: 'away', away: away });
+    }
   }
   document.addEventListener('visibilitychange', function () {
     awayOrBack(document.hidden);
@@ -401,28 +339,12 @@
 
   window.addEventListener('resize', layOut);
 
-  // ---- what the program calls (page_library.js) ----
+  // ---- what the worker asks of the page ----
 
-  const page = {
-    sleep: sleep,
-    visible: function () {
-      return !hidden;
+  const asked = {
+    firstFrame: function () {
+      performance.mark('plim-first-frame');
     },
-    takePointer: function () {
-      const taken = pointer;
-      pointer = null;
-      return taken;
-    },
-    takeSignals: function () {
-      const signals = (clicked ? 1 : 0) | (wentAway ? 2 : 0);
-      clicked = false;
-      wentAway = false;
-      return signals;
-    },
-    takeKey: function () {
-      return keys.shift() || null;
-    },
-    draw: draw,
     tone: tone,
     setSound: setSound,
     holdSound: holdSound,
@@ -438,21 +360,44 @@
         phase = event.name;
       }
     },
-    file: function (name) {
-      return files.get(name.toUpperCase()) || null;
-    },
-    script: function () {
-      return script;
-    },
     message: showMessage,
-    bestScore: readBestScore,
     keepBestScore: writeBestScore,
-    quit: function (wakeUp) {
-      afterQuit = wakeUp;
+    quit: function () {
       setState('over');
       showNote('Click, tap or press a key to play again');
     },
   };
+
+  // The answers to window.plimScreen, by the number of their question.
+  const screenAnswers = new Map();
+  let screenQuestions = 0;
+  window.plimScreen = function (x, y, width, height) {
+    const id = ++screenQuestions;
+    tellWorker({ kind: 'screen', id: id, x: x, y: y, width: width, height: height });
+    return new Promise(function (resolve) {
+      screenAnswers.set(id, resolve);
+    });
+  };
+
+  function heard(event) {
+    const message = event.data;
+    if (message.kind === 'items') {
+      for (const [what, ...values] of message.items) {
+        asked[what](...values);
+      }
+    } else if (message.kind === 'ready') {
+      setState('ready');
+      if (parameters.get('start') === 'now') {
+        start();
+      }
+    } else if (message.kind === 'failed') {
+      showMessage(message.text);
+    } else if (message.kind === 'screen') {
+      const resolve = screenAnswers.get(message.id);
+      screenAnswers.delete(message.id);
+      resolve({ pixels: message.pixels, drawnAt: message.drawnAt });
+    }
+  }
 
   function readBestScore() {
     try {
@@ -482,15 +427,13 @@
     parameters.forEach(function (value, name) {
       argumentsOfPage.push(name + '=' + value);
     });
-    program.callMain(argumentsOfPage);
+    tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore() });
   }
 
   function nextGame() {
-    const wakeUp = afterQuit;
-    afterQuit = null;
     showNote('');
     setState('running');
-    wakeUp();
+    tellWorker({ kind: 'next', bestScore: readBestScore() });
   }
 
   async function fetchBytes(url, what) {
@@ -518,9 +461,16 @@
                   'Try a current Firefox, Chrome, Edge or Safari.');
       return;
     }
+    if (typeof canvas.transferControlToOffscreen !== 'function' || typeof Worker !== 'function') {
+      showMessage('This browser cannot draw from a worker, which the game needs. ' +
+                  'Try a current Firefox, Chrome, Edge or Safari.');
+      return;
+    }
     fullscreenButton.hidden = !document.fullscreenEnabled;
     layOut();
     watchDevicePixelRatio();
+    const files = new Map();  // the pictures, by upper-case name
+    let script = null;        // the recording's bytes
     try {
       const pictures = PICTURES.map(function (name) {
         return fetchBytes(name, 'The game\'s pictures');
@@ -535,29 +485,15 @@
       showMessage(error.message);
       return;
     }
-    if (typeof window.createPlim !== 'function') {
-      showMessage('The game could not be loaded (plim.js is missing).');
-      return;
-    }
-    try {
-      program = await window.createPlim({
-        page: page,
-        print: function (text) {
-          console.log(text);
-        },
-        printErr: function (text) {
-          console.error(text);
-        },
-      });
-    } catch (error) {
-      showMessage('The game could not be started (' + error.message + ').');
-      return;
-    }
-    drawTitleCard();
-    setState('ready');
-    if (parameters.get('start') === 'now') {
-      start();
-    }
+    worker = new Worker('worker.js');
+    worker.addEventListener('message', heard);
+    // What fails in the worker fails in the page, where it is seen.
+    worker.addEventListener('error', function (event) {
+      throw new Error('The game stopped: ' + event.message);
+    });
+    const offscreen = canvas.transferControlToOffscreen();
+    tellWorker({ kind: 'load', canvas: offscreen, files: files, script: script,
+                 hidden: document.hidden, timeOrigin: performance.timeOrigin }, [offscreen]);
   }
 
   boot();

@@ -1,0 +1,255 @@
+// The program's side of the page, in a dedicated worker: it loads the program (plim.js,
+// plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
+// (page_library.js) with what the page tells it: the pointer, the keys, a click, the tab hidden
+// or shown, the start. What only the page can do (the tones on WebAudio, the trace in
+// window.plimTrace, the best score in localStorage, the messages) it hands to the page, in one
+// message each time the program returns to the browser.
+'use strict';
+
+(function () {
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  // A pointer that moves wakes the program only from a sleep longer than this.
+  const POINTER_WAKE_MS = 20;
+
+  let context2d = null;
+  let files = new Map();    // the pictures, by upper-case name
+  let script = null;        // the recording's bytes
+  let program = null;       // the loaded module
+  let sleeper = null;       // the program's sleep in progress: { wakeUp, timer, until }
+  let afterQuit = null;     // the wake-up that starts the next game after the player quit
+  let pointer = null;       // the newest position the program has not taken
+  let clicked = false;      // a click or touch the program has not taken
+  let wentAway = false;     // the page was hidden or frozen since the program last looked
+  let hidden = false;
+  let bestScore = -1;
+  const keys = [];
+  let imageData = null;
+  let drawnAt = -1;         // when the canvas last changed, on the page's clock
+  let firstFrameDrawn = false;
+  // What the page is to do, in order, handed over when the program returns to the browser.
+  let outbox = [];
+
+  // performance.now() of this worker on the page's clock, whose origin lies elsewhere.
+  let pageClockOffset = 0;
+
+  function tell(item) {
+    outbox.push(item);
+  }
+
+  function handOver() {
+    if (outbox.length > 0) {
+      const items = outbox;
+      outbox = [];
+      self.postMessage({ kind: 'items', items: items });
+    }
+  }
+
+  // ---- the picture ----
+
+  function drawTitleCard() {
+    context2d.fillStyle = '#000';
+    context2d.fillRect(0, 0, WIDTH, HEIGHT);
+    context2d.textAlign = 'center';
+    context2d.textBaseline = 'middle';
+    context2d.fillStyle = '#ff5555';
+    context2d.font = 'bold 72px monospace';
+    context2d.fillText('ZAPT THE PLIM', WIDTH / 2, 190);
+    context2d.fillStyle = '#55ffff';
+    context2d.font = '22px monospace';
+    context2d.fillText('Touch the plims as they pop up', WIDTH / 2, 260);
+    context2d.fillStyle = '#ffffff';
+    context2d.font = 'bold 28px monospace';
+    context2d.fillText('Click or tap to play', WIDTH / 2, 340);
+  }
+
+  function draw(heap, rgba, x, y, width, height) {
+    if (!imageData || imageData.data.buffer !== heap.buffer || imageData.data.byteOffset !== rgba) {
+      imageData = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, WIDTH * HEIGHT * 4),
+                                WIDTH, HEIGHT);
+    }
+    context2d.putImageData(imageData, 0, 0, x, y, width, height);
+    drawnAt = performance.now() + pageClockOffset;
+    if (!firstFrameDrawn) {
+      firstFrameDrawn = true;
+      tell(['firstFrame']);
+    }
+  }
+
+  // ---- the program's sleep ----
+
+  // The program returns to the browser for `milliseconds` (below 0: until there is news).
+  function sleep(milliseconds, wakeUp) {
+    sleeper = {
+      wakeUp: wakeUp,
+      timer: null,
+      until: milliseconds >= 0 ? performance.now() + milliseconds : Infinity,
+    };
+    if (milliseconds >= 0) {
+      sleeper.timer = setTimeout(wake, milliseconds);
+    }
+    handOver();
+  }
+
+  // Ends the program's sleep: it has news, or its time has come.
+  function wake() {
+    if (!sleeper) {
+      return;
+    }
+    const waking = sleeper;
+    sleeper = null;
+    clearTimeout(waking.timer);
+    waking.wakeUp();
+  }
+
+  // ---- what the page tells ----
+
+  function pointerMoved(x, y) {
+    pointer = { x: x, y: y };
+    // A sleep about to end takes the pointer with it, a frame later at most: one wake-up less.
+    if (!sleeper || sleeper.until - performance.now() > POINTER_WAKE_MS) {
+      wake();
+    }
+  }
+
+  async function load(message) {
+    pageClockOffset = message.timeOrigin - performance.timeOrigin;
+    context2d = message.canvas.getContext('2d', { alpha: false });
+    files = message.files;
+    script = message.script;
+    hidden = message.hidden;
+    try {
+      self.importScripts('plim.js');
+    } catch (error) {
+      self.postMessage({ kind: 'failed', text: 'The game could not be loaded (plim.js is missing).' });
+      return;
+    }
+    try {
+      program = await self.createPlim({
+        page: page,
+        print: function (text) {
+          console.log(text);
+        },
+        printErr: function (text) {
+          console.error(text);
+        },
+      });
+    } catch (error) {
+      self.postMessage({ kind: 'failed',
+                         text: 'The game could not be started (' + error.message + ').' });
+      return;
+    }
+    drawTitleCard();
+    self.postMessage({ kind: 'ready' });
+  }
+
+  // The canvas's own pixels in an area, and when it last changed, for the page's tests.
+  function screen(message) {
+    const pixels = context2d.getImageData(message.x, message.y, message.width, message.height).data;
+    self.postMessage({ kind: 'screen', id: message.id, pixels: pixels, drawnAt: drawnAt },
+                     [pixels.buffer]);
+  }
+
+  const handlers = {
+    load: load,
+    start: function (message) {
+      bestScore = message.bestScore;
+      program.callMain(message.arguments);
+    },
+    next: function (message) {
+      bestScore = message.bestScore;
+      const wakeUp = afterQuit;
+      afterQuit = null;
+      wakeUp();
+    },
+    pointer: function (message) {
+      pointerMoved(message.x, message.y);
+    },
+    click: function (message) {
+      clicked = true;
+      pointerMoved(message.x, message.y);
+    },
+    key: function (message) {
+      keys.push({ code: message.code, key: message.key, ctrl: message.ctrl });
+      wake();
+    },
+    // Hidden or frozen, the page freezes the machine; shown again or woken from the freeze, it
+    // lets the program show its banner.
+    away: function (message) {
+      hidden = message.away;
+      wentAway = wentAway || message.away;
+      wake();
+    },
+    screen: screen,
+  };
+
+  self.addEventListener('message', function (event) {
+    handlers[event.data.kind](event.data);
+    handOver();
+  });
+
+  // ---- what the program calls (page_library.js) ----
+
+  const page = {
+    sleep: sleep,
+    visible: function () {
+      return !hidden;
+    },
+    takePointer: function () {
+      const taken = pointer;
+      pointer = null;
+      return taken;
+    },
+    takeSignals: function () {
+      const signals = (clicked ? 1 : 0) | (wentAway ? 2 : 0);
+      clicked = false;
+      wentAway = false;
+      return signals;
+    },
+    takeKey: function () {
+      return keys.shift() || null;
+    },
+    draw: draw,
+    // The tone's origin goes to the page on its own clock.
+    tone: function (originMs, startMs, lengthMs, frequency) {
+      tell(['tone', originMs + pageClockOffset, startMs, lengthMs, frequency]);
+    },
+    setSound: function (on) {
+      tell(['setSound', on]);
+    },
+    holdSound: function () {
+      tell(['holdSound']);
+    },
+    resumeSound: function () {
+      tell(['resumeSound']);
+    },
+    gameStarted: function () {
+      tell(['gameStarted']);
+    },
+    trace: function (line) {
+      tell(['trace', line]);
+    },
+    file: function (name) {
+      return files.get(name.toUpperCase()) || null;
+    },
+    script: function () {
+      return script;
+    },
+    message: function (text) {
+      tell(['message', text]);
+      handOver();
+    },
+    bestScore: function () {
+      return bestScore;
+    },
+    keepBestScore: function (score) {
+      bestScore = score;
+      tell(['keepBestScore', score]);
+    },
+    quit: function (wakeUp) {
+      afterQuit = wakeUp;
+      tell(['quit']);
+      handOver();
+    },
+  };
+})();
