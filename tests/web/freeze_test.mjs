@@ -17,16 +17,9 @@ const PAUSED_MS = 1000;
 // Emulated seconds of play compared after the freeze.
 const PLAY_AFTER_SECONDS = 4;
 
-// Runs in the page before its own script: when the page last drew and when it was last woken
-// from a freeze.
-function watchDrawing() {
-    window.plimLastDraw = -1;
+// Runs in the page before its own script: when the page was last woken from a freeze.
+function watchResume() {
     window.plimResumed = Infinity;
-    const putImageData = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        window.plimLastDraw = performance.now();
-        return putImageData.apply(this, args);
-    };
     document.addEventListener('resume', () => {
         window.plimResumed = performance.now();
     });
@@ -38,7 +31,7 @@ test('a frozen tab pauses the game, which plays on without losing time', async (
     const expected = nativeTrace(['--autoplay', '--autoplay-seed', String(SEED), '--clock', CLOCK]);
     await withBrowser({}, async (browser, server) => {
         const page = await openPage(browser, server, `autoplay=${SEED}&clock=${CLOCK}&start=now`,
-                                    { before: watchDrawing });
+                                    { before: watchResume });
         const protocol = await page.createCDPSession();
         // Well into the play: the first plim scored.
         await waitForEvent(page, (event) => event.ev === 'score');
@@ -47,8 +40,9 @@ test('a frozen tab pauses the game, which plays on without losing time', async (
         await protocol.send('Page.setWebLifecycleState', { state: 'active' });
 
         // The banner drawn after the page woke, and nothing more happens in the game.
-        await page.waitForFunction(() => window.plimLastDraw > window.plimResumed,
-                                   { polling: 10 });
+        await page.waitForFunction(
+            async () => (await window.plimScreen(0, 0, 1, 1)).drawnAt > window.plimResumed,
+            { polling: 10 });
         const paused = (await trace(page)).length;
         await hold(PAUSED_MS);
         assert.equal((await trace(page)).length, paused, 'the game went on while paused');

@@ -264,11 +264,11 @@ export async function trace(page) {
     return page.evaluate(() => window.plimTrace);
 }
 
-// The canvas's own pixels (640 x 480 RGBA), as the program drew them.
+// The canvas's own pixels (640 x 480 RGBA), as the program drew them (the page asks the worker
+// that draws them, window.plimScreen).
 export async function canvasPixels(page) {
-    const base64 = await page.evaluate(() => {
-        const data = document.getElementById('screen').getContext('2d')
-                         .getImageData(0, 0, 640, 480).data;
+    const base64 = await page.evaluate(async () => {
+        const data = (await window.plimScreen(0, 0, 640, 480)).pixels;
         let text = '';
         for (let i = 0; i < data.length; i += 0x8000) {
             text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

@@ -80,13 +80,12 @@ async function scoreWith(page, point, release) {
         await point(where.x, where.y);
         // The plim scores, or it hides before the pointer reached it.
         const outcome = await page.waitForFunction(
-            (scores, px, py, plim) => {
+            async (scores, px, py, plim) => {
                 const trace = window.plimTrace.filter((event) => event.ev === 'score');
                 if (trace.length > scores) {
                     return trace[scores];
                 }
-                const data = document.getElementById('screen').getContext('2d')
-                                 .getImageData(px, py, 1, 1).data;
+                const data = (await window.plimScreen(px, py, 1, 1)).pixels;
                 return plim.every((value, c) => data[c] === value) ? null : 'hidden';
             },
             { polling: 'raf' }, before, x, y, PLIM_RGB);
@@ -224,9 +223,8 @@ test('a mouse move and a touch onto a plim each score, with the sweep in WebAudi
                 assert.ok(score.value > lastScore, `the score went from ${lastScore} to ${score.value}`);
                 lastScore = score.value;
                 await page.waitForFunction(
-                    (top, old) => {
-                        const now = document.getElementById('screen').getContext('2d')
-                                        .getImageData(0, top, 640, 480 - top).data;
+                    async (top, old) => {
+                        const now = (await window.plimScreen(0, top, 640, 480 - top)).pixels;
                         const was = Uint8Array.from(atob(old), (c) => c.charCodeAt(0));
                         return now.some((value, i) => value !== was[i]);
                     },

@@ -53,9 +53,8 @@ test('the title board is the native screenshot of the same moment, block for blo
                 // The canvas's own pixels first: the page has drawn the board whole, and the
                 // board has not yet changed again.
                 const seen = await page.waitForFunction(
-                    (expected, until) => {
-                        const data = document.getElementById('screen').getContext('2d')
-                                         .getImageData(0, 0, 640, 480).data;
+                    async (expected, until) => {
+                        const data = (await window.plimScreen(0, 0, 640, 480)).pixels;
                         const want = Uint8Array.from(atob(expected), (c) => c.charCodeAt(0));
                         let same = true;
                         for (let i = 0; i < want.length && same; ++i) {
