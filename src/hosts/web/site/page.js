@@ -83,10 +83,11 @@
       width: shownWidth,
       height: shownHeight,
     };
-    canvas.style.width = shownWidth + 'px';
-    canvas.style.height = shownHeight + 'px';
-    canvas.style.left = box.left + 'px';
-    canvas.style.top = box.top + 'px';
+    // Placed and scaled by a transform, which keeps the exact fractions of CSS pixels that lie
+    // on whole device pixels (a box's own size and place round to 1/64 of a CSS pixel, and the
+    // worker's frames are shown in that box, a device pixel wider).
+    canvas.style.transform = 'translate(' + box.left + 'px, ' + box.top + 'px) scale(' +
+                             shownWidth / WIDTH + ', ' + shownHeight / HEIGHT + ')';
     canvas.classList.toggle('smooth', smooth);
   }
 

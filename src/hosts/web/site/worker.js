@@ -113,7 +113,7 @@
   }
 
   async function load(message) {
-    pageClockOffset = message.timeOrigin - performance.timeOrigin;
+    pageClockOffset = performance.timeOrigin - message.timeOrigin;
     context2d = message.canvas.getContext('2d', { alpha: false });
     files = message.files;
     script = message.script;
