@@ -106,7 +106,7 @@ def pause_mute_and_quit(session):
         window.key("m")
         play_on(session, game, window, "Escape")
         sound_from = len(tones(before_sound))
-        game.trace.wait_for(lambda e: e["ev"] == "tone", count=sound_from + 4)
+        game.trace.wait_for(lambda e: e["ev"] == "tone", count=sound_from + 8)
         frozen, before_quit = freeze(session, game, window, "for the last time")
         window.key("q")
         session.check(game.wait() and game.exit_code == 0, f"Q quits with 0 ({game.exit_code})")
@@ -130,9 +130,15 @@ def pause_mute_and_quit(session):
         session.check(bool(played_muted) and not any(near(t["f"], f) for t in heard for f in only_muted),
                       f"no tone is heard while muted ({len(muted)} muted: "
                       f"{sorted(only_muted)} Hz not heard)")
-        session.check(bool(traced[sound_from:]) and
-                      any(near(t["f"], traced[-1]["f"]) for t in heard),
-                      f"the sound is heard again after M ({traced[-1]['f']} Hz)")
+        # Tones that ended well before the last freeze played with the sound on again (the last
+        # ones may still have been queued when Q quit); one of a frequency never traced while
+        # muted shows the sound back.
+        quit_end = before_quit[-1]["t"] - 0.100
+        played_again = [e for e in traced[sound_from:] if e["t"] + e["len"] < quit_end]
+        again_only = sorted({e["f"] for e in played_again} - {e["f"] for e in muted})
+        session.check(bool(again_only) and
+                      any(near(t["f"], f) for t in heard for f in again_only),
+                      f"the sound is heard again after M ({again_only} Hz)")
         # The recording across the freezes replays headless as the program ran; a headless
         # screenshot of the frozen moment is the window's picture without the banner.
         shot = session.path("pause-frozen.png")
