@@ -12,7 +12,6 @@ With PLIM_E2E_WORK=DIR the traces, recordings and error output are kept in DIR.
 """
 
 import os
-import shutil
 import sys
 import time
 
@@ -114,10 +113,8 @@ def too_large_a_scale(session):
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "openbox"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing: run scripts/setup")
-            return 1
+    if h.missing_tool("Xvfb", "xdotool", "openbox"):
+        return 1
     with h.Session(sys.argv[1]) as session:
         session.run_all([one_pointer_and_the_way_back, too_large_a_scale])
         return session.result()

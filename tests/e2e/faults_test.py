@@ -385,10 +385,8 @@ def main():
         scenarios = [odd_environments]
         figures = {}
         if "--headless-only" not in sys.argv:
-            for tool in ("Xvfb", "xdotool", "import"):
-                if not shutil.which(tool):
-                    print(f"{tool} is missing: run scripts/setup")
-                    return 1
+            if h.missing_tool("Xvfb", "xdotool", "import"):
+                return 1
             session.check(become_subreaper(), "this test takes in orphaned processes")
             reference_path = session.path("reference.jsonl")
             session.headless("reference", "--trace", reference_path)

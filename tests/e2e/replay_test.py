@@ -12,7 +12,6 @@ With PLIM_E2E_WORK=DIR the traces, recordings, pictures and error output are kep
 """
 
 import os
-import shutil
 import sys
 import time
 
@@ -164,10 +163,8 @@ def pointer_on_the_eye(session):
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing: run scripts/setup")
-            return 1
+    if h.missing_tool("Xvfb", "xdotool", "import", "convert"):
+        return 1
     with h.Session(sys.argv[1]) as session:
         session.run_all([ended_mid_play, pointer_on_the_eye])
         return session.result()

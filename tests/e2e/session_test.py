@@ -268,10 +268,8 @@ def damaged_best_score(session):
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "openbox"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing: run scripts/setup")
-            return 1
+    if h.missing_tool("Xvfb", "xdotool", "xwininfo", "import", "convert", "openbox"):
+        return 1
     with h.Session(sys.argv[1]) as session:
         session.run_all([pause_mute_and_quit, minimised, two_games_and_the_best,
                          damaged_best_score])

@@ -15,7 +15,6 @@ With PLIM_E2E_WORK=DIR the trace, recording, captured sound and error output are
 """
 
 import os
-import shutil
 import sys
 import time
 
@@ -131,10 +130,8 @@ def whole_game(session):
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "import", "pulseaudio", "parec"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing: run scripts/setup")
-            return 1
+    if h.missing_tool("Xvfb", "xdotool", "import", "pulseaudio", "parec"):
+        return 1
     with h.Session(sys.argv[1]) as session:
         session.run_all([whole_game])
         return session.result()

@@ -14,7 +14,6 @@ With PLIM_E2E_WORK=DIR the traces, recordings, captured sound and error output a
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -203,10 +202,8 @@ def main():
     with h.Session(sys.argv[1]) as session:
         scenarios = [without_a_display, usage_errors]
         if "--only-no-display" not in sys.argv:
-            for tool in ("Xvfb", "xdotool", "import", "convert", "pulseaudio", "parec"):
-                if not shutil.which(tool):
-                    print(f"{tool} is missing: run scripts/setup")
-                    return 1
+            if h.missing_tool("Xvfb", "xdotool", "import", "convert", "pulseaudio", "parec"):
+                return 1
             scenarios += [pointer_and_board, audio_that_cannot_open, ctrl_break]
         session.run_all(scenarios)
         return session.result()

@@ -25,6 +25,16 @@ XDG_DIRECTORIES = {"XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data",
                    "XDG_RUNTIME_DIR": "runtime"}
 
 
+def missing_tool(*tools):
+    """The first of `tools` not on the PATH, said on standard output with what installs it;
+    nothing when all are there."""
+    for tool in tools:
+        if not shutil.which(tool):
+            print(f"{tool} is missing: run scripts/setup")
+            return tool
+    return None
+
+
 class Session:
     """The checks of one test script and the place its runs keep their files. With PLIM_E2E_WORK
     set to a directory, the files are kept there for a look."""
