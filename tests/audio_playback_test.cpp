@@ -15,13 +15,13 @@
 #include <random>
 #include <vector>
 
-#include "hosts/sdl/audio_clock.h"
-#include "hosts/sdl/audio_format.h"
-#include "hosts/sdl/audio_playback.h"
-#include "hosts/sdl/band_limited_square.h"
+#include "hosts/sound/audio_clock.h"
+#include "hosts/sound/audio_format.h"
+#include "hosts/sound/audio_playback.h"
+#include "hosts/sound/band_limited_square.h"
 #include "recorded_sound.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 namespace {
 
 using Clock = SpeakerPlayback::Clock;
@@ -350,4 +350,4 @@ TEST_F(DeviceClock, AStepThatHoldsIsFollowedAfterAFewBuffers) {
 }
 
 }  // namespace
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "hosts/common/banner.h"
-#include "hosts/sdl/shown_screen.h"
+#include "hosts/picture/shown_screen.h"
 #include "platform/font.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
@@ -107,7 +107,7 @@ TEST(ShownScreenBanner, ShowsTheBannerOverScreenAndPointerAndTheScreenAgainWhenI
     }
     machine.mouse.show();
     machine.mouse.move_to({320, 240});  // under the banner
-    sdl::ShownScreen shown;
+    picture::ShownScreen shown;
     const auto update = [&] {
         return shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
                             machine.mouse.visible(), machine.mouse.position());
@@ -116,10 +116,10 @@ TEST(ShownScreenBanner, ShowsTheBannerOverScreenAndPointerAndTheScreenAgainWhenI
     const Banner banner = pause_banner(true);
     const BannerBox box = banner_box(banner);
     shown.set_banner(banner);
-    const sdl::ScreenChange shown_banner = update();
+    const picture::ScreenChange shown_banner = update();
     EXPECT_FALSE(shown_banner.everything);
     EXPECT_NE(std::find(shown_banner.areas.begin(), shown_banner.areas.end(),
-                        sdl::Rect{box.x, box.y, box.width, box.height}),
+                        picture::Rect{box.x, box.y, box.width, box.height}),
               shown_banner.areas.end());
     Framebuffer expected = platform::visible_screen(machine);
     compose_banner(expected, banner);

@@ -9,7 +9,7 @@
 #include "hosts/web/line_stream.h"
 #include "hosts/web/page_keys.h"
 #include "hosts/web/page_parameters.h"
-#include "hosts/web/rgba_picture.h"
+#include "hosts/picture/rgba_picture.h"
 #include "platform/keyboard.h"
 
 namespace plim::web {
@@ -98,7 +98,7 @@ TEST(RgbaPicture, WritesOnlyTheAreaInThePalettesColours) {
     picture[0] = 12;
     picture[641] = 15;
     picture[2] = 9;
-    RgbaPicture rgba;
+    picture::RgbaPicture rgba;
     rgba.update(picture, platform::kStandardPalette, {0, 0, 2, 2});
     const std::uint8_t* bytes = rgba.data();
     const std::vector<std::uint8_t> first(bytes, bytes + 8);

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 namespace {
 
 struct LayoutCase {
@@ -182,4 +182,4 @@ TEST(WholeFactorFitting, IsTheLargestThatFitsAndAtLeastOne) {
 }
 
 }  // namespace
-}  // namespace plim::sdl
+}  // namespace plim::picture

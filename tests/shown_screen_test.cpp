@@ -9,12 +9,12 @@
 #include <random>
 #include <vector>
 
-#include "hosts/sdl/picture_scaler.h"
-#include "hosts/sdl/shown_screen.h"
+#include "hosts/picture/picture_scaler.h"
+#include "hosts/picture/shown_screen.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 namespace {
 
 using platform::Framebuffer;
@@ -307,4 +307,4 @@ TEST(ShownScreen, KeepsTheScreenshotThroughRandomChanges) {
 }
 
 }  // namespace
-}  // namespace plim::sdl
+}  // namespace plim::picture

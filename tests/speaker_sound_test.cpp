@@ -11,12 +11,12 @@
 #include <numbers>
 #include <vector>
 
-#include "hosts/sdl/audio_format.h"
-#include "hosts/sdl/band_limited_square.h"
-#include "hosts/sdl/tone_renderer.h"
+#include "hosts/sound/audio_format.h"
+#include "hosts/sound/band_limited_square.h"
+#include "hosts/sound/tone_renderer.h"
 #include "recorded_sound.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 namespace {
 
 using testing::loud_stretch;
@@ -329,4 +329,4 @@ TEST(AudioFrames, WholeMillisecondsAreWholeFrames) {
 }
 
 }  // namespace
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "hosts/sdl/spsc_ring.h"
+#include "hosts/sound/spsc_ring.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 namespace {
 
 TEST(SpscRing, KeepsOrderAndRefusesWhenFull) {
@@ -24,4 +24,4 @@ TEST(SpscRing, KeepsOrderAndRefusesWhenFull) {
 }
 
 }  // namespace
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -10,14 +10,21 @@
 #include <random>
 #include <vector>
 
-#include "hosts/sdl/picture_layout.h"
-#include "hosts/sdl/shown_screen.h"
+#include "hosts/picture/picture_layout.h"
+#include "hosts/picture/shown_screen.h"
 #include "hosts/sdl/surface_presenter.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 
 namespace plim::sdl {
 namespace {
+
+using picture::Rect;
+using picture::Size;
+using picture::PictureLayout;
+using picture::ScaleMode;
+using picture::ScreenChange;
+using picture::ShownScreen;
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;

@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "hosts/sdl/picture_shrinker.h"
+#include "hosts/picture/picture_shrinker.h"
 #include "hosts/sdl/window_size.h"
 
 namespace plim::sdl {
 namespace {
+
+using picture::Rect;
+using picture::Size;
+using picture::PictureLayout;
+using picture::ScaleMode;
+using picture::rgb_pixel;
 
 TEST(WindowSize, TheFactorAskedForWhileItFitsTheDesktopElseTheLargestThatDoes) {
     struct Case {

@@ -35,7 +35,7 @@ std::int64_t local_time_of_day_hundredths() {
 
 sdl::Settings window_settings(const Options& options) {
     sdl::Settings settings;
-    settings.scale_mode = options.scale_fit ? sdl::ScaleMode::Fit : sdl::ScaleMode::Whole;
+    settings.scale_mode = options.scale_fit ? picture::ScaleMode::Fit : picture::ScaleMode::Whole;
     settings.window_scale = options.window_scale;
     settings.fullscreen = options.fullscreen;
     settings.sound = options.sound;

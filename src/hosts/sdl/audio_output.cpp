@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
-#include "hosts/sdl/audio_format.h"
+#include "hosts/sound/audio_format.h"
 
 namespace plim::sdl {
 
-std::unique_ptr<AudioOutput> AudioOutput::open(ToneFeed& feed, SoundSettings sound,
+std::unique_ptr<AudioOutput> AudioOutput::open(sound::ToneFeed& feed, sound::SoundSettings sound,
                                                FrameStats* stats, std::ostream& err,
                                                std::function<void()> on_start) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -16,10 +16,10 @@ std::unique_ptr<AudioOutput> AudioOutput::open(ToneFeed& feed, SoundSettings sou
     }
     std::unique_ptr<AudioOutput> output(new AudioOutput(feed, sound, stats, std::move(on_start)));
     SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRateHz;
+    wanted.freq = sound::kSampleRateHz;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
-    wanted.samples = kBufferFrames;
+    wanted.samples = sound::kBufferFrames;
     wanted.callback = &AudioOutput::fill;
     wanted.userdata = output.get();
     // No changes allowed: SDL converts to whatever the device plays.

@@ -13,9 +13,9 @@
 #include <optional>
 #include <ostream>
 
-#include "hosts/sdl/audio_playback.h"
+#include "hosts/sound/audio_playback.h"
 #include "hosts/sdl/frame_stats.h"
-#include "hosts/sdl/tone_timeline.h"
+#include "hosts/sound/tone_timeline.h"
 
 namespace plim::sdl {
 
@@ -27,7 +27,7 @@ class AudioOutput {
     // and gives nothing. `stats`, when given, takes the timing of each buffer. `on_start` is
     // called once, on the audio thread, when the device first asks for samples of its running
     // clock (after any it takes at once to fill its own buffer); it must be quick.
-    static std::unique_ptr<AudioOutput> open(ToneFeed& feed, SoundSettings sound, FrameStats* stats,
+    static std::unique_ptr<AudioOutput> open(sound::ToneFeed& feed, sound::SoundSettings sound, FrameStats* stats,
                                              std::ostream& err, std::function<void()> on_start);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -46,7 +46,7 @@ class AudioOutput {
     void set_muted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
 
   private:
-    AudioOutput(ToneFeed& feed, SoundSettings sound, FrameStats* stats,
+    AudioOutput(sound::ToneFeed& feed, sound::SoundSettings sound, FrameStats* stats,
                 std::function<void()> on_start)
         : feed_(feed), playback_(sound), stats_(stats), on_start_(std::move(on_start)) {}
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
@@ -54,8 +54,8 @@ class AudioOutput {
 
     static constexpr Clock::rep kNotStarted = -1;
 
-    ToneFeed& feed_;
-    SpeakerPlayback playback_;
+    sound::ToneFeed& feed_;
+    sound::SpeakerPlayback playback_;
     FrameStats* stats_;
     std::function<void()> on_start_;
     std::atomic<Clock::rep> started_ticks_{kNotStarted};  // since the steady clock's epoch

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "hosts/sdl/audio_format.h"
+#include "hosts/sound/audio_format.h"
 
 namespace plim::sdl {
 namespace {
@@ -56,15 +56,15 @@ void FrameStats::audio_started(Clock::time_point at) {
 
 void FrameStats::audio_buffer(Clock::time_point handed, std::int64_t first_frame,
                               std::int64_t due_frame, int frames,
-                              std::span<const ToneStart> starts) {
+                              std::span<const sound::ToneStart> starts) {
     const std::int64_t handed_ns = steady_ns(handed);
     if (audio_buffers_.size() < audio_buffers_.capacity()) {
         audio_buffers_.push_back({handed_ns, first_frame, due_frame, frames});
     }
-    for (const ToneStart& start : starts) {
+    for (const sound::ToneStart& start : starts) {
         if (tone_starts_.size() < tone_starts_.capacity()) {
-            tone_starts_.push_back({handed_ns + time_of_frame(start.offset),
-                                    audio_started_ns_ + time_of_frame(due_frame + start.offset),
+            tone_starts_.push_back({handed_ns + sound::time_of_frame(start.offset),
+                                    audio_started_ns_ + sound::time_of_frame(due_frame + start.offset),
                                     start.start_frame, start.frequency_hz});
         }
     }

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "hosts/sdl/tone_timeline.h"
+#include "hosts/sound/tone_timeline.h"
 #include "platform/mouse_driver.h"
 
 namespace plim::sdl {
@@ -38,7 +38,7 @@ class FrameStats {
     // `due_frame` was due, holding the timeline from `first_frame`, in which `starts` began.
     void audio_started(Clock::time_point at);
     void audio_buffer(Clock::time_point handed, std::int64_t first_frame, std::int64_t due_frame,
-                      int frames, std::span<const ToneStart> starts);
+                      int frames, std::span<const sound::ToneStart> starts);
 
     // Writes the file; says on `err` in one line when it cannot. After the audio has stopped.
     void write(std::ostream& err) const;

@@ -3,11 +3,11 @@
 
 #include <SDL.h>
 
-#include "hosts/sdl/picture_scaler.h"
+#include "hosts/picture/picture_scaler.h"
 #include "platform/palette.h"
 
 namespace plim::sdl {
 
-Texels palette_texels(const platform::Palette& palette, const SDL_PixelFormat* format);
+picture::Texels palette_texels(const platform::Palette& palette, const SDL_PixelFormat* format);
 
 }  // namespace plim::sdl

@@ -1,7 +1,7 @@
 #include "hosts/sdl/renderer_presenter.h"
 
 #include "hosts/sdl/palette_texels.h"
-#include "hosts/sdl/picture_shrinker.h"
+#include "hosts/picture/picture_shrinker.h"
 
 namespace plim::sdl {
 namespace {
@@ -51,20 +51,20 @@ void RendererPresenter::destroy_textures() {
     }
 }
 
-SDL_Texture* RendererPresenter::small_texture(const ShownScreen& screen, Size size) {
+SDL_Texture* RendererPresenter::small_texture(const picture::ShownScreen& screen, picture::Size size) {
     if (!small_ || small_size_ != size) {
         if (small_) {
             SDL_DestroyTexture(small_);
         }
         small_ = SDL_CreateTexture(renderer_, kTexelFormat, SDL_TEXTUREACCESS_STREAMING, size.width,
                                    size.height);
-        small_size_ = small_ ? size : Size{};
+        small_size_ = small_ ? size : picture::Size{};
     }
     if (!small_) {
         return nullptr;
     }
     small_pixels_.resize(static_cast<std::size_t>(size.width) * size.height);
-    shrink_screen(screen.picture(), screen.palette(), size, small_pixels_);
+    picture::shrink_screen(screen.picture(), screen.palette(), size, small_pixels_);
     SDL_UpdateTexture(small_, nullptr, small_pixels_.data(), size.width * 4);
     return small_;
 }
@@ -78,20 +78,20 @@ void RendererPresenter::recreate() {
     }
 }
 
-Size RendererPresenter::output_size() {
-    Size output{};
+picture::Size RendererPresenter::output_size() {
+    picture::Size output{};
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
     return output;
 }
 
-void RendererPresenter::write(const ShownScreen& screen, const Texels& texels, Rect area) {
+void RendererPresenter::write(const picture::ShownScreen& screen, const picture::Texels& texels, picture::Rect area) {
     const SDL_Rect rect{area.x, area.y, area.width, area.height};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(screen_, &rect, &pixels, &pitch) != 0) {
         return;
     }
-    scale_area(screen.picture(), texels, area, 1,
+    picture::scale_area(screen.picture(), texels, area, 1,
                {static_cast<std::uint8_t*>(pixels), pitch, texel_format_->BytesPerPixel});
     SDL_UnlockTexture(screen_);
 }
@@ -112,21 +112,21 @@ SDL_Texture* RendererPresenter::sharp_texture(int factor) {
     return sharp_;
 }
 
-bool RendererPresenter::show(const ShownScreen& screen, const ScreenChange& change,
-                             const PictureLayout& layout, bool everything) {
+bool RendererPresenter::show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
+                             const picture::PictureLayout& layout, bool everything) {
     if (!screen_) {
         return false;
     }
     // The texture keeps what was written; the window is drawn whole each time.
-    const Texels texels = palette_texels(screen.palette(), texel_format_);
+    const picture::Texels texels = palette_texels(screen.palette(), texel_format_);
     if (everything || change.everything) {
         write(screen, texels, {0, 0, kScreenWidth, kScreenHeight});
     } else {
-        for (const Rect& area : change.areas) {
+        for (const picture::Rect& area : change.areas) {
             write(screen, texels, area);
         }
     }
-    const Rect picture = layout.picture();
+    const picture::Rect picture = layout.picture();
     const SDL_Rect destination{picture.x, picture.y, picture.width, picture.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);  // the bars

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/picture_scaler.h"
+#include "hosts/picture/picture_scaler.h"
 #include "hosts/sdl/presenter.h"
 
 namespace plim::sdl {
@@ -24,8 +24,8 @@ class RendererPresenter final : public Presenter {
     RendererPresenter(const RendererPresenter&) = delete;
     RendererPresenter& operator=(const RendererPresenter&) = delete;
 
-    Size output_size() override;
-    bool show(const ShownScreen& screen, const ScreenChange& change, const PictureLayout& layout,
+    picture::Size output_size() override;
+    bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change, const picture::PictureLayout& layout,
               bool everything) override;
     void recreate() override;
 
@@ -33,10 +33,10 @@ class RendererPresenter final : public Presenter {
     explicit RendererPresenter(SDL_Renderer* renderer);
     void destroy_textures();
     // Writes `area` of the picture to the screen's texture.
-    void write(const ShownScreen& screen, const Texels& texels, Rect area);
+    void write(const picture::ShownScreen& screen, const picture::Texels& texels, picture::Rect area);
     SDL_Texture* sharp_texture(int factor);
     // The screen averaged down to `size`, below 640 x 480, in a texture of that size.
-    SDL_Texture* small_texture(const ShownScreen& screen, Size size);
+    SDL_Texture* small_texture(const picture::ShownScreen& screen, picture::Size size);
 
     SDL_Renderer* renderer_;
     SDL_PixelFormat* texel_format_;
@@ -44,7 +44,7 @@ class RendererPresenter final : public Presenter {
     SDL_Texture* sharp_ = nullptr;  // the screen at a whole factor, smoothed down from there
     int sharp_factor_ = 0;
     SDL_Texture* small_ = nullptr;
-    Size small_size_{};
+    picture::Size small_size_{};
     std::vector<std::uint32_t> small_pixels_;
 };
 

@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 
 namespace plim::sdl {
 
 struct Settings {
-    ScaleMode scale_mode = ScaleMode::Whole;
+    picture::ScaleMode scale_mode = picture::ScaleMode::Whole;
     // The window this many times 640 x 480; without it, the largest that fits the desktop.
     std::optional<int> window_scale;
     bool fullscreen = false;

@@ -1,7 +1,7 @@
 #include "hosts/sdl/surface_presenter.h"
 
 #include "hosts/sdl/palette_texels.h"
-#include "hosts/sdl/picture_shrinker.h"
+#include "hosts/picture/picture_shrinker.h"
 
 namespace plim::sdl {
 namespace {
@@ -9,26 +9,26 @@ namespace {
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-constexpr Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+constexpr picture::Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 constexpr Uint32 kSmallFormat = SDL_PIXELFORMAT_RGB888;  // the form shrink_screen writes
 
-SDL_Rect sdl_rect(Rect rect) {
+SDL_Rect sdl_rect(picture::Rect rect) {
     return {rect.x, rect.y, rect.width, rect.height};
 }
 
 // Enlarges `areas` of the screen by `factor` into `surface`, the screen's corner at `origin_x`,
 // `origin_y`.
-void enlarge(const ShownScreen& screen, const Texels& texels, std::span<const Rect> areas,
+void enlarge(const picture::ShownScreen& screen, const picture::Texels& texels, std::span<const picture::Rect> areas,
              int factor, SDL_Surface& surface, int origin_x, int origin_y) {
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
         return;
     }
     const int bytes_per_pixel = surface.format->BytesPerPixel;
-    for (const Rect& area : areas) {
+    for (const picture::Rect& area : areas) {
         auto* first = static_cast<std::uint8_t*>(surface.pixels) +
                       static_cast<std::ptrdiff_t>(origin_y + area.y * factor) * surface.pitch +
                       static_cast<std::ptrdiff_t>(origin_x + area.x * factor) * bytes_per_pixel;
-        scale_area(screen.picture(), texels, area, factor, {first, surface.pitch, bytes_per_pixel});
+        picture::scale_area(screen.picture(), texels, area, factor, {first, surface.pitch, bytes_per_pixel});
     }
     if (SDL_MUSTLOCK(&surface)) {
         SDL_UnlockSurface(&surface);
@@ -37,9 +37,9 @@ void enlarge(const ShownScreen& screen, const Texels& texels, std::span<const Re
 
 }  // namespace
 
-Size SurfacePresenter::output_size() {
+picture::Size SurfacePresenter::output_size() {
     const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    return surface ? Size{surface->w, surface->h} : Size{};
+    return surface ? picture::Size{surface->w, surface->h} : picture::Size{};
 }
 
 void SurfacePresenter::recreate() {
@@ -59,9 +59,9 @@ bool SurfacePresenter::keep_sharp(const SDL_Surface& surface, int factor) {
     return false;
 }
 
-bool SurfacePresenter::shrink_into(const ShownScreen& screen, SDL_Surface& surface, Rect picture) {
+bool SurfacePresenter::shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface, picture::Rect picture) {
     small_.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    shrink_screen(screen.picture(), screen.palette(), {picture.width, picture.height}, small_);
+    picture::shrink_screen(screen.picture(), screen.palette(), {picture.width, picture.height}, small_);
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
         return false;
     }
@@ -77,18 +77,18 @@ bool SurfacePresenter::shrink_into(const ShownScreen& screen, SDL_Surface& surfa
     return converted == 0;
 }
 
-bool SurfacePresenter::show(const ShownScreen& screen, const ScreenChange& change,
-                            const PictureLayout& layout, bool everything) {
+bool SurfacePresenter::show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
+                            const picture::PictureLayout& layout, bool everything) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
         return false;
     }
-    const Size size{surface->w, surface->h};
+    const picture::Size size{surface->w, surface->h};
     bool all = everything || change.everything || surface != drawn_ || size != drawn_size_;
     drawn_ = surface;
     drawn_size_ = size;
-    const Texels texels = palette_texels(screen.palette(), surface->format);
-    const Rect picture = layout.picture();
+    const picture::Texels texels = palette_texels(screen.palette(), surface->format);
+    const picture::Rect picture = layout.picture();
     if (picture.width < kScreenWidth || picture.height < kScreenHeight) {
         if (!shrink_into(screen, *surface, picture)) {
             return false;
@@ -114,13 +114,13 @@ bool SurfacePresenter::show(const ShownScreen& screen, const ScreenChange& chang
     }
     sent_.clear();
     if (all) {
-        for (const Rect& bar : layout.bars()) {
+        for (const picture::Rect& bar : layout.bars()) {
             const SDL_Rect rect = sdl_rect(bar);
             SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, 0, 0, 0));
         }
         sent_.push_back({0, 0, size.width, size.height});
     } else {
-        for (const Rect& area : change.areas) {
+        for (const picture::Rect& area : change.areas) {
             sent_.push_back(sdl_rect(layout.output_area(area)));
         }
     }

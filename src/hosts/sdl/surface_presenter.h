@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "hosts/sdl/picture_scaler.h"
+#include "hosts/picture/picture_scaler.h"
 #include "hosts/sdl/presenter.h"
 
 namespace plim::sdl {
@@ -21,8 +21,8 @@ class SurfacePresenter final : public Presenter {
     // A window that nothing has drawn on yet: neither a renderer nor OpenGL.
     explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
-    Size output_size() override;
-    bool show(const ShownScreen& screen, const ScreenChange& change, const PictureLayout& layout,
+    picture::Size output_size() override;
+    bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change, const picture::PictureLayout& layout,
               bool everything) override;
     void recreate() override;
 
@@ -34,12 +34,12 @@ class SurfacePresenter final : public Presenter {
     // Keeps the picture at `factor` in the format of `surface`; false when it had to be made.
     bool keep_sharp(const SDL_Surface& surface, int factor);
     // Draws the screen averaged down into `picture` of `surface`; false when it could not.
-    bool shrink_into(const ShownScreen& screen, SDL_Surface& surface, Rect picture);
+    bool shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface, picture::Rect picture);
 
     SDL_Window* window_;
     // The window's surface drawn into last; SDL makes it anew after a resize.
     SDL_Surface* drawn_ = nullptr;
-    Size drawn_size_{};
+    picture::Size drawn_size_{};
     std::unique_ptr<SDL_Surface, FreeSurface> sharp_;
     int sharp_factor_ = 0;
     std::vector<SDL_Rect> sent_;        // the areas of the surface sent to the display

@@ -68,7 +68,7 @@ WindowFactor window_factor_on_desktop(const Settings& settings, SDL_Window* wind
     if (!window || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
         top = left = bottom = right = 0;
     }
-    return window_factor(settings.window_scale, Size{usable.w, usable.h},
+    return window_factor(settings.window_scale, picture::Size{usable.w, usable.h},
                          {left + right, top + bottom});
 }
 
@@ -166,14 +166,14 @@ void Window::recreate_textures() {
     repaint_all_ = true;
 }
 
-PictureLayout Window::layout() {
-    Size window{};
+picture::PictureLayout Window::layout() {
+    picture::Size window{};
     SDL_GetWindowSize(window_, &window.width, &window.height);
-    Size output = presenter_->output_size();
+    picture::Size output = presenter_->output_size();
     if (output.width <= 0 || output.height <= 0) {
         output = window;
     }
-    return PictureLayout(window, output, scale_mode_);
+    return picture::PictureLayout(window, output, scale_mode_);
 }
 
 bool Window::shown() const {
@@ -227,7 +227,7 @@ bool Window::present(const platform::Framebuffer& pixels, const platform::Palett
                      const platform::PointerShape& shape, bool pointer_visible,
                      platform::PointerPosition pointer) {
     update_cursor();  // the window may have changed its size or left full screen
-    const ScreenChange change = screen_.update(pixels, palette, shape, pointer_visible, pointer);
+    const picture::ScreenChange change = screen_.update(pixels, palette, shape, pointer_visible, pointer);
     if (change.none() && !repaint_all_) {
         return false;
     }

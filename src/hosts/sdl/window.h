@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 #include "hosts/sdl/presenter.h"
 #include "hosts/sdl/settings.h"
-#include "hosts/sdl/shown_screen.h"
+#include "hosts/picture/shown_screen.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
 #include "platform/timer.h"
@@ -57,15 +57,15 @@ class Window {
 
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);
-    PictureLayout layout();
+    picture::PictureLayout layout();
     // Shows the desktop's cursor where the game's pointer is not: outside the picture in a
     // window, nowhere in full screen.
     void update_cursor();
 
-    ScaleMode scale_mode_;
+    picture::ScaleMode scale_mode_;
     SDL_Window* window_;
     std::unique_ptr<Presenter> presenter_;
-    ShownScreen screen_;
+    picture::ShownScreen screen_;
     bool cursor_shown_ = true;
     // The pointer's last place in the window, in its units; nothing until it came over it.
     std::optional<SDL_FPoint> pointer_point_;

@@ -1,13 +1,13 @@
 #include "hosts/sdl/window_front.h"
 
-#include "hosts/sdl/audio_format.h"
+#include "hosts/sound/audio_format.h"
 #include "hosts/sdl/key_mapping.h"
 
 namespace plim::sdl {
 
 using platform::Nanoseconds;
 
-WindowFront::WindowFront(Window& window, std::unique_ptr<AudioOutput> audio, ToneFeed& tones,
+WindowFront::WindowFront(Window& window, std::unique_ptr<AudioOutput> audio, sound::ToneFeed& tones,
                          const realtime::SteadyWallClock& clock, FrameStats* stats,
                          std::ostream& err)
     : window_(window),
@@ -55,8 +55,8 @@ void WindowFront::play(std::span<const platform::SpeakerChange> changes, Nanosec
         origin - realtime::SteadyWallClock::wall_of(*started) - frozen_in_all_;
     for (const auto& change : changes) {
         // A full queue means the audio thread has stalled; the tone is dropped, not waited for.
-        tones_.events.push({frame_at(offset + change.start),
-                            frame_at(offset + change.start + change.length), change.frequency_hz});
+        tones_.events.push({sound::frame_at(offset + change.start),
+                            sound::frame_at(offset + change.start + change.length), change.frequency_hz});
     }
 }
 
@@ -74,10 +74,10 @@ void WindowFront::hold_sound() {
 }
 
 void WindowFront::resume_sound(Nanoseconds frozen) {
-    const std::int64_t held_before = frame_at(frozen_in_all_);
+    const std::int64_t held_before = sound::frame_at(frozen_in_all_);
     frozen_in_all_ += frozen;
     if (audio_) {
-        audio_->resume(frame_at(frozen_in_all_) - held_before);
+        audio_->resume(sound::frame_at(frozen_in_all_) - held_before);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "hosts/realtime/surroundings.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/frame_stats.h"
-#include "hosts/sdl/tone_timeline.h"
+#include "hosts/sound/tone_timeline.h"
 #include "hosts/sdl/window.h"
 
 namespace plim::sdl {
@@ -21,7 +21,7 @@ namespace plim::sdl {
 class WindowFront final : public realtime::Front {
   public:
     // `audio` may be missing (no sound); `stats` too (no figures kept).
-    WindowFront(Window& window, std::unique_ptr<AudioOutput> audio, ToneFeed& tones,
+    WindowFront(Window& window, std::unique_ptr<AudioOutput> audio, sound::ToneFeed& tones,
                 const realtime::SteadyWallClock& clock, FrameStats* stats, std::ostream& err);
 
     std::optional<platform::Nanoseconds> start_moment() override;
@@ -47,7 +47,7 @@ class WindowFront final : public realtime::Front {
 
     Window& window_;
     std::unique_ptr<AudioOutput> audio_;
-    ToneFeed& tones_;
+    sound::ToneFeed& tones_;
     const realtime::SteadyWallClock& clock_;
     FrameStats* stats_;
     std::ostream& err_;

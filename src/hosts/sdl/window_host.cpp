@@ -71,9 +71,9 @@ WindowRun run_in_window(const Settings& settings, hosts::RunLog& log,
     SdlEventWait events(
         window->sdl_window(), signals, clock,
         [&](const SDL_Event& event, realtime::Inbox& inbox) { front->handle(event, inbox); });
-    ToneFeed tones;
+    sound::ToneFeed tones;
     const auto stats = FrameStats::from_environment();
-    const SoundSettings sound{static_cast<float>(std::clamp(settings.volume_percent, 0, 100)) / 100,
+    const sound::SoundSettings sound{static_cast<float>(std::clamp(settings.volume_percent, 0, 100)) / 100,
                               true};
     auto audio = settings.sound ? AudioOutput::open(tones, sound, stats.get(), std::cerr,
                                                     [&events] { events.wake(); })

@@ -2,12 +2,12 @@
 
 namespace plim::sdl {
 
-WindowFactor window_factor(std::optional<int> requested, std::optional<Size> usable,
-                           Size decorations) {
+WindowFactor window_factor(std::optional<int> requested, std::optional<picture::Size> usable,
+                           picture::Size decorations) {
     if (!usable) {
         return {requested.value_or(1), std::nullopt};
     }
-    const int fitting = whole_factor_fitting(
+    const int fitting = picture::whole_factor_fitting(
         {usable->width - decorations.width, usable->height - decorations.height});
     if (!requested) {
         return {fitting, std::nullopt};

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 
 namespace plim::sdl {
 
@@ -17,7 +17,7 @@ struct WindowFactor {
 
 // `usable`: the desktop's usable area, nothing when unknown; `decorations`: what the window
 // manager's frame adds to the window's size, where it is known.
-WindowFactor window_factor(std::optional<int> requested, std::optional<Size> usable,
-                           Size decorations);
+WindowFactor window_factor(std::optional<int> requested, std::optional<picture::Size> usable,
+                           picture::Size decorations);
 
 }  // namespace plim::sdl

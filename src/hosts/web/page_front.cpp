@@ -5,7 +5,7 @@
 namespace plim::web {
 namespace {
 
-sdl::Rect area_of(const hosts::BannerBox& box) {
+picture::Rect area_of(const hosts::BannerBox& box) {
     return {box.x, box.y, box.width, box.height};
 }
 
@@ -16,7 +16,7 @@ bool PageFront::shown() const {
 }
 
 bool PageFront::present(const platform::Machine& machine) {
-    sdl::ScreenChange change =
+    picture::ScreenChange change =
         screen_.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
                        machine.mouse.visible(), machine.mouse.position());
     const hosts::BannerBox old_box = banner_box_;
@@ -41,14 +41,14 @@ bool PageFront::present(const platform::Machine& machine) {
     if (change.everything) {
         draw(picture, {0, 0, platform::kScreenWidth, platform::kScreenHeight});
     } else {
-        for (const sdl::Rect& area : change.areas) {
+        for (const picture::Rect& area : change.areas) {
             draw(picture, area);
         }
     }
     return true;
 }
 
-void PageFront::draw(const platform::Framebuffer& picture, sdl::Rect area) {
+void PageFront::draw(const platform::Framebuffer& picture, picture::Rect area) {
     rgba_.update(picture, screen_.palette(), area);
     plim_page_draw(rgba_.data(), area.x, area.y, area.width, area.height);
 }

@@ -8,9 +8,9 @@
 
 #include "hosts/common/banner.h"
 #include "hosts/realtime/surroundings.h"
-#include "hosts/sdl/shown_screen.h"
+#include "hosts/picture/shown_screen.h"
 #include "hosts/web/page_clock.h"
-#include "hosts/web/rgba_picture.h"
+#include "hosts/picture/rgba_picture.h"
 
 namespace plim::web {
 
@@ -36,11 +36,11 @@ class PageFront final : public realtime::Front {
     void resume_sound(platform::Nanoseconds frozen) override;
 
   private:
-    void draw(const platform::Framebuffer& picture, sdl::Rect area);
+    void draw(const platform::Framebuffer& picture, picture::Rect area);
 
     const PageClock& clock_;
-    sdl::ShownScreen screen_;
-    RgbaPicture rgba_;
+    picture::ShownScreen screen_;
+    picture::RgbaPicture rgba_;
     hosts::Banner banner_;
     hosts::BannerBox banner_box_;  // where the banner lies that the canvas shows
     bool banner_changed_ = false;

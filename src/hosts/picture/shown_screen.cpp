@@ -1,4 +1,4 @@
-#include "hosts/sdl/shown_screen.h"
+#include "hosts/picture/shown_screen.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "platform/frame.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 namespace {
 
 using platform::kScreenHeight;
@@ -159,4 +159,4 @@ bool ShownScreen::compose_pointer(const platform::PointerShape& shape, bool poin
     return changed;
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

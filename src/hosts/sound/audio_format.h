@@ -6,7 +6,7 @@
 
 #include "platform/timer.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 
 inline constexpr int kSampleRateHz = 48'000;
 // 20 ms: 50 wake-ups of the audio thread a second; SDL's disk driver then waits a whole number
@@ -31,4 +31,4 @@ constexpr platform::Nanoseconds time_of_frame(std::int64_t frame) {
            frame % kSampleRateHz * platform::kNanosecondsPerSecond / kSampleRateHz;
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

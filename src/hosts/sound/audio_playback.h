@@ -9,11 +9,11 @@
 #include <optional>
 #include <span>
 
-#include "hosts/sdl/audio_clock.h"
-#include "hosts/sdl/tone_renderer.h"
-#include "hosts/sdl/tone_timeline.h"
+#include "hosts/sound/audio_clock.h"
+#include "hosts/sound/tone_renderer.h"
+#include "hosts/sound/tone_timeline.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 
 // Where the speaker's timeline stands against the device's clock: still while the machine is
 // frozen, and behind by all the frames it stood still before.
@@ -53,4 +53,4 @@ class SpeakerPlayback {
     ToneRenderer renderer_;
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -1,11 +1,11 @@
-#include "hosts/sdl/tone_renderer.h"
+#include "hosts/sound/tone_renderer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "hosts/sdl/audio_format.h"
+#include "hosts/sound/audio_format.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 namespace {
 
 // The DC blocker's corner lies far below the lowest tone (37 Hz), whose fundamental it must
@@ -127,4 +127,4 @@ void ToneRenderer::render(std::span<float> out, ToneQueue& queue) {
     }
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 #include "platform/palette.h"
 #include "platform/vga.h"
 
-namespace plim::web {
+namespace plim::picture {
 
 class RgbaPicture {
   public:
@@ -17,11 +17,11 @@ class RgbaPicture {
 
     // Writes the pixels of `area` from `picture` in the colours of `palette`.
     void update(const platform::Framebuffer& picture, const platform::Palette& palette,
-                sdl::Rect area);
+                Rect area);
     const std::uint8_t* data() const { return bytes_.data(); }
 
   private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace plim::web
+}  // namespace plim::picture

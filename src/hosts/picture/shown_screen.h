@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "hosts/common/banner.h"
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
 #include "platform/vga.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 
 // What a newer screen changed of the picture.
 struct ScreenChange {
@@ -54,4 +54,4 @@ class ShownScreen {
     hosts::BannerBox banner_box_{};  // where it lies
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

@@ -1,11 +1,11 @@
-#include "hosts/sdl/audio_playback.h"
+#include "hosts/sound/audio_playback.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "hosts/sdl/audio_format.h"
+#include "hosts/sound/audio_format.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 
 SpeakerPlayback::SpeakerPlayback(SoundSettings sound) : renderer_(sound, -kPlaybackDelayFrames) {}
 
@@ -31,4 +31,4 @@ std::optional<SpeakerPlayback::Rendered> SpeakerPlayback::fill(std::span<float> 
     return Rendered{first_frame, due, renderer_.starts()};
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

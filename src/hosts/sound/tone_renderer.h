@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <span>
 
-#include "hosts/sdl/band_limited_square.h"
-#include "hosts/sdl/speaker_filters.h"
-#include "hosts/sdl/tone_timeline.h"
+#include "hosts/sound/band_limited_square.h"
+#include "hosts/sound/speaker_filters.h"
+#include "hosts/sound/tone_timeline.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 
 struct SoundSettings {
     float level = 0.25f;   // the square's height, of full scale
@@ -86,4 +86,4 @@ class ToneRenderer {
     std::size_t starts_count_ = 0;
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace plim::sdl {
+namespace plim::sound {
 
 class BandLimitedSquare {
   public:
@@ -32,4 +32,4 @@ class BandLimitedSquare {
     std::array<float, kBufferFrames> pending_{};
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -1,11 +1,11 @@
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/vga.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 namespace {
 
 using platform::kScreenHeight;
@@ -110,4 +110,4 @@ platform::PointerPosition PictureLayout::screen_point(double window_x, double wi
     return {std::clamp(column, 0, kScreenWidth - 1), std::clamp(row, 0, kScreenHeight - 1)};
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace plim::sdl {
+namespace plim::sound {
 
 template <class T, std::size_t Capacity>
 class SpscRing {
@@ -44,4 +44,4 @@ class SpscRing {
     std::atomic<std::size_t> tail_{0};
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 #include "platform/palette.h"
 #include "platform/vga.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 
 // The pixel value of each colour number.
 using Texels = std::array<std::uint32_t, platform::kColours>;
@@ -25,4 +25,4 @@ struct PixelTarget {
 void scale_area(const platform::Framebuffer& screen, const Texels& texels, Rect area, int factor,
                 PixelTarget target);
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

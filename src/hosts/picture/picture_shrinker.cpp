@@ -1,11 +1,11 @@
-#include "hosts/sdl/picture_shrinker.h"
+#include "hosts/picture/picture_shrinker.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-namespace plim::sdl {
+namespace plim::picture {
 namespace {
 
 using platform::kScreenHeight;
@@ -77,4 +77,4 @@ void shrink_screen(const platform::Framebuffer& screen, const platform::Palette&
     }
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace plim::sdl {
+namespace plim::sound {
 
 class AudioClock {
   public:
@@ -63,4 +63,4 @@ class AudioClock {
     int off_course_buffers_ = 0;
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -1,9 +1,9 @@
-#include "hosts/sdl/speaker_filters.h"
+#include "hosts/sound/speaker_filters.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace plim::sdl {
+namespace plim::sound {
 namespace {
 
 // Far below the least step of a 16-bit device (3e-5): a filter's decay ends at 0 when it gets
@@ -36,4 +36,4 @@ float OnePoleLowPass::next(float in) {
     return state_;
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

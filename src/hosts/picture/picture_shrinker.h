@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <span>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/picture/picture_layout.h"
 #include "platform/palette.h"
 #include "platform/vga.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 
 // The pixel format of the small picture: 0x00RRGGBB in a 32-bit value (SDL_PIXELFORMAT_RGB888).
 inline constexpr std::uint32_t rgb_pixel(std::uint32_t red, std::uint32_t green,
@@ -23,4 +23,4 @@ inline constexpr std::uint32_t rgb_pixel(std::uint32_t red, std::uint32_t green,
 void shrink_screen(const platform::Framebuffer& screen, const platform::Palette& palette, Size size,
                    std::span<std::uint32_t> out);
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

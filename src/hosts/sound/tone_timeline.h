@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "hosts/sdl/spsc_ring.h"
+#include "hosts/sound/spsc_ring.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 
 struct ToneEvent {
     std::int64_t start_frame = 0;
@@ -30,4 +30,4 @@ struct ToneStart {
     int frequency_hz = 0;
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -1,10 +1,10 @@
-#include "hosts/sdl/audio_clock.h"
+#include "hosts/sound/audio_clock.h"
 
 #include <cmath>
 
-#include "hosts/sdl/audio_format.h"
+#include "hosts/sound/audio_format.h"
 
-namespace plim::sdl {
+namespace plim::sound {
 namespace {
 
 // Each buffer weighs this much less for every newer one: a memory of about a second of buffers.
@@ -77,4 +77,4 @@ std::optional<std::int64_t> AudioClock::buffer_taken(Clock::time_point now, int 
     return due();
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

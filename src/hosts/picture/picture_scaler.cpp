@@ -1,9 +1,9 @@
-#include "hosts/sdl/picture_scaler.h"
+#include "hosts/picture/picture_scaler.h"
 
 #include <bit>
 #include <cstring>
 
-namespace plim::sdl {
+namespace plim::picture {
 namespace {
 
 template <int kBytes>
@@ -59,4 +59,4 @@ void scale_area(const platform::Framebuffer& screen, const Texels& texels, Rect 
     }
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

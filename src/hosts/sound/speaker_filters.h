@@ -2,7 +2,7 @@
 // The two gentle filters of the speaker's sound: a DC blocker far below the lowest tone (37 Hz),
 // and a one-pole low-pass in the region where a small speaker rolls off.
 
-namespace plim::sdl {
+namespace plim::sound {
 
 class DcBlocker {
   public:
@@ -29,4 +29,4 @@ class OnePoleLowPass {
     float state_ = 0;
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -7,7 +7,7 @@
 
 #include "platform/mouse_driver.h"
 
-namespace plim::sdl {
+namespace plim::picture {
 
 enum class ScaleMode {
     Whole,  // the largest whole factor that fits, nearest neighbour, the rest black
@@ -56,4 +56,4 @@ class PictureLayout {
     Rect picture_;
 };
 
-}  // namespace plim::sdl
+}  // namespace plim::picture

@@ -1,10 +1,10 @@
-#include "hosts/sdl/band_limited_square.h"
+#include "hosts/sound/band_limited_square.h"
 
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-namespace plim::sdl {
+namespace plim::sound {
 namespace {
 
 // The band-limited unit step, tabulated from -kStepHalfWidth to +kStepHalfWidth frames around
@@ -117,4 +117,4 @@ float BandLimitedSquare::next(double frequency_hz, float level) {
     return sample;
 }
 
-}  // namespace plim::sdl
+}  // namespace plim::sound

@@ -1,9 +1,9 @@
-#include "hosts/web/rgba_picture.h"
+#include "hosts/picture/rgba_picture.h"
 
 #include <array>
 #include <cstring>
 
-namespace plim::web {
+namespace plim::picture {
 namespace {
 
 constexpr std::size_t kBytesPerPixel = 4;
@@ -14,7 +14,7 @@ RgbaPicture::RgbaPicture()
     : bytes_(std::size_t{platform::kScreenWidth} * platform::kScreenHeight * kBytesPerPixel) {}
 
 void RgbaPicture::update(const platform::Framebuffer& picture, const platform::Palette& palette,
-                         sdl::Rect area) {
+                         Rect area) {
     std::array<std::array<std::uint8_t, kBytesPerPixel>, platform::kColours> colours{};
     for (int i = 0; i < platform::kColours; ++i) {
         const platform::Rgb8 rgb = platform::to_rgb8(palette[static_cast<std::size_t>(i)]);
@@ -30,4 +30,4 @@ void RgbaPicture::update(const platform::Framebuffer& picture, const platform::P
     }
 }
 
-}  // namespace plim::web
+}  // namespace plim::picture
