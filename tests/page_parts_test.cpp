@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/picture/rgba_picture.h"
 #include "hosts/web/line_stream.h"
 #include "hosts/web/page_keys.h"
 #include "hosts/web/page_parameters.h"
-#include "hosts/picture/rgba_picture.h"
 #include "platform/keyboard.h"
 
 namespace plim::web {

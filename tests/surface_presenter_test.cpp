@@ -19,12 +19,12 @@
 namespace plim::sdl {
 namespace {
 
-using picture::Rect;
-using picture::Size;
 using picture::PictureLayout;
+using picture::Rect;
 using picture::ScaleMode;
 using picture::ScreenChange;
 using picture::ShownScreen;
+using picture::Size;
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;

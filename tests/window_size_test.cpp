@@ -11,11 +11,11 @@
 namespace plim::sdl {
 namespace {
 
-using picture::Rect;
-using picture::Size;
 using picture::PictureLayout;
-using picture::ScaleMode;
+using picture::Rect;
 using picture::rgb_pixel;
+using picture::ScaleMode;
+using picture::Size;
 
 TEST(WindowSize, TheFactorAskedForWhileItFitsTheDesktopElseTheLargestThatDoes) {
     struct Case {

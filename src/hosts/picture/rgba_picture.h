@@ -16,8 +16,7 @@ class RgbaPicture {
     RgbaPicture();
 
     // Writes the pixels of `area` from `picture` in the colours of `palette`.
-    void update(const platform::Framebuffer& picture, const platform::Palette& palette,
-                Rect area);
+    void update(const platform::Framebuffer& picture, const platform::Palette& palette, Rect area);
     const std::uint8_t* data() const { return bytes_.data(); }
 
   private:

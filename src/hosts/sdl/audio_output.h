@@ -13,8 +13,8 @@
 #include <optional>
 #include <ostream>
 
-#include "hosts/sound/audio_playback.h"
 #include "hosts/sdl/frame_stats.h"
+#include "hosts/sound/audio_playback.h"
 #include "hosts/sound/tone_timeline.h"
 
 namespace plim::sdl {
@@ -27,8 +27,9 @@ class AudioOutput {
     // and gives nothing. `stats`, when given, takes the timing of each buffer. `on_start` is
     // called once, on the audio thread, when the device first asks for samples of its running
     // clock (after any it takes at once to fill its own buffer); it must be quick.
-    static std::unique_ptr<AudioOutput> open(sound::ToneFeed& feed, sound::SoundSettings sound, FrameStats* stats,
-                                             std::ostream& err, std::function<void()> on_start);
+    static std::unique_ptr<AudioOutput> open(sound::ToneFeed& feed, sound::SoundSettings sound,
+                                             FrameStats* stats, std::ostream& err,
+                                             std::function<void()> on_start);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;

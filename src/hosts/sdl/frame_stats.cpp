@@ -63,9 +63,10 @@ void FrameStats::audio_buffer(Clock::time_point handed, std::int64_t first_frame
     }
     for (const sound::ToneStart& start : starts) {
         if (tone_starts_.size() < tone_starts_.capacity()) {
-            tone_starts_.push_back({handed_ns + sound::time_of_frame(start.offset),
-                                    audio_started_ns_ + sound::time_of_frame(due_frame + start.offset),
-                                    start.start_frame, start.frequency_hz});
+            tone_starts_.push_back(
+                {handed_ns + sound::time_of_frame(start.offset),
+                 audio_started_ns_ + sound::time_of_frame(due_frame + start.offset),
+                 start.start_frame, start.frequency_hz});
         }
     }
 }

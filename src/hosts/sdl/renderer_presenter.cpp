@@ -1,7 +1,7 @@
 #include "hosts/sdl/renderer_presenter.h"
 
-#include "hosts/sdl/palette_texels.h"
 #include "hosts/picture/picture_shrinker.h"
+#include "hosts/sdl/palette_texels.h"
 
 namespace plim::sdl {
 namespace {
@@ -51,7 +51,8 @@ void RendererPresenter::destroy_textures() {
     }
 }
 
-SDL_Texture* RendererPresenter::small_texture(const picture::ShownScreen& screen, picture::Size size) {
+SDL_Texture* RendererPresenter::small_texture(const picture::ShownScreen& screen,
+                                              picture::Size size) {
     if (!small_ || small_size_ != size) {
         if (small_) {
             SDL_DestroyTexture(small_);
@@ -84,7 +85,8 @@ picture::Size RendererPresenter::output_size() {
     return output;
 }
 
-void RendererPresenter::write(const picture::ShownScreen& screen, const picture::Texels& texels, picture::Rect area) {
+void RendererPresenter::write(const picture::ShownScreen& screen, const picture::Texels& texels,
+                              picture::Rect area) {
     const SDL_Rect rect{area.x, area.y, area.width, area.height};
     void* pixels = nullptr;
     int pitch = 0;
@@ -92,7 +94,7 @@ void RendererPresenter::write(const picture::ShownScreen& screen, const picture:
         return;
     }
     picture::scale_area(screen.picture(), texels, area, 1,
-               {static_cast<std::uint8_t*>(pixels), pitch, texel_format_->BytesPerPixel});
+                        {static_cast<std::uint8_t*>(pixels), pitch, texel_format_->BytesPerPixel});
     SDL_UnlockTexture(screen_);
 }
 
@@ -112,7 +114,8 @@ SDL_Texture* RendererPresenter::sharp_texture(int factor) {
     return sharp_;
 }
 
-bool RendererPresenter::show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
+bool RendererPresenter::show(const picture::ShownScreen& screen,
+                             const picture::ScreenChange& change,
                              const picture::PictureLayout& layout, bool everything) {
     if (!screen_) {
         return false;

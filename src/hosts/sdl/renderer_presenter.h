@@ -25,15 +25,16 @@ class RendererPresenter final : public Presenter {
     RendererPresenter& operator=(const RendererPresenter&) = delete;
 
     picture::Size output_size() override;
-    bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change, const picture::PictureLayout& layout,
-              bool everything) override;
+    bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
+              const picture::PictureLayout& layout, bool everything) override;
     void recreate() override;
 
   private:
     explicit RendererPresenter(SDL_Renderer* renderer);
     void destroy_textures();
     // Writes `area` of the picture to the screen's texture.
-    void write(const picture::ShownScreen& screen, const picture::Texels& texels, picture::Rect area);
+    void write(const picture::ShownScreen& screen, const picture::Texels& texels,
+               picture::Rect area);
     SDL_Texture* sharp_texture(int factor);
     // The screen averaged down to `size`, below 640 x 480, in a texture of that size.
     SDL_Texture* small_texture(const picture::ShownScreen& screen, picture::Size size);

@@ -1,7 +1,7 @@
 #include "hosts/sdl/surface_presenter.h"
 
-#include "hosts/sdl/palette_texels.h"
 #include "hosts/picture/picture_shrinker.h"
+#include "hosts/sdl/palette_texels.h"
 
 namespace plim::sdl {
 namespace {
@@ -18,8 +18,9 @@ SDL_Rect sdl_rect(picture::Rect rect) {
 
 // Enlarges `areas` of the screen by `factor` into `surface`, the screen's corner at `origin_x`,
 // `origin_y`.
-void enlarge(const picture::ShownScreen& screen, const picture::Texels& texels, std::span<const picture::Rect> areas,
-             int factor, SDL_Surface& surface, int origin_x, int origin_y) {
+void enlarge(const picture::ShownScreen& screen, const picture::Texels& texels,
+             std::span<const picture::Rect> areas, int factor, SDL_Surface& surface, int origin_x,
+             int origin_y) {
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
         return;
     }
@@ -28,7 +29,8 @@ void enlarge(const picture::ShownScreen& screen, const picture::Texels& texels, 
         auto* first = static_cast<std::uint8_t*>(surface.pixels) +
                       static_cast<std::ptrdiff_t>(origin_y + area.y * factor) * surface.pitch +
                       static_cast<std::ptrdiff_t>(origin_x + area.x * factor) * bytes_per_pixel;
-        picture::scale_area(screen.picture(), texels, area, factor, {first, surface.pitch, bytes_per_pixel});
+        picture::scale_area(screen.picture(), texels, area, factor,
+                            {first, surface.pitch, bytes_per_pixel});
     }
     if (SDL_MUSTLOCK(&surface)) {
         SDL_UnlockSurface(&surface);
@@ -59,9 +61,11 @@ bool SurfacePresenter::keep_sharp(const SDL_Surface& surface, int factor) {
     return false;
 }
 
-bool SurfacePresenter::shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface, picture::Rect picture) {
+bool SurfacePresenter::shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface,
+                                   picture::Rect picture) {
     small_.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    picture::shrink_screen(screen.picture(), screen.palette(), {picture.width, picture.height}, small_);
+    picture::shrink_screen(screen.picture(), screen.palette(), {picture.width, picture.height},
+                           small_);
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
         return false;
     }

@@ -22,8 +22,8 @@ class SurfacePresenter final : public Presenter {
     explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
     picture::Size output_size() override;
-    bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change, const picture::PictureLayout& layout,
-              bool everything) override;
+    bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
+              const picture::PictureLayout& layout, bool everything) override;
     void recreate() override;
 
   private:
@@ -34,7 +34,8 @@ class SurfacePresenter final : public Presenter {
     // Keeps the picture at `factor` in the format of `surface`; false when it had to be made.
     bool keep_sharp(const SDL_Surface& surface, int factor);
     // Draws the screen averaged down into `picture` of `surface`; false when it could not.
-    bool shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface, picture::Rect picture);
+    bool shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface,
+                     picture::Rect picture);
 
     SDL_Window* window_;
     // The window's surface drawn into last; SDL makes it anew after a resize.

@@ -227,7 +227,8 @@ bool Window::present(const platform::Framebuffer& pixels, const platform::Palett
                      const platform::PointerShape& shape, bool pointer_visible,
                      platform::PointerPosition pointer) {
     update_cursor();  // the window may have changed its size or left full screen
-    const picture::ScreenChange change = screen_.update(pixels, palette, shape, pointer_visible, pointer);
+    const picture::ScreenChange change =
+        screen_.update(pixels, palette, shape, pointer_visible, pointer);
     if (change.none() && !repaint_all_) {
         return false;
     }

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "hosts/picture/picture_layout.h"
+#include "hosts/picture/shown_screen.h"
 #include "hosts/sdl/presenter.h"
 #include "hosts/sdl/settings.h"
-#include "hosts/picture/shown_screen.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
 #include "platform/timer.h"

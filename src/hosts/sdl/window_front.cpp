@@ -1,7 +1,7 @@
 #include "hosts/sdl/window_front.h"
 
-#include "hosts/sound/audio_format.h"
 #include "hosts/sdl/key_mapping.h"
+#include "hosts/sound/audio_format.h"
 
 namespace plim::sdl {
 
@@ -56,7 +56,8 @@ void WindowFront::play(std::span<const platform::SpeakerChange> changes, Nanosec
     for (const auto& change : changes) {
         // A full queue means the audio thread has stalled; the tone is dropped, not waited for.
         tones_.events.push({sound::frame_at(offset + change.start),
-                            sound::frame_at(offset + change.start + change.length), change.frequency_hz});
+                            sound::frame_at(offset + change.start + change.length),
+                            change.frequency_hz});
     }
 }
 

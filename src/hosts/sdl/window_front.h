@@ -13,8 +13,8 @@
 #include "hosts/realtime/surroundings.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/frame_stats.h"
-#include "hosts/sound/tone_timeline.h"
 #include "hosts/sdl/window.h"
+#include "hosts/sound/tone_timeline.h"
 
 namespace plim::sdl {
 

@@ -73,8 +73,8 @@ WindowRun run_in_window(const Settings& settings, hosts::RunLog& log,
         [&](const SDL_Event& event, realtime::Inbox& inbox) { front->handle(event, inbox); });
     sound::ToneFeed tones;
     const auto stats = FrameStats::from_environment();
-    const sound::SoundSettings sound{static_cast<float>(std::clamp(settings.volume_percent, 0, 100)) / 100,
-                              true};
+    const sound::SoundSettings sound{
+        static_cast<float>(std::clamp(settings.volume_percent, 0, 100)) / 100, true};
     auto audio = settings.sound ? AudioOutput::open(tones, sound, stats.get(), std::cerr,
                                                     [&events] { events.wake(); })
                                 : nullptr;

@@ -7,10 +7,10 @@
 #include <span>
 
 #include "hosts/common/banner.h"
-#include "hosts/realtime/surroundings.h"
-#include "hosts/picture/shown_screen.h"
-#include "hosts/web/page_clock.h"
 #include "hosts/picture/rgba_picture.h"
+#include "hosts/picture/shown_screen.h"
+#include "hosts/realtime/surroundings.h"
+#include "hosts/web/page_clock.h"
 
 namespace plim::web {
 
