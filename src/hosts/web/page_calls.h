@@ -1,6 +1,7 @@
 #pragma once
 // What the program asks of the page it runs in: the functions of page_library.js, which the
-// page's own script (site/page.js) backs. Only the browser host includes this.
+// program's worker (site/worker.js) backs, handing on to the page what only the page can do.
+// Only the browser host includes this.
 
 #include <cstdint>
 

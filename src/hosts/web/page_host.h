@@ -1,6 +1,6 @@
 #pragma once
-// The browser host: the game in a web page, with sound. The program runs on the browser's main
-// thread, paced by the real-time core, and returns to the browser whenever it is far enough ahead
+// The browser host: the game in a web page, with sound. The program runs in the page's dedicated
+// worker, paced by the real-time core, and returns to the browser whenever it is far enough ahead
 // of the wall clock. After its end the page keeps the last screen with the score and the best
 // score, which the browser keeps, until the player plays again or quits.
 

@@ -1,5 +1,5 @@
 // The functions that the program calls in the page (declared in page_calls.h). Each hands over
-// to the page's own script, which the page passes in as Module.page (site/page.js).
+// to the program's worker, which passes itself in as Module.page (site/worker.js).
 
 mergeInto(LibraryManager.library, {
   plim_page_sleep__deps: ['$Asyncify'],

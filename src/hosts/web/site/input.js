@@ -1,0 +1,131 @@
+// The player's input in the page: the pointer from the mouse or a finger, the keys and the tab
+// hidden or shown, passed on to the program's worker while a game runs; a click, tap or key that
+// the page takes for itself goes to the page's life cycle first.
+
+import { screenPoint, toggleFullscreen } from './layout.js';
+
+const DOUBLE_TAP_MS = 300;
+const DOUBLE_TAP_DISTANCE = 40;
+
+// `life` is what the input needs of the page's life cycle: running() (a game runs), phase() (the
+// game's phase as the trace last named it), tell(message) (to the worker, once there is one),
+// touched() (a click, tap or key that the page takes for itself; true when it did).
+export function listenForInput(life) {
+  const stage = document.getElementById('stage');
+  const fullscreenButton = document.getElementById('fullscreen');
+  let lastTap = null;
+  let printScreenDown = false;
+
+  // The browser hands the page one pointer move a frame at most (it coalesces the rest), and
+  // the worker gets each.
+  function pointerMoved(event) {
+    if (!life.running()) {
+      return;
+    }
+    const point = screenPoint(event);
+    life.tell({ kind: 'pointer', x: point.x, y: point.y });
+  }
+
+  function isDoubleTap(event) {
+    const tap = { at: event.timeStamp, x: event.clientX, y: event.clientY };
+    const previous = lastTap;
+    lastTap = tap;
+    if (!previous || tap.at - previous.at > DOUBLE_TAP_MS) {
+      return false;
+    }
+    lastTap = null;
+    return Math.hypot(tap.x - previous.x, tap.y - previous.y) <= DOUBLE_TAP_DISTANCE;
+  }
+
+  function pressKey(code, key, ctrl) {
+    life.tell({ kind: 'key', code: code, key: key, ctrl: ctrl });
+  }
+
+  stage.addEventListener('pointerdown', function (event) {
+    if (event.target === fullscreenButton) {
+      return;
+    }
+    event.preventDefault();
+    const touch = event.pointerType !== 'mouse';
+    if (touch && isDoubleTap(event)) {
+      toggleFullscreen();
+    }
+    if (life.touched() || !life.running()) {
+      return;
+    }
+    const point = screenPoint(event);
+    life.tell({ kind: 'click', x: point.x, y: point.y });
+    // Without a keyboard, a tap stands for the key that the last wait asks for.
+    if (touch && life.phase() === 'wait') {
+      pressKey('Enter', 'Enter', false);
+    }
+  });
+  stage.addEventListener('pointermove', pointerMoved);
+  stage.addEventListener('contextmenu', function (event) {
+    event.preventDefault();
+  });
+  stage.addEventListener('touchmove', function (event) {
+    event.preventDefault();
+  }, { passive: false });
+  stage.addEventListener('dblclick', function (event) {
+    event.preventDefault();
+  });
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+
+  // Keys that the browser keeps for itself.
+  function browserShortcut(event) {
+    return event.metaKey || event.code === 'F5' || event.code === 'F12' ||
+           (event.ctrlKey && /^Key[A-Z]$/.test(event.code));
+  }
+
+  window.addEventListener('keydown', function (event) {
+    if (event.code === 'F11') {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (browserShortcut(event) && !life.running()) {
+      return;
+    }
+    if (life.touched()) {
+      event.preventDefault();
+      return;
+    }
+    if (!life.running()) {
+      return;
+    }
+    if (!browserShortcut(event)) {
+      event.preventDefault();
+    }
+    if (event.repeat) {
+      return;
+    }
+    printScreenDown = printScreenDown || event.code === 'PrintScreen';
+    pressKey(event.code, event.key, event.ctrlKey);
+  });
+  // Some systems keep PrtSc's key-down to themselves and give the page only its key-up.
+  window.addEventListener('keyup', function (event) {
+    if (event.code !== 'PrintScreen') {
+      return;
+    }
+    if (!printScreenDown && life.running()) {
+      pressKey(event.code, event.key, event.ctrlKey);
+    }
+    printScreenDown = false;
+  });
+
+  // Hidden or frozen, the page freezes the machine; shown again or woken from the freeze, it lets
+  // the program show its banner.
+  function awayOrBack(away) {
+    life.tell({ kind: 'away', away: away });
+  }
+  document.addEventListener('visibilitychange', function () {
+    awayOrBack(document.hidden);
+  });
+  document.addEventListener('freeze', function () {
+    awayOrBack(true);
+  });
+  document.addEventListener('resume', function () {
+    awayOrBack(false);
+  });
+}
