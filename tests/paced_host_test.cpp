@@ -47,9 +47,9 @@ struct Happening {
     std::variant<platform::PointerPosition, platform::Key, Quit, Stall, Hide, Click, GoAway> what;
 };
 
-// The wall clock, the event wait and the front of a real-time host, in one fake whose time moves
-// only when the host waits.
-class FakeWorld final : public WallClock, public EventWait, public Front {
+// The wall clock, the event wait, the display and the sound of a real-time host, in one fake whose
+// time moves only when the host waits.
+class FakeWorld final : public WallClock, public EventWait, public Display, public Sound {
   public:
     static constexpr Nanoseconds kEpoch = 1000 * kSecond;
 
@@ -207,7 +207,7 @@ PacedRun run_paced(FakeWorld& world, std::map<std::string, std::string> environm
     hosts::RunLog log(&trace, &recording);
     std::ostringstream out;
     std::ostringstream err;
-    PacedHost host(world, world, world, {}, log, out, err, limits);
+    PacedHost host({world, world, world, world}, {}, log, out, err, limits);
     PacedRun run{.exit_code = 0,
                  .trace = {},
                  .recording = {},

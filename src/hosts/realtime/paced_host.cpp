@@ -23,11 +23,12 @@ bool is_key(const platform::Key& key, std::string_view name) {
 
 }  // namespace
 
-PacedHost::PacedHost(const WallClock& clock, EventWait& events, Front& front, PacedInput input,
-                     hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits)
-    : clock_(clock),
-      events_(events),
-      front_(front),
+PacedHost::PacedHost(Surroundings surroundings, PacedInput input, hosts::RunLog& log,
+                     std::ostream& out, std::ostream& err, PacingLimits limits)
+    : clock_(surroundings.clock),
+      events_(surroundings.events),
+      display_(surroundings.display),
+      sound_(surroundings.sound),
       input_(std::move(input)),
       log_(log),
       out_(out),
@@ -69,7 +70,7 @@ bool PacedHost::start(Nanoseconds wall) {
     if (!first_look_) {
         first_look_ = wall;
     }
-    if (const auto moment = front_.start_moment()) {
+    if (const auto moment = sound_.start_moment()) {
         origin_ = *moment;
     } else if (wall - *first_look_ >= limits_.start_hold) {
         origin_ = wall;  // the sound device never started: play on without waiting for it
@@ -120,16 +121,16 @@ Nanoseconds PacedHost::world_work(const platform::Machine& machine, Nanoseconds 
                                   Nanoseconds next_wake) {
     last_world_work_ = wall;
     if (!tones_.empty()) {
-        front_.play(tones_, *origin_);
+        sound_.play(tones_, *origin_);
         tones_.clear();
     }
     Nanoseconds frame_wake = kForever;
-    if (front_.shown() && (picture_changed_ || front_.needs_repaint())) {
+    if (display_.shown() && (picture_changed_ || display_.needs_repaint())) {
         if (wall >= next_frame_) {
-            if (front_.present(machine)) {
+            if (display_.present(machine)) {
                 // A little less than a period, so that a present that waits for the display's
                 // refresh does not miss the next one.
-                next_frame_ = wall + front_.frame_period() * 9 / 10;
+                next_frame_ = wall + display_.frame_period() * 9 / 10;
             }
             picture_changed_ = false;
         } else {
@@ -172,7 +173,8 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
         if (hand_over_arrived(machine, reached, target, wake)) {
             return false;
         }
-        const Nanoseconds run_ahead = front_.shown() ? limits_.run_ahead : limits_.hidden_run_ahead;
+        const Nanoseconds run_ahead =
+            display_.shown() ? limits_.run_ahead : limits_.hidden_run_ahead;
         const bool ahead = target == kForever || target - reached > run_ahead;
         if (!ahead) {
             if (wall - last_world_work_ < limits_.busy_look) {
@@ -201,7 +203,7 @@ bool PacedHost::take_host_input() {
             return true;
         }
         if (is_key(key, kSoundKey)) {
-            front_.set_sound_on(!front_.sound_on());
+            sound_.set_sound_on(!sound_.sound_on());
             return true;
         }
         return false;
@@ -214,7 +216,7 @@ bool PacedHost::take_host_input() {
 
 bool PacedHost::freeze(platform::Machine& machine) {
     const Nanoseconds frozen_at = clock_.now();
-    front_.hold_sound();
+    sound_.hold_sound();
     if (log_.unflushed()) {
         log_.flush();
         last_flush_ = frozen_at;
@@ -227,7 +229,7 @@ bool PacedHost::freeze(platform::Machine& machine) {
     *origin_ += frozen;
     last_world_work_ += frozen;
     last_flush_ += frozen;
-    front_.resume_sound(frozen);
+    sound_.resume_sound(frozen);
     picture_changed_ = true;
     return true;
 }
@@ -243,9 +245,9 @@ std::optional<int> PacedHost::wait_after_end(const platform::Machine& machine,
 std::optional<int> PacedHost::stand_still(const platform::Machine& machine, Standstill state,
                                           const hosts::Banner& end_banner) {
     const auto banner = [&] {
-        return state == Standstill::Frozen ? hosts::pause_banner(front_.sound_on()) : end_banner;
+        return state == Standstill::Frozen ? hosts::pause_banner(sound_.sound_on()) : end_banner;
     };
-    front_.show_banner(banner());
+    display_.show_banner(banner());
     bool to_show = true;
     inbox_.keys.clear();
     inbox_.clicked = false;
@@ -255,11 +257,11 @@ std::optional<int> PacedHost::stand_still(const platform::Machine& machine, Stan
             return inbox_.quit_exit_code;
         }
         Nanoseconds wake = kForever;
-        if (front_.shown() && (to_show || front_.needs_repaint())) {
+        if (display_.shown() && (to_show || display_.needs_repaint())) {
             const Nanoseconds wall = clock_.now();
             if (wall >= next_frame_) {
-                if (front_.present(machine)) {
-                    next_frame_ = wall + front_.frame_period() * 9 / 10;
+                if (display_.present(machine)) {
+                    next_frame_ = wall + display_.frame_period() * 9 / 10;
                 }
                 to_show = false;
             } else {
@@ -271,8 +273,8 @@ std::optional<int> PacedHost::stand_still(const platform::Machine& machine, Stan
         std::optional<int> quit;
         for (const platform::Key& key : inbox_.keys) {
             if (is_key(key, kSoundKey)) {
-                front_.set_sound_on(!front_.sound_on());
-                front_.show_banner(banner());
+                sound_.set_sound_on(!sound_.sound_on());
+                display_.show_banner(banner());
                 to_show = true;
             } else if (is_key(key, kQuitKey) ||
                        (state == Standstill::Ended && is_key(key, kPauseKey))) {
@@ -289,7 +291,7 @@ std::optional<int> PacedHost::stand_still(const platform::Machine& machine, Stan
             return quit;
         }
         if (go_on) {
-            front_.show_banner({});
+            display_.show_banner({});
             return std::nullopt;
         }
     }

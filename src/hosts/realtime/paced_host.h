@@ -11,8 +11,8 @@
 // plays on; the clock's origin then moves on by the frozen time. M turns the sound off and on.
 // Escape and M are the host's keys and never reach the machine. After the program's own end the
 // host can keep its last screen with a banner until the player chooses to play again or quit.
-// The host knows nothing of any toolkit: the wall clock, the event wait and the front are
-// interfaces.
+// The host knows nothing of any toolkit: the wall clock, the event wait, the display and the
+// sound are interfaces.
 
 #include <cstdint>
 #include <optional>
@@ -59,8 +59,8 @@ struct PacedInput {
 
 class PacedHost final : public platform::Host {
   public:
-    PacedHost(const WallClock& clock, EventWait& events, Front& front, PacedInput input,
-              hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits = {});
+    PacedHost(Surroundings surroundings, PacedInput input, hosts::RunLog& log, std::ostream& out,
+              std::ostream& err, PacingLimits limits = {});
 
     void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
                    platform::Wake wake) override;
@@ -92,7 +92,7 @@ class PacedHost final : public platform::Host {
     enum class Standstill { Frozen, Ended };
     std::optional<int> stand_still(const platform::Machine& machine, Standstill state,
                                    const hosts::Banner& end_banner);
-    // Keeps the speaker's changes for the front, which takes them with the world's work.
+    // Keeps the speaker's changes for the sound, which takes them with the world's work.
     void keep_tones(const std::vector<platform::SpeakerChange>& changes);
     // Hands the player's input to the machine at a time after `now` and no later than `target`,
     // following the wall clock's `reached`. True when the call must end now.
@@ -105,7 +105,8 @@ class PacedHost final : public platform::Host {
 
     const WallClock& clock_;
     EventWait& events_;
-    Front& front_;
+    Display& display_;
+    Sound& sound_;
     PacedInput input_;
     hosts::RunLog& log_;
     std::ostream& out_;
@@ -117,7 +118,7 @@ class PacedHost final : public platform::Host {
     Inbox inbox_;
     int requests_until_look_ = 0;
     std::vector<platform::SpeakerChange> tones_;
-    // Whether the machine may show something that the front has not shown yet.
+    // Whether the machine may show something that the display has not shown yet.
     bool picture_changed_ = true;
     platform::Nanoseconds next_frame_ = 0;
     platform::Nanoseconds last_world_work_ = 0;

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "hosts/realtime/surroundings.h"
+#include "hosts/realtime/wall_clock.h"
 
 namespace plim::realtime {
 

@@ -13,7 +13,9 @@
 #include "hosts/sdl/event_wait.h"
 #include "hosts/sdl/signal_watch.h"
 #include "hosts/sdl/window.h"
-#include "hosts/sdl/window_front.h"
+#include "hosts/sdl/window_display.h"
+#include "hosts/sdl/window_events.h"
+#include "hosts/sdl/window_sound.h"
 
 namespace plim::sdl {
 namespace {
@@ -67,24 +69,26 @@ WindowRun run_in_window(const Settings& settings, hosts::RunLog& log,
         log.flush();
     });
     const realtime::SteadyWallClock clock;
-    std::optional<WindowFront> front;
-    SdlEventWait events(
-        window->sdl_window(), signals, clock,
-        [&](const SDL_Event& event, realtime::Inbox& inbox) { front->handle(event, inbox); });
     sound::ToneFeed tones;
     const auto stats = FrameStats::from_environment();
-    const sound::SoundSettings sound{
+    const sound::SoundSettings sound_settings{
         static_cast<float>(std::clamp(settings.volume_percent, 0, 100)) / 100, true};
-    auto audio = settings.sound ? AudioOutput::open(tones, sound, stats.get(), std::cerr,
-                                                    [&events] { events.wake(); })
-                                : nullptr;
-    front.emplace(*window, std::move(audio), tones, clock, stats.get(), std::cerr);
+    std::optional<WindowEvents> meaning;
+    SdlEventWait events(
+        window->sdl_window(), signals, clock,
+        [&](const SDL_Event& event, realtime::Inbox& inbox) { meaning->handle(event, inbox); });
+    WindowSound sound(settings.sound ? AudioOutput::open(tones, sound_settings, stats.get(),
+                                                         std::cerr, [&events] { events.wake(); })
+                                     : nullptr,
+                      tones, clock);
+    WindowDisplay display(*window, stats.get());
+    meaning.emplace(*window, display, sound, stats.get(), std::cerr);
     const realtime::PacingLimits limits{.freeze_when_away = session.auto_pause};
     WindowRun run;
     for (int number = 0;; ++number) {
         WindowGame game = session.make_game(number);
-        realtime::PacedHost host(clock, events, *front, std::move(game.input), log, std::cout,
-                                 std::cerr, limits);
+        realtime::PacedHost host({clock, events, display, sound}, std::move(game.input), log,
+                                 std::cout, std::cerr, limits);
         running = &game.machine;
         const ProgramRun ran = session.program(game.machine, host);
         running = nullptr;
@@ -101,7 +105,7 @@ WindowRun run_in_window(const Settings& settings, hosts::RunLog& log,
             break;
         }
     }
-    front->close_audio();
+    sound.close();
     if (stats) {
         stats->write(std::cerr);
     }

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "hosts/realtime/surroundings.h"
+#include "hosts/realtime/wall_clock.h"
 
 namespace plim::web {
 

@@ -6,7 +6,8 @@
 #include "hosts/common/banner.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_clock.h"
-#include "hosts/web/page_front.h"
+#include "hosts/web/page_display.h"
+#include "hosts/web/page_sound.h"
 #include "hosts/web/page_wait.h"
 
 namespace plim::web {
@@ -25,9 +26,11 @@ AfterGame run_in_page(platform::Machine& machine, realtime::PacedInput input, ho
                       const Program& program) {
     const PageClock clock;
     PageWait events(clock);
-    PageFront front(clock);
+    PageDisplay display;
+    PageSound sound(clock);
     // Printed text copied to the printer goes to the browser's console, as do run-time errors.
-    realtime::PacedHost host(clock, events, front, std::move(input), log, std::cout, std::cerr);
+    realtime::PacedHost host({clock, events, display, sound}, std::move(input), log, std::cout,
+                             std::cerr);
     program(machine, host);
     if (machine.quit_request) {
         return AfterGame::Quit;

@@ -4,7 +4,8 @@
 // It yields only when the deadline is at least 8 ms away, since the browser's shortest sleep
 // takes some 4 ms; nearer deadlines come round again without waiting.
 
-#include "hosts/realtime/surroundings.h"
+#include "hosts/realtime/event_wait.h"
+#include "hosts/realtime/wall_clock.h"
 #include "hosts/web/page_clock.h"
 
 namespace plim::web {

@@ -1,4 +1,4 @@
-#include "hosts/web/page_front.h"
+#include "hosts/web/page_display.h"
 
 #include "hosts/web/page_calls.h"
 
@@ -11,11 +11,11 @@ picture::Rect area_of(const hosts::BannerBox& box) {
 
 }  // namespace
 
-bool PageFront::shown() const {
+bool PageDisplay::shown() const {
     return plim_page_visible() != 0;
 }
 
-bool PageFront::present(const platform::Machine& machine) {
+bool PageDisplay::present(const platform::Machine& machine) {
     picture::ScreenChange change =
         screen_.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
                        machine.mouse.visible(), machine.mouse.position());
@@ -48,40 +48,17 @@ bool PageFront::present(const platform::Machine& machine) {
     return true;
 }
 
-void PageFront::draw(const platform::Framebuffer& picture, picture::Rect area) {
+void PageDisplay::draw(const platform::Framebuffer& picture, picture::Rect area) {
     rgba_.update(picture, screen_.palette(), area);
     plim_page_draw(rgba_.data(), area.x, area.y, area.width, area.height);
 }
 
-void PageFront::play(std::span<const platform::SpeakerChange> changes,
-                     platform::Nanoseconds origin) {
-    for (const auto& change : changes) {
-        plim_page_tone(PageClock::to_milliseconds(origin), PageClock::to_milliseconds(change.start),
-                       PageClock::to_milliseconds(change.length), change.frequency_hz);
-    }
-}
-
-void PageFront::show_banner(const hosts::Banner& banner) {
+void PageDisplay::show_banner(const hosts::Banner& banner) {
     if (banner == banner_) {
         return;
     }
     banner_ = banner;
     banner_changed_ = true;
-}
-
-void PageFront::set_sound_on(bool on) {
-    sound_on_ = on;
-    plim_page_set_sound(on ? 1 : 0);
-}
-
-void PageFront::hold_sound() {
-    plim_page_hold_sound();
-}
-
-// The page's audio clock stood still with the machine, and the tones that follow come with the
-// clock's origin moved on by the frozen time: nothing more to make up.
-void PageFront::resume_sound(platform::Nanoseconds /*frozen*/) {
-    plim_page_resume_sound();
 }
 
 }  // namespace plim::web

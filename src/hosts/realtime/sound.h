@@ -1,0 +1,33 @@
+#pragma once
+// What a real-time host plays of the machine: the speaker's changes on a sound device whose
+// clock starts the program's.
+
+#include <optional>
+#include <span>
+
+#include "platform/speaker.h"
+#include "platform/timer.h"
+
+namespace plim::realtime {
+
+class Sound {
+  public:
+    virtual ~Sound() = default;
+    // The wall time at which emulated time 0 is to fall: when the sound device first takes
+    // samples, so that its timeline starts with the program's; nothing while it has still to
+    // start.
+    virtual std::optional<platform::Nanoseconds> start_moment() = 0;
+    // Plays the speaker's changes; emulated time t is due at wall time `origin` + t.
+    virtual void play(std::span<const platform::SpeakerChange> changes,
+                      platform::Nanoseconds origin) = 0;
+    // Whether the speaker is heard; it may be turned off and on at any time, and stays so for
+    // every game that follows.
+    virtual bool sound_on() const = 0;
+    virtual void set_sound_on(bool on) = 0;
+    // The machine froze: its sound stops at once where it is, a tone cut short included...
+    virtual void hold_sound() = 0;
+    // ... and goes on from there now, `frozen` of wall time later than it would have.
+    virtual void resume_sound(platform::Nanoseconds frozen) = 0;
+};
+
+}  // namespace plim::realtime

@@ -1,0 +1,27 @@
+#include "hosts/sdl/window_display.h"
+
+#include "hosts/realtime/steady_wall_clock.h"
+
+namespace plim::sdl {
+
+WindowDisplay::WindowDisplay(Window& window, FrameStats* stats)
+    : window_(window), stats_(stats), frame_period_(window.refresh_period()) {}
+
+bool WindowDisplay::present(const platform::Machine& machine) {
+    const auto began = realtime::SteadyWallClock::Clock::now();
+    const bool presented =
+        window_.present(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
+                        machine.mouse.visible(), machine.mouse.position());
+    if (stats_ && presented) {
+        stats_->presented(began, realtime::SteadyWallClock::Clock::now(), machine.mouse.visible(),
+                          machine.mouse.position());
+    }
+    return presented;
+}
+
+void WindowDisplay::display_changed() {
+    frame_period_ = window_.refresh_period();
+    window_.repaint_all();
+}
+
+}  // namespace plim::sdl
