@@ -39,7 +39,9 @@ struct PressedKey {
 // The key the emulated PC takes.
 platform::Key machine_key(const PressedKey& pressed);
 
-// Alt+Enter and F11 switch between the window and the full screen; the game never sees them.
+// Alt+Enter and F11 switch between the window and the full screen; the game never sees them. The
+// page tests them again in its own script (site/input.js), where the browser grants the full
+// screen.
 bool toggles_fullscreen(const PressedKey& pressed);
 
 // The name scripts give a key that a host labels `label` ("Page Up", "F1"): its letters and
