@@ -24,29 +24,33 @@ async function press(page, { held, key }) {
     }
 }
 
-async function waitForFullscreen(page, wanted) {
-    await page.waitForFunction(
-        (full) => (document.fullscreenElement === document.getElementById('stage')) === full,
-        {}, wanted);
+async function waitForFullscreen(page, wanted, what) {
+    try {
+        await page.waitForFunction(
+            (full) => (document.fullscreenElement === document.getElementById('stage')) === full,
+            {}, wanted);
+    } catch (error) {
+        throw new Error(`${what} did not ${wanted ? 'enter' : 'leave'} the full screen`,
+                        { cause: error });
+    }
 }
 
-test('the full-screen keys switch the page to the full screen and back, unseen by the game',
-     async () => {
-         await withBrowser({}, async (browser, server) => {
-             const page = await openPage(browser, server, 'clock=12:00:00.00&start=now');
-             await waitForEvent(page, (event) => event.ev === 'seed');
-             for (const fullscreenKey of KEYS) {
-                 await press(page, fullscreenKey);
-                 await waitForFullscreen(page, true);
-                 await press(page, fullscreenKey);
-                 await waitForFullscreen(page, false);
-             }
-             await page.keyboard.press('Enter');
-             await waitForEvent(page, (event) => event.ev === 'key' && event.name === 'enter');
-             const keys = (await trace(page)).filter((event) => event.ev === 'key')
-                 .map((event) => event.name);
-             // Alt itself is a modifier that the machine takes, as in the window.
-             assert.deepEqual(keys, ['alt', 'alt', 'alt', 'alt', 'enter']);
-             assert.deepEqual(page.errors, []);
-         });
-     });
+test('Alt+Enter and F11 switch the full screen and back, unseen by the game', async () => {
+    await withBrowser({}, async (browser, server) => {
+        const page = await openPage(browser, server, 'clock=12:00:00.00&start=now');
+        await waitForEvent(page, (event) => event.ev === 'seed');
+        for (const fullscreenKey of KEYS) {
+            await press(page, fullscreenKey);
+            await waitForFullscreen(page, true, fullscreenKey.name);
+            await press(page, fullscreenKey);
+            await waitForFullscreen(page, false, fullscreenKey.name);
+        }
+        await page.keyboard.press('Enter');
+        await waitForEvent(page, (event) => event.ev === 'key' && event.name === 'enter');
+        const keys = (await trace(page)).filter((event) => event.ev === 'key')
+            .map((event) => event.name);
+        // Alt itself is a modifier that the machine takes, as in the window.
+        assert.deepEqual(keys, ['alt', 'alt', 'alt', 'alt', 'enter']);
+        assert.deepEqual(page.errors, []);
+    });
+});

@@ -37,7 +37,7 @@ std::optional<SpecialKey> special_key(std::string_view code, std::string_view ke
         {"CapsLock", SpecialKey::CapsLock},
         {"NumLock", SpecialKey::NumLock},
     }};
-    // Ctrl+Pause gives "Cancel" on some systems, with a code of its own or none.
+    // Ctrl+Pause, which gives the key "Cancel" whatever its code.
     if (ctrl && key == "Cancel") {
         return SpecialKey::Pause;
     }
