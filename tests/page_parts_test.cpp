@@ -15,45 +15,48 @@
 namespace plim::web {
 namespace {
 
-using platform::KeyKind;
+using hosts::SpecialKey;
 
-struct KeyCase {
-    const char* code;
-    const char* key;
-    bool ctrl;
-    KeyKind kind;
-    const char* name;
-};
-
-TEST(PageKeys, MeanWhatTheWindowsKeysMean) {
-    const std::vector<KeyCase> cases = {
-        {"Pause", "Cancel", true, KeyKind::CtrlBreak, "ctrl+break"},
-        {"ScrollLock", "ScrollLock", true, KeyKind::CtrlBreak, "ctrl+break"},
-        {"Pause", "Pause", false, KeyKind::Pause, "pause"},
-        {"PrintScreen", "PrintScreen", true, KeyKind::CtrlPrtSc, "ctrl+prtsc"},
-        {"PrintScreen", "PrintScreen", false, KeyKind::Ordinary, "printscreen"},
-        {"ShiftLeft", "Shift", false, KeyKind::Modifier, "shift"},
-        {"ControlRight", "Control", true, KeyKind::Modifier, "ctrl"},
-        {"AltRight", "AltGraph", false, KeyKind::Modifier, "altgr"},
-        {"CapsLock", "CapsLock", false, KeyKind::Modifier, "capslock"},
-        {"Insert", "Insert", false, KeyKind::Modifier, "insert"},
-        {"KeyA", "A", false, KeyKind::Ordinary, "a"},
-        {"KeyQ", "a", false, KeyKind::Ordinary, "a"},  // the layout's letter, as the window
-        {"KeyC", "c", true, KeyKind::Ordinary, "c"},
-        {"Digit1", "!", false, KeyKind::Ordinary, "1"},
-        {"Space", " ", false, KeyKind::Ordinary, "space"},
-        {"NumpadEnter", "Enter", false, KeyKind::Ordinary, "enter"},
-        {"Escape", "Escape", false, KeyKind::Ordinary, "escape"},
-        {"Numpad5", "5", false, KeyKind::Ordinary, "keypad5"},
-        {"ArrowUp", "ArrowUp", false, KeyKind::Ordinary, "up"},
-        {"F1", "F1", false, KeyKind::Ordinary, "f1"},
-        {"", "", false, KeyKind::Ordinary, "unknown"},
+TEST(PageKeys, TellTheSpecialKeysByTheirCodeAndNameTheOthers) {
+    struct Case {
+        const char* code;
+        const char* key;
+        bool ctrl;
+        hosts::PressedKey pressed;
     };
-    for (const KeyCase& c : cases) {
-        const platform::Key key = page_key(c.code, c.key, c.ctrl);
-        EXPECT_EQ(key.kind, c.kind) << c.code;
-        EXPECT_EQ(key.name, c.name) << c.code;
+    const std::vector<Case> cases = {
+        {"Pause", "Cancel", true, {SpecialKey::Pause, true}},
+        {"", "Cancel", true, {SpecialKey::Pause, true}},
+        {"ScrollLock", "ScrollLock", true, {SpecialKey::ScrollLock, true}},
+        {"Pause", "Pause", false, {SpecialKey::Pause}},
+        {"PrintScreen", "PrintScreen", true, {SpecialKey::PrintScreen, true}},
+        {"PrintScreen", "PrintScreen", false, {SpecialKey::PrintScreen}},
+        {"ShiftLeft", "Shift", false, {SpecialKey::Shift}},
+        {"ControlRight", "Control", true, {SpecialKey::Ctrl, true}},
+        {"AltLeft", "Alt", false, {SpecialKey::Alt}},
+        {"AltRight", "AltGraph", false, {SpecialKey::AltGr}},
+        {"CapsLock", "CapsLock", false, {SpecialKey::CapsLock}},
+        {"NumLock", "NumLock", false, {SpecialKey::NumLock}},
+        {"Insert", "Insert", false, {SpecialKey::Insert}},
+        {"KeyA", "A", false, {"a"}},
+        {"KeyQ", "a", false, {"a"}},  // the layout's letter, as the window
+        {"KeyC", "c", true, {"c", true}},
+        {"KeyA", "\u0444", false, {"a"}},  // a layout of other letters: the key's own
+        {"Digit1", "!", false, {"1"}},
+        {"Space", " ", false, {"space"}},
+        {"Enter", "Enter", false, {"enter"}},
+        {"NumpadEnter", "Enter", false, {"enter"}},
+        {"Escape", "Escape", false, {"escape"}},
+        {"Numpad5", "5", false, {"keypad5"}},
+        {"ArrowUp", "ArrowUp", false, {"up"}},
+        {"F1", "F1", false, {"f1"}},
+        {"Backspace", "Backspace", false, {"backspace"}},
+        {"", "", false, {"unknown"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pressed_key(c.code, c.key, c.ctrl), c.pressed) << c.code;
         // Every key the page gives can be written into a recording and read back.
+        const platform::Key key = page_key(c.code, c.key, c.ctrl);
         EXPECT_EQ(platform::key_from_name(key.name), key) << c.code;
     }
 }

@@ -1,49 +1,43 @@
 #include "hosts/sdl/key_mapping.h"
 
-#include <cctype>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace plim::sdl {
 namespace {
 
-using platform::Key;
-using platform::KeyKind;
+using hosts::SpecialKey;
 
-bool ctrl_held(const SDL_Keysym& key) {
-    return (key.mod & KMOD_CTRL) != 0;
-}
-
-// Shift, Ctrl, Alt, Insert and the lock keys, by the names scripts give them; nothing for the
-// other keys.
-const char* modifier_name(SDL_Scancode scancode) {
+std::optional<SpecialKey> special_key(SDL_Scancode scancode) {
     switch (scancode) {
+        case SDL_SCANCODE_PAUSE:
+            return SpecialKey::Pause;
+        case SDL_SCANCODE_SCROLLLOCK:
+            return SpecialKey::ScrollLock;
+        case SDL_SCANCODE_PRINTSCREEN:
+            return SpecialKey::PrintScreen;
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT:
-            return "shift";
+            return SpecialKey::Shift;
         case SDL_SCANCODE_LCTRL:
         case SDL_SCANCODE_RCTRL:
-            return "ctrl";
+            return SpecialKey::Ctrl;
         case SDL_SCANCODE_LALT:
         case SDL_SCANCODE_RALT:
-            return "alt";
+            return SpecialKey::Alt;
         case SDL_SCANCODE_MODE:
-            return "altgr";
+            return SpecialKey::AltGr;
         case SDL_SCANCODE_INSERT:
-            return "insert";
+            return SpecialKey::Insert;
         case SDL_SCANCODE_CAPSLOCK:
-            return "capslock";
+            return SpecialKey::CapsLock;
         case SDL_SCANCODE_NUMLOCKCLEAR:
-            return "numlock";
-        case SDL_SCANCODE_SCROLLLOCK:
-            return "scrolllock";
+            return SpecialKey::NumLock;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 
-// As scripts and traces spell keys: letters, digits, "space", "enter", "escape"; other keys by
-// their name in lower-case letters and digits only ("f1", "keypad5").
 std::string key_name(const SDL_Keysym& key) {
     switch (key.scancode) {
         case SDL_SCANCODE_SPACE:
@@ -59,39 +53,26 @@ std::string key_name(const SDL_Keysym& key) {
     if ((key.sym >= 'a' && key.sym <= 'z') || (key.sym >= '0' && key.sym <= '9')) {
         return std::string(1, static_cast<char>(key.sym));
     }
-    std::string name;
-    for (const char ch : std::string_view(SDL_GetScancodeName(key.scancode))) {
-        const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) {
-            name += lower;
-        }
-    }
-    return name.size() >= 2 && name[0] >= 'a' && name[0] <= 'z' ? name : "unknown";
+    return hosts::key_name_from_label(SDL_GetScancodeName(key.scancode));
 }
 
 }  // namespace
 
-Key machine_key(const SDL_Keysym& key) {
-    const bool break_key =
-        key.scancode == SDL_SCANCODE_PAUSE || key.scancode == SDL_SCANCODE_SCROLLLOCK;
-    if (break_key && ctrl_held(key)) {
-        return {KeyKind::CtrlBreak, "ctrl+break"};
+hosts::PressedKey pressed_key(const SDL_Keysym& key) {
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    if (const auto special = special_key(key.scancode)) {
+        return {*special, ctrl, alt};
     }
-    if (key.scancode == SDL_SCANCODE_PAUSE) {
-        return {KeyKind::Pause, "pause"};
-    }
-    if (key.scancode == SDL_SCANCODE_PRINTSCREEN && ctrl_held(key)) {
-        return {KeyKind::CtrlPrtSc, "ctrl+prtsc"};
-    }
-    if (const char* name = modifier_name(key.scancode)) {
-        return {KeyKind::Modifier, name};
-    }
-    return {KeyKind::Ordinary, key_name(key)};
+    return {key_name(key), ctrl, alt};
+}
+
+platform::Key machine_key(const SDL_Keysym& key) {
+    return hosts::machine_key(pressed_key(key));
 }
 
 bool toggles_fullscreen(const SDL_Keysym& key) {
-    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-    return key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+    return hosts::toggles_fullscreen(pressed_key(key));
 }
 
 }  // namespace plim::sdl

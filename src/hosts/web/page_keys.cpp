@@ -1,14 +1,14 @@
 #include "hosts/web/page_keys.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace plim::web {
 namespace {
 
-using platform::Key;
-using platform::KeyKind;
+using hosts::SpecialKey;
 
 bool is_letter(char ch) {
     return ch >= 'a' && ch <= 'z';
@@ -22,34 +22,37 @@ char lower(char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
 }
 
-// Shift, Ctrl, Alt, Insert and the lock keys, by the names scripts give them; nothing for the
-// other keys.
-const char* modifier_name(std::string_view code, std::string_view key) {
-    constexpr std::array<std::pair<std::string_view, const char*>, 10> kModifiers = {{
-        {"ShiftLeft", "shift"},
-        {"ShiftRight", "shift"},
-        {"ControlLeft", "ctrl"},
-        {"ControlRight", "ctrl"},
-        {"AltLeft", "alt"},
-        {"AltRight", "alt"},
-        {"Insert", "insert"},
-        {"CapsLock", "capslock"},
-        {"NumLock", "numlock"},
-        {"ScrollLock", "scrolllock"},
+std::optional<SpecialKey> special_key(std::string_view code, std::string_view key, bool ctrl) {
+    constexpr std::array<std::pair<std::string_view, SpecialKey>, 12> kSpecial = {{
+        {"Pause", SpecialKey::Pause},
+        {"ScrollLock", SpecialKey::ScrollLock},
+        {"PrintScreen", SpecialKey::PrintScreen},
+        {"ShiftLeft", SpecialKey::Shift},
+        {"ShiftRight", SpecialKey::Shift},
+        {"ControlLeft", SpecialKey::Ctrl},
+        {"ControlRight", SpecialKey::Ctrl},
+        {"AltLeft", SpecialKey::Alt},
+        {"AltRight", SpecialKey::Alt},
+        {"Insert", SpecialKey::Insert},
+        {"CapsLock", SpecialKey::CapsLock},
+        {"NumLock", SpecialKey::NumLock},
     }};
-    if (key == "AltGraph") {
-        return "altgr";
+    // Ctrl+Pause, which gives the key "Cancel" whatever its code.
+    if (ctrl && key == "Cancel") {
+        return SpecialKey::Pause;
     }
-    for (const auto& [name, modifier] : kModifiers) {
+    // The right Alt key of layouts that make it AltGr.
+    if (key == "AltGraph") {
+        return SpecialKey::AltGr;
+    }
+    for (const auto& [name, special] : kSpecial) {
         if (code == name) {
-            return modifier;
+            return special;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-// Letters as the layout gives them, digits by their key, space, enter and escape; other keys by
-// their code in lower-case letters and digits ("f1", "backspace", "keypad5", "up").
 std::string key_name(std::string_view code, std::string_view key) {
     if (code == "Space") {
         return "space";
@@ -69,38 +72,26 @@ std::string key_name(std::string_view code, std::string_view key) {
     if (code.size() == 4 && code.starts_with("Key") && is_letter(lower(code[3]))) {
         return std::string(1, lower(code[3]));
     }
-    std::string name;
     if (code.starts_with("Numpad")) {
-        name = "keypad";
-        code.remove_prefix(6);
-    } else if (code.starts_with("Arrow")) {
+        return hosts::key_name_from_label("keypad" + std::string(code.substr(6)));
+    }
+    if (code.starts_with("Arrow")) {
         code.remove_prefix(5);
     }
-    for (const char ch : code) {
-        const char low = lower(ch);
-        if (is_letter(low) || is_digit(low)) {
-            name += low;
-        }
-    }
-    return name.size() >= 2 && is_letter(name[0]) ? name : "unknown";
+    return hosts::key_name_from_label(code);
 }
 
 }  // namespace
 
-Key page_key(std::string_view code, std::string_view key, bool ctrl) {
-    if (ctrl && (code == "Pause" || code == "ScrollLock" || key == "Cancel")) {
-        return {KeyKind::CtrlBreak, "ctrl+break"};
+hosts::PressedKey pressed_key(std::string_view code, std::string_view key, bool ctrl) {
+    if (const auto special = special_key(code, key, ctrl)) {
+        return {*special, ctrl};
     }
-    if (code == "Pause") {
-        return {KeyKind::Pause, "pause"};
-    }
-    if (ctrl && code == "PrintScreen") {
-        return {KeyKind::CtrlPrtSc, "ctrl+prtsc"};
-    }
-    if (const char* name = modifier_name(code, key)) {
-        return {KeyKind::Modifier, name};
-    }
-    return {KeyKind::Ordinary, key_name(code, key)};
+    return {key_name(code, key), ctrl};
+}
+
+platform::Key page_key(std::string_view code, std::string_view key, bool ctrl) {
+    return hosts::machine_key(pressed_key(code, key, ctrl));
 }
 
 }  // namespace plim::web

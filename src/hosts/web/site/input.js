@@ -72,6 +72,15 @@ export function listenForInput(life) {
   });
   fullscreenButton.addEventListener('click', toggleFullscreen);
 
+  // Alt+Enter and F11 switch between the page and the full screen and never reach the program,
+  // as in the window: the rule of hosts/common/key_rules.h, stated again here because the
+  // browser grants the full screen only while the page handles the key, before the program's
+  // worker could answer.
+  function togglesFullscreen(event) {
+    const enter = event.code === 'Enter' || event.code === 'NumpadEnter';
+    return event.code === 'F11' || (enter && event.altKey);
+  }
+
   // Keys that the browser keeps for itself.
   function browserShortcut(event) {
     return event.metaKey || event.code === 'F5' || event.code === 'F12' ||
@@ -79,9 +88,11 @@ export function listenForInput(life) {
   }
 
   window.addEventListener('keydown', function (event) {
-    if (event.code === 'F11') {
+    if (togglesFullscreen(event)) {
       event.preventDefault();
-      toggleFullscreen();
+      if (!event.repeat) {
+        toggleFullscreen();
+      }
       return;
     }
     if (browserShortcut(event) && !life.running()) {
