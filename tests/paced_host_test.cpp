@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <sstream>
+#include <tuple>
 #include <variant>
 
 #include "app/directory_disk.h"
@@ -41,6 +42,15 @@ struct Hide {
 };
 struct Click {};
 struct GoAway {};  // hidden or the keyboard focus lost, as far as the freeze goes
+// What a present showed.
+struct Frame {
+    Nanoseconds at = 0;  // wall time since the start
+    hosts::Banner banner;
+    hosts::Banner note;
+    std::optional<platform::PointerPosition> followed;  // composed in place of the machine's
+    platform::PointerPosition machine_pointer;
+};
+
 // Something that happens in the world at a wall time (since the start).
 struct Happening {
     Nanoseconds at = 0;
@@ -96,19 +106,22 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
         if (hidden_) {
             ADD_FAILURE() << "a frame presented while hidden";
         }
-        if (machine.vga.framebuffer() == shown_ && machine.mouse.position() == pointer_ &&
-            banner == shown_banner) {
+        const Frame frame{since_start(), banner, note, followed, machine.mouse.position()};
+        if (machine.vga.framebuffer() == shown_ && !frames.empty() &&
+            std::tie(frame.banner, frame.note, frame.followed, frame.machine_pointer) ==
+                std::tie(frames.back().banner, frames.back().note, frames.back().followed,
+                         frames.back().machine_pointer)) {
             return false;
         }
         if (presents > 0 && wall_ - last_present_ < frame_period() * 9 / 10) {
             ADD_FAILURE() << "two frames within a frame period at " << since_start();
         }
-        shown_banner = banner;
-        if (banner.shown()) {
+        if (banner.shown() && banner != shown_banner) {
             presented_banners.push_back(banner);
         }
+        shown_banner = banner;
+        frames.push_back(frame);
         shown_ = machine.vga.framebuffer();
-        pointer_ = machine.mouse.position();
         last_present_ = wall_;
         ++presents;
         return true;
@@ -121,6 +134,8 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
         }
     }
     void show_banner(const hosts::Banner& shown) override { banner = shown; }
+    void show_note(const hosts::Banner& shown) override { note = shown; }
+    void follow_pointer(std::optional<platform::PointerPosition> at) override { followed = at; }
     bool sound_on() const override { return sound_on_; }
     void set_sound_on(bool on) override { sound_on_ = on; }
     void hold_sound() override {
@@ -139,7 +154,10 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
     int tones = 0;
     hosts::Banner banner;        // to be shown
     hosts::Banner shown_banner;  // shown by the last present
-    std::vector<hosts::Banner> presented_banners;
+    std::vector<hosts::Banner> presented_banners;  // each once as long as it stayed
+    hosts::Banner note;                                 // to be shown
+    std::optional<platform::PointerPosition> followed;  // to be shown
+    std::vector<Frame> frames;                          // every present that drew
     bool sound_held = false;
     int holds = 0;
     Nanoseconds frozen_in_all = 0;
@@ -179,7 +197,6 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
     bool sound_on_ = true;
     Nanoseconds last_present_ = 0;
     platform::Framebuffer shown_{};
-    platform::PointerPosition pointer_{};
 };
 
 platform::MachineSetup game_machine(std::map<std::string, std::string> environment = {}) {
