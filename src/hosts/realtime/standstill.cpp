@@ -54,8 +54,7 @@ std::optional<int> Standstill::hold(const platform::Machine& machine, State stat
                 note_.toggle(clock_.now());
                 display_.show_banner(banner());
                 to_show = true;
-            } else if (is_key(key, kQuitKey) ||
-                       (state == State::Ended && is_key(key, kPauseKey))) {
+            } else if (is_key(key, kQuitKey) || (state == State::Ended && is_key(key, kPauseKey))) {
                 quit = true;
             } else if (key.kind == platform::KeyKind::Ordinary) {
                 // Frozen, any key plays on; after the end, Enter plays again.

@@ -56,9 +56,7 @@ class Window {
     // pointer followed in place of the machine's (see picture::ShownScreen).
     void show_banner(const hosts::Banner& banner) { screen_.set_banner(banner); }
     void show_note(const hosts::Banner& note) { screen_.set_note(note); }
-    void follow_pointer(std::optional<platform::PointerPosition> at) {
-        screen_.follow_pointer(at);
-    }
+    void follow_pointer(std::optional<platform::PointerPosition> at) { screen_.follow_pointer(at); }
 
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);
