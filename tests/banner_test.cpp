@@ -1,13 +1,16 @@
 // The banner over the picture: white letters of the machine's font on a black box with a white
-// frame, centred, over a picture that stays as it was around it; and the window's picture, which
-// shows it over the screen and the pointer, redraws where it lies, and is the screen again once
-// it is gone.
+// frame, centred, over a picture that stays as it was around it, and the note near the top, apart
+// from the banners; and the picture that the window and the page show, with banner and note over
+// the screen and the pointer (the machine's, or the player's that it follows) over them, which
+// redraws where they change and is the screen again once they are gone.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/common/banner.h"
 #include "hosts/picture/shown_screen.h"
@@ -45,16 +48,25 @@ int letter_pixels(const Banner& banner) {
     return count;
 }
 
-TEST(Banner, WhiteLettersOnABlackFramedBoxCentredOverAPictureLeftAsItWasAround) {
-    for (const Banner& banner : {pause_banner(true), pause_banner(false), end_banner(120, 980),
-                                 end_banner(0, std::nullopt)}) {
+TEST(Banner, WhiteLettersOnABlackFramedBoxOverAPictureLeftAsItWasAround) {
+    const BannerBox pause_box = banner_box(pause_banner(true));
+    const BannerBox end_box = banner_box(end_banner(120, 980));
+    for (const Banner& banner :
+         {pause_banner(true), pause_banner(false), end_banner(120, 980),
+          end_banner(0, std::nullopt), sound_note(true), sound_note(false)}) {
         Framebuffer picture;
         picture.fill(kBackground);
         const BannerBox box = compose_banner(picture, banner);
         EXPECT_EQ(box, banner_box(banner));
         ASSERT_GT(box.width, 0);
         EXPECT_NEAR(box.x + box.width / 2, kScreenWidth / 2, 1);
-        EXPECT_NEAR(box.y + box.height / 2, kScreenHeight / 2, 1);
+        if (banner.place == BannerPlace::Middle) {
+            EXPECT_NEAR(box.y + box.height / 2, kScreenHeight / 2, 1);
+        } else {
+            // Near the top, under the title line, and clear of both banners.
+            EXPECT_GE(box.y, 16) << banner.lines[0];
+            EXPECT_LT(box.y + box.height, std::min(pause_box.y, end_box.y)) << banner.lines[0];
+        }
         int white_inside = 0;
         for (int y = 0; y < kScreenHeight; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
@@ -88,6 +100,8 @@ TEST(Banner, SaysWhatTheKeysDo) {
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Best score: none yet"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Enter or click: play again"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Escape or Q: quit"));
+    EXPECT_EQ(sound_note(false).lines, std::vector<std::string>{"Sound off"});
+    EXPECT_EQ(sound_note(true).lines, std::vector<std::string>{"Sound on"});
 }
 
 TEST(Banner, NoLinesDrawNothingAndLinesTooLongOrTooManyStayOnTheScreen) {
@@ -100,41 +114,114 @@ TEST(Banner, NoLinesDrawNothingAndLinesTooLongOrTooManyStayOnTheScreen) {
     EXPECT_EQ(compose_banner(picture, huge), (BannerBox{0, 0, kScreenWidth, kScreenHeight}));
 }
 
-TEST(ShownScreenBanner, ShowsTheBannerOverScreenAndPointerAndTheScreenAgainWhenItGoes) {
+// What lies over the screen in one present, and what the machine does before it.
+struct OverStep {
+    const char* name;
+    void (*change)(platform::Machine& machine);
+    Banner banner;
+    Banner note;
+    std::optional<platform::PointerPosition> followed;
+    bool none;  // nothing to draw
+};
+
+// The screen as the player must see it: the banner and the note over the machine's screen, and
+// over them one pointer, the followed one or else the machine's if it shows it.
+Framebuffer seen(const platform::Machine& machine, const OverStep& step) {
+    Framebuffer picture = machine.vga.framebuffer();
+    compose_banner(picture, step.banner);
+    compose_banner(picture, step.note);
+    if (step.followed) {
+        platform::compose_pointer(picture, machine.mouse.shape(), *step.followed);
+    } else if (machine.mouse.visible()) {
+        platform::compose_pointer(picture, machine.mouse.shape(), machine.mouse.position());
+    }
+    return picture;
+}
+
+TEST(ShownScreenBanner, ShowsBannerAndNoteOverTheScreenOnePointerOverAllAndTheScreenWhenTheyGo) {
+    const Banner pause = pause_banner(true);
+    const Banner note = sound_note(false);
+    const platform::PointerPosition player{100, 200};
+    const platform::PointerPosition over_banner{330, 250};
+    const auto nothing = [](platform::Machine&) {};
+    const std::vector<OverStep> steps = {
+        {"the screen, the machine's pointer where the banner comes", nothing, {}, {}, {}, false},
+        {"the banner, the machine's pointer over it", nothing, pause, {}, {}, false},
+        {"the player's pointer followed in place of the machine's",
+         nothing,
+         pause,
+         {},
+         player,
+         false},
+        {"followed over the banner", nothing, pause, {}, over_banner, false},
+        {"the machine's pointer hidden: the followed one stays",
+         [](platform::Machine& m) { m.mouse.hide(); },
+         pause,
+         {},
+         over_banner,
+         true},
+        {"the machine's pointer moved: nothing new",
+         [](platform::Machine& m) {
+             m.mouse.move_to({20, 20});
+         },
+         pause,
+         {},
+         over_banner,
+         true},
+        {"the note beside it", nothing, pause, note, over_banner, false},
+        {"drawn under the banner and the note",
+         [](platform::Machine& m) {
+             for (int y = 20; y < 300; y += 3) {
+                 m.vga.fill_span(250, y, 140, 9);
+             }
+         },
+         pause, note, over_banner, false},
+        {"the note gone", nothing, pause, {}, over_banner, false},
+        {"banner and followed pointer gone: the machine's pointer hidden as it is",
+         nothing,
+         {},
+         {},
+         {},
+         false},
+        {"the machine's pointer shown where it was moved",
+         [](platform::Machine& m) { m.mouse.show(); },
+         {},
+         {},
+         {},
+         false},
+    };
     platform::Machine machine;
     for (int y = 0; y < kScreenHeight; ++y) {
         machine.vga.fill_span(0, y, kScreenWidth, kBackground);
     }
     machine.mouse.show();
-    machine.mouse.move_to({320, 240});  // under the banner
+    machine.mouse.move_to({320, 240});
     picture::ShownScreen shown;
-    const auto update = [&] {
-        return shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                            machine.mouse.visible(), machine.mouse.position());
-    };
-    update();
-    const Banner banner = pause_banner(true);
-    const BannerBox box = banner_box(banner);
-    shown.set_banner(banner);
-    const picture::ScreenChange shown_banner = update();
-    EXPECT_FALSE(shown_banner.everything);
-    EXPECT_NE(std::find(shown_banner.areas.begin(), shown_banner.areas.end(),
-                        picture::Rect{box.x, box.y, box.width, box.height}),
-              shown_banner.areas.end());
-    Framebuffer expected = platform::visible_screen(machine);
-    compose_banner(expected, banner);
-    EXPECT_EQ(shown.picture(), expected);
-    // Nothing new: nothing to draw. The pointer moved under it: the banner stays on top.
-    EXPECT_TRUE(update().none());
-    machine.mouse.move_to({330, 250});
-    EXPECT_FALSE(update().none());
-    expected = platform::visible_screen(machine);
-    compose_banner(expected, banner);
-    EXPECT_EQ(shown.picture(), expected);
-    // Gone: the screen and the pointer as they are.
-    shown.set_banner({});
-    EXPECT_FALSE(update().none());
-    EXPECT_EQ(shown.picture(), platform::visible_screen(machine));
+    Framebuffer before{};
+    for (const OverStep& step : steps) {
+        step.change(machine);
+        shown.set_banner(step.banner);
+        shown.set_note(step.note);
+        shown.follow_pointer(step.followed);
+        const picture::ScreenChange change =
+            shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
+                         machine.mouse.visible(), machine.mouse.position());
+        const Framebuffer expected = seen(machine, step);
+        EXPECT_EQ(shown.picture(), expected) << step.name;
+        EXPECT_EQ(change.none(), step.none) << step.name;
+        int missed = 0;
+        for (int y = 0; y < kScreenHeight && !change.everything; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const bool drawn = std::any_of(
+                    change.areas.begin(), change.areas.end(), [&](const picture::Rect& a) {
+                        return x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+                    });
+                missed += at(before, x, y) != at(expected, x, y) && !drawn ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(missed, 0) << step.name;
+        before = expected;
+    }
 }
 
 }  // namespace

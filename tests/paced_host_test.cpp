@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <sstream>
+#include <tuple>
 #include <variant>
 
 #include "app/directory_disk.h"
@@ -41,6 +42,15 @@ struct Hide {
 };
 struct Click {};
 struct GoAway {};  // hidden or the keyboard focus lost, as far as the freeze goes
+// What a present showed.
+struct Frame {
+    Nanoseconds at = 0;  // wall time since the start
+    hosts::Banner banner;
+    hosts::Banner note;
+    std::optional<platform::PointerPosition> followed;  // composed in place of the machine's
+    platform::PointerPosition machine_pointer;
+};
+
 // Something that happens in the world at a wall time (since the start).
 struct Happening {
     Nanoseconds at = 0;
@@ -96,19 +106,22 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
         if (hidden_) {
             ADD_FAILURE() << "a frame presented while hidden";
         }
-        if (machine.vga.framebuffer() == shown_ && machine.mouse.position() == pointer_ &&
-            banner == shown_banner) {
+        const Frame frame{since_start(), banner, note, followed, machine.mouse.position()};
+        if (machine.vga.framebuffer() == shown_ && !frames.empty() &&
+            std::tie(frame.banner, frame.note, frame.followed, frame.machine_pointer) ==
+                std::tie(frames.back().banner, frames.back().note, frames.back().followed,
+                         frames.back().machine_pointer)) {
             return false;
         }
         if (presents > 0 && wall_ - last_present_ < frame_period() * 9 / 10) {
             ADD_FAILURE() << "two frames within a frame period at " << since_start();
         }
-        shown_banner = banner;
-        if (banner.shown()) {
+        if (banner.shown() && banner != shown_banner) {
             presented_banners.push_back(banner);
         }
+        shown_banner = banner;
+        frames.push_back(frame);
         shown_ = machine.vga.framebuffer();
-        pointer_ = machine.mouse.position();
         last_present_ = wall_;
         ++presents;
         return true;
@@ -121,6 +134,8 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
         }
     }
     void show_banner(const hosts::Banner& shown) override { banner = shown; }
+    void show_note(const hosts::Banner& shown) override { note = shown; }
+    void follow_pointer(std::optional<platform::PointerPosition> at) override { followed = at; }
     bool sound_on() const override { return sound_on_; }
     void set_sound_on(bool on) override { sound_on_ = on; }
     void hold_sound() override {
@@ -137,9 +152,12 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
     int waits = 0;
     int presents = 0;
     int tones = 0;
-    hosts::Banner banner;        // to be shown
-    hosts::Banner shown_banner;  // shown by the last present
-    std::vector<hosts::Banner> presented_banners;
+    hosts::Banner banner;                               // to be shown
+    hosts::Banner shown_banner;                         // shown by the last present
+    std::vector<hosts::Banner> presented_banners;       // each once as long as it stayed
+    hosts::Banner note;                                 // to be shown
+    std::optional<platform::PointerPosition> followed;  // to be shown
+    std::vector<Frame> frames;                          // every present that drew
     bool sound_held = false;
     int holds = 0;
     Nanoseconds frozen_in_all = 0;
@@ -179,7 +197,6 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
     bool sound_on_ = true;
     Nanoseconds last_present_ = 0;
     platform::Framebuffer shown_{};
-    platform::PointerPosition pointer_{};
 };
 
 platform::MachineSetup game_machine(std::map<std::string, std::string> environment = {}) {
@@ -534,6 +551,232 @@ TEST(PacedHost, AfterTheProgramsEndThePlayerChoosesToPlayAgainOrToQuit) {
         EXPECT_EQ(world.presented_banners, std::vector<hosts::Banner>{end}) << c.how;
         EXPECT_EQ(events_named(run.trace, "exit").size(), 1u) << c.how;
     }
+}
+
+// The first frame from `from` on for which `holds` is true; nothing when none is.
+template <typename Holds>
+std::optional<Frame> first_frame(const FakeWorld& world, Nanoseconds from, Holds holds) {
+    for (const Frame& frame : world.frames) {
+        if (frame.at >= from && holds(frame)) {
+            return frame;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(PacedHost, AChoiceOnABannerTakesItOffAndShowsTheScreenBeforeTheCallReturns) {
+    const hosts::Banner end = hosts::end_banner(120, 980);
+    struct Case {
+        const char* how;
+        std::vector<Happening> happenings;
+        bool after_the_end;
+    };
+    const std::vector<Case> cases = {
+        {"Q while frozen", {{30 * kSecond, key("escape")}, {35 * kSecond, key("q")}}, false},
+        {"Q while frozen, the note of M still shown",
+         {{30 * kSecond, key("escape")}, {34 * kSecond, key("m")}, {35 * kSecond, key("q")}},
+         false},
+        {"Q after the end", {{107 * kSecond, key("enter")}, {110 * kSecond, key("q")}}, true},
+        {"Escape after the end",
+         {{107 * kSecond, key("enter")}, {110 * kSecond, key("escape")}},
+         true},
+    };
+    for (const auto& c : cases) {
+        FakeWorld world(c.happenings);
+        const PacedRun run = run_paced(world, {}, {}, c.after_the_end ? &end : nullptr);
+        EXPECT_EQ(c.after_the_end ? run.choice_after_end.value_or(-1) : run.exit_code, 0) << c.how;
+        ASSERT_FALSE(world.frames.empty()) << c.how;
+        const Frame& last = world.frames.back();
+        // Presented when the choice came, with nothing of the host's over the program's screen.
+        EXPECT_EQ(last.at, c.happenings.back().at) << c.how;
+        EXPECT_EQ(run.wall_at_end, c.happenings.back().at) << c.how;
+        EXPECT_FALSE(last.banner.shown()) << c.how;
+        EXPECT_FALSE(last.note.shown()) << c.how;
+        EXPECT_FALSE(last.followed) << c.how;
+        EXPECT_EQ(last.machine_pointer, run.machine.mouse.position()) << c.how;
+    }
+}
+
+TEST(PacedHost, WhileABannerIsUpThePlayersPointerFollowsTheMouseWithoutReachingTheMachine) {
+    const hosts::Banner end = hosts::end_banner(120, 980);
+    const platform::PointerPosition played{200, 150};  // the player's last in play
+    const platform::PointerPosition first{300, 200};
+    const platform::PointerPosition newest{330, 250};
+    struct Case {
+        const char* when;
+        std::vector<Happening> happenings;
+        Nanoseconds banner_from;
+        bool after_the_end;
+    };
+    const std::vector<Case> cases = {
+        {"frozen",
+         {{29 * kSecond, played},
+          {30 * kSecond, key("escape")},
+          {33 * kSecond, first},
+          {35 * kSecond, newest},
+          {40 * kSecond, key("space")},
+          {117 * kSecond, key("enter")}},
+         30 * kSecond,
+         false},
+        {"after the end",
+         {{100 * kSecond, played},
+          {107 * kSecond, key("enter")},
+          {108 * kSecond, first},
+          {109 * kSecond, newest},
+          {110 * kSecond, Click{}}},
+         107 * kSecond,
+         true},
+    };
+    for (const auto& c : cases) {
+        FakeWorld world(c.happenings);
+        const PacedRun run = run_paced(world, {}, {}, c.after_the_end ? &end : nullptr);
+        // One pointer composed at the player's position, from the last one the host knew to
+        // the newest, as soon as each came; the machine's pointer stays where it stood.
+        std::vector<std::pair<Nanoseconds, platform::PointerPosition>> followed;
+        std::optional<platform::PointerPosition> machine_pointer;
+        for (const Frame& frame : world.frames) {
+            if (!frame.banner.shown()) {
+                continue;
+            }
+            ASSERT_TRUE(frame.followed) << c.when << " at " << frame.at;
+            if (followed.empty() || followed.back().second != *frame.followed) {
+                followed.emplace_back(frame.at, *frame.followed);
+            }
+            EXPECT_EQ(frame.machine_pointer, machine_pointer.value_or(frame.machine_pointer))
+                << c.when << " at " << frame.at;
+            machine_pointer = frame.machine_pointer;
+        }
+        ASSERT_EQ(followed.size(), 3u) << c.when;
+        EXPECT_EQ(followed[0].second, played) << c.when;
+        EXPECT_NEAR(static_cast<double>(followed[0].first), static_cast<double>(c.banner_from),
+                    20e6)
+            << c.when;
+        EXPECT_EQ(followed[1], std::pair(c.happenings[2].at, first)) << c.when;
+        EXPECT_EQ(followed[2], std::pair(c.happenings[3].at, newest)) << c.when;
+        EXPECT_EQ(machine_pointer, played) << c.when;
+        // Once the banner is gone, the machine's pointer alone: frozen, the newest position
+        // handed over as play goes on.
+        EXPECT_FALSE(world.followed) << c.when;
+        if (!c.after_the_end) {
+            const auto after =
+                first_frame(world, c.banner_from, [](const Frame& f) { return !f.banner.shown(); });
+            ASSERT_TRUE(after) << c.when;
+            EXPECT_FALSE(after->followed) << c.when;
+            EXPECT_EQ(after->machine_pointer, newest) << c.when;
+        }
+        // Nothing of it in the recording, which replays to the same trace.
+        EXPECT_TRUE(recorded_moves(run.recording, first.x, first.y).empty()) << c.when;
+        EXPECT_EQ(run_headless(run.recording), run.trace) << c.when;
+    }
+}
+
+TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
+    struct Case {
+        const char* wait;
+        std::vector<Happening> happenings;
+        std::map<std::string, std::string> environment;
+        bool answers;  // Escape is handed to the machine and ends the program's wait
+    };
+    const std::vector<Case> cases = {
+        {"the final wait", {{107 * kSecond, key("escape")}}, {}, true},
+        {"the prompt after Ctrl+Break",
+         {{30 * kSecond, platform::Key{platform::KeyKind::CtrlBreak, "ctrl+break"}},
+          {32 * kSecond, key("escape")}},
+         {},
+         true},
+        {"the prompt after a run-time error",
+         {{3 * kSecond, key("escape")}},
+         {{"COMSPEC", "/bin/sh"}},
+         true},
+        {"a tone of the opening",
+         {{2 * kSecond + 300 * kMs, key("escape")},
+          {4 * kSecond, key("space")},
+          {10 * kSecond, Quit{0}}},
+         {},
+         false},
+        {"the machine's Pause",
+         {{30 * kSecond, platform::Key{platform::KeyKind::Pause, "pause"}},
+          {31 * kSecond, key("escape")},
+          {33 * kSecond, key("space")},
+          {40 * kSecond, Quit{0}}},
+         {},
+         false},
+    };
+    for (const auto& c : cases) {
+        FakeWorld world(c.happenings);
+        const PacedRun run = run_paced(world, c.environment);
+        const auto keys = events_named(run.trace, "key");
+        const auto exits = events_named(run.trace, "exit");
+        ASSERT_EQ(exits.size(), 1u) << c.wait;
+        if (c.answers) {
+            // No freeze: the key reaches the program, which ends at once, and a replay hands it
+            // over where the window did.
+            EXPECT_EQ(world.holds, 0) << c.wait;
+            EXPECT_TRUE(world.presented_banners.empty()) << c.wait;
+            ASSERT_FALSE(keys.empty()) << c.wait;
+            EXPECT_EQ(keys.back().fields.at("name"), "escape") << c.wait;
+            EXPECT_NEAR(exits[0].t, keys.back().t, 0.001) << c.wait;
+            EXPECT_NEAR(static_cast<double>(run.wall_at_end - run.origin), exits[0].t * 1e9, 20e6)
+                << c.wait;
+            EXPECT_NE(run.recording.find(" key escape\n"), std::string::npos) << c.wait;
+            EXPECT_EQ(run_headless(run.recording, c.environment), run.trace) << c.wait;
+        } else {
+            EXPECT_EQ(world.holds, 1) << c.wait;
+            EXPECT_EQ(world.presented_banners, std::vector{hosts::pause_banner(true)}) << c.wait;
+            for (const auto& key : keys) {
+                EXPECT_NE(key.fields.at("name"), "escape") << c.wait;
+            }
+        }
+    }
+}
+
+TEST(PacedHost, MShowsTheSoundsStateForAMomentInPlayFrozenAndPausedAndTheNoteGoesByItself) {
+    // M in play, while frozen and while the machine waits in its Pause without a time limit;
+    // nothing else happens while each note is up, so the pacing must wake to take it off.
+    FakeWorld world({{20 * kSecond, key("m")},
+                     {30 * kSecond, key("escape")},
+                     {32 * kSecond, key("m")},
+                     {40 * kSecond, key("space")},
+                     {50 * kSecond, platform::Key{platform::KeyKind::Pause, "pause"}},
+                     {51 * kSecond, key("m")},
+                     {55 * kSecond, key("space")},
+                     {60 * kSecond, Quit{0}}});
+    const PacedRun run = run_paced(world);
+    struct Case {
+        const char* when;
+        Nanoseconds pressed;
+        bool sound_on;
+        hosts::Banner banner;  // under the note, all the while
+    };
+    const std::vector<Case> cases = {
+        {"in play", 20 * kSecond, false, {}},
+        {"frozen", 32 * kSecond, true, hosts::pause_banner(true)},
+        {"in the machine's Pause", 51 * kSecond, false, {}},
+    };
+    const Nanoseconds period = world.frame_period();
+    for (const auto& c : cases) {
+        const auto shown =
+            first_frame(world, c.pressed, [](const Frame& f) { return f.note.shown(); });
+        ASSERT_TRUE(shown) << c.when;
+        EXPECT_EQ(shown->note, hosts::sound_note(c.sound_on)) << c.when;
+        EXPECT_LT(shown->at - c.pressed, period) << c.when;
+        const auto gone =
+            first_frame(world, shown->at, [](const Frame& f) { return !f.note.shown(); });
+        ASSERT_TRUE(gone) << c.when;
+        EXPECT_GE(gone->at - c.pressed, SoundNote::kShownFor) << c.when;
+        EXPECT_LT(gone->at - c.pressed, SoundNote::kShownFor + period) << c.when;
+        for (const Frame& frame : world.frames) {
+            if (frame.at >= shown->at && frame.at <= gone->at) {
+                EXPECT_EQ(frame.banner, c.banner) << c.when << " at " << frame.at;
+            }
+        }
+    }
+    // While frozen the banner says what M does next.
+    EXPECT_EQ(world.presented_banners,
+              (std::vector<hosts::Banner>{hosts::pause_banner(false), hosts::pause_banner(true)}));
+    EXPECT_FALSE(world.sound_on());
+    EXPECT_FALSE(world.note.shown());
+    EXPECT_EQ(events_named(run.trace, "key").size(), 2u);  // the Pause and the key that ends it
 }
 
 }  // namespace

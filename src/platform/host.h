@@ -10,7 +10,13 @@ namespace plim::platform {
 enum class Wake {
     AtDeadline,  // run on to the deadline
     OnKeyboard,  // or stop right after the first key event
+    ForKey,      // the same, where the program waits for a key: every key pressed is its answer
 };
+
+// Whether a wait stops right after the first key event.
+constexpr bool stops_on_key(Wake wake) {
+    return wake != Wake::AtDeadline;
+}
 
 class Host {
 public:

@@ -96,7 +96,7 @@ void RunTime::wait_for_key(Nanoseconds deadline) {
 void RunTime::wait_for_key(Nanoseconds deadline, BreakCheck checks) {
     const auto presses = machine_.keyboard.ordinary_presses();
     while (machine_.keyboard.ordinary_presses() == presses && now() < deadline) {
-        wait(deadline, Wake::OnKeyboard);
+        wait(deadline, Wake::ForKey);
         if (checks == BreakCheck::AfterEachWait) {
             break_check();
         }

@@ -16,6 +16,8 @@ constexpr int kGlyphHeight = 16;
 constexpr int kLineHeight = kGlyphHeight + 6;
 constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 12;
+// A note's top: under the title line, above the board's first row of holes.
+constexpr int kNoteTop = 22;
 constexpr std::uint8_t kBoxColour = 0;    // black
 constexpr std::uint8_t kTextColour = 15;  // white, the frame too
 
@@ -59,6 +61,10 @@ Banner end_banner(int score, std::optional<int> best) {
              "Enter or click: play again", "Escape or Q: quit"}};
 }
 
+Banner sound_note(bool sound_on) {
+    return {{sound_on ? "Sound on" : "Sound off"}, BannerPlace::Top};
+}
+
 BannerBox banner_box(const Banner& banner) {
     if (!banner.shown()) {
         return {};
@@ -71,7 +77,9 @@ BannerBox banner_box(const Banner& banner) {
     const int lines = static_cast<int>(banner.lines.size());
     const int height =
         std::min(kScreenHeight, lines * kLineHeight - (kLineHeight - kGlyphHeight) + 2 * kPaddingY);
-    return {(kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height};
+    const int top = banner.place == BannerPlace::Top ? std::min(kNoteTop, kScreenHeight - height)
+                                                     : (kScreenHeight - height) / 2;
+    return {(kScreenWidth - width) / 2, top, width, height};
 }
 
 BannerBox compose_banner(platform::Framebuffer& picture, const Banner& banner) {

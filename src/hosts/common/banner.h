@@ -1,8 +1,9 @@
 #pragma once
 // A few lines of text over the picture that the player sees, never in the machine's screen: what
-// the keys do while the PC stands frozen, and after the program's end. Composed in the screen's
-// colour numbers with the machine's 8 x 16 font, white on a black box with a white frame,
-// centred on the screen, by every host that shows a picture.
+// the keys do while the PC stands frozen, and after the program's end, centred on the screen; and
+// a note of a line near its top, under the title line, that says for a moment what a key of the
+// host did. Composed in the screen's colour numbers with the machine's 8 x 16 font, white on a
+// black box with a white frame, by every host that shows a picture.
 
 #include <optional>
 #include <string>
@@ -12,8 +13,12 @@
 
 namespace plim::hosts {
 
+// Where a banner lies: in the middle of the screen, or near its top as a note.
+enum class BannerPlace { Middle, Top };
+
 struct Banner {
     std::vector<std::string> lines;  // none: no banner
+    BannerPlace place = BannerPlace::Middle;
     bool shown() const { return !lines.empty(); }
     friend bool operator==(const Banner&, const Banner&) = default;
 };
@@ -31,6 +36,8 @@ struct BannerBox {
 Banner pause_banner(bool sound_on);
 // After the program's own end: this game's score and the best (none yet: nothing kept).
 Banner end_banner(int score, std::optional<int> best);
+// The note after M: whether the sound is now on.
+Banner sound_note(bool sound_on);
 
 // Where `banner` lies on the screen: nothing for no banner.
 BannerBox banner_box(const Banner& banner);

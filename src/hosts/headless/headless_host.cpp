@@ -52,7 +52,7 @@ void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
             continue;
         }
         log_.hand_over(machine, *input);
-        if (std::holds_alternative<platform::Key>(*input) && wake == platform::Wake::OnKeyboard) {
+        if (std::holds_alternative<platform::Key>(*input) && platform::stops_on_key(wake)) {
             take_shots_due(machine, next);
             return;
         }

@@ -72,37 +72,47 @@ ScreenChange ShownScreen::update(const platform::Framebuffer& pixels,
                                  platform::PointerPosition pointer) {
     ScreenChange change;
     change.everything = !taken_ || palette != palette_;
-    const Rect old_square = pointer_square_;
     change.areas = take_changed_rows(pixels, change.everything);
-    // The banner comes off, the pointer goes on and the banner over it again.
-    const Rect old_box = box_rect(banner_box_);
-    for (int y = old_box.y; y < old_box.y + old_box.height; ++y) {
-        std::memcpy(picture_.data() + offset(old_box.x, y), pixels_.data() + offset(old_box.x, y),
-                    static_cast<std::size_t>(old_box.width));
-    }
-    const bool pointer_changed = compose_pointer(shape, pointer_visible, pointer);
-    const bool banner_changed = banner_ != composed_banner_;
-    banner_box_ = hosts::compose_banner(picture_, banner_);
-    composed_banner_ = banner_;
+    // What lies over the screen comes off, and goes on again: the banner and the note, and the
+    // pointer over them, so that the player sees where it points.
+    const Rect old_square = pointer_square_;
+    uncover(old_square);
+    uncover(box_rect(banner_.box));
+    uncover(box_rect(note_.box));
+    compose_overlay(banner_, change.areas);
+    compose_overlay(note_, change.areas);
+    const bool pointer_changed =
+        compose_pointer(shape, pointer_visible || followed_, followed_.value_or(pointer));
     palette_ = palette;
     taken_ = true;
     if (change.everything) {
         change.areas.clear();
         return change;
     }
-    const bool under_banner = banner_.shown() && (pointer_changed || !change.areas.empty());
     if (pointer_changed) {
-        for (const Rect& square : {old_square, pointer_square_}) {
-            change.areas.push_back(square);
-        }
-    }
-    if (banner_changed || under_banner) {
-        change.areas.push_back(old_box);
-        change.areas.push_back(box_rect(banner_box_));
+        change.areas.push_back(old_square);
+        change.areas.push_back(pointer_square_);
     }
     std::erase_if(change.areas,
                   [](const Rect& area) { return area.width <= 0 || area.height <= 0; });
     return change;
+}
+
+void ShownScreen::uncover(const Rect& area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        std::memcpy(picture_.data() + offset(area.x, y), pixels_.data() + offset(area.x, y),
+                    static_cast<std::size_t>(area.width));
+    }
+}
+
+void ShownScreen::compose_overlay(Overlay& overlay, std::vector<Rect>& changed) {
+    const Rect old_box = box_rect(overlay.box);
+    overlay.box = hosts::compose_banner(picture_, overlay.wanted);
+    if (overlay.wanted != overlay.composed) {
+        overlay.composed = overlay.wanted;
+        changed.push_back(old_box);
+        changed.push_back(box_rect(overlay.box));
+    }
 }
 
 std::vector<Rect> ShownScreen::take_changed_rows(const platform::Framebuffer& pixels, bool all) {
@@ -143,11 +153,6 @@ bool ShownScreen::compose_pointer(const platform::PointerShape& shape, bool poin
                                   platform::PointerPosition pointer) {
     const bool changed = pointer_visible != pointer_visible_ ||
                          (pointer_visible && (shape != shape_ || pointer != pointer_));
-    const Rect& old = pointer_square_;
-    for (int y = old.y; y < old.y + old.height; ++y) {
-        std::memcpy(picture_.data() + offset(old.x, y), pixels_.data() + offset(old.x, y),
-                    static_cast<std::size_t>(old.width));
-    }
     pointer_square_ = {};
     if (pointer_visible) {
         platform::compose_pointer(picture_, shape, pointer);

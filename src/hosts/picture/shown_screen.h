@@ -1,8 +1,9 @@
 #pragma once
-// The screen as the window shows it: the colour numbers with the pointer composed over them, as
-// the screenshots compose it, and a banner over both when there is one; and which areas of it
-// each newer screen changed.
+// The screen as the player sees it in the window and the page: the colour numbers with the
+// host's banner and note over them when there are any, and the pointer composed over all, as the
+// screenshots compose it; and which areas of it each newer screen changed.
 
+#include <optional>
 #include <vector>
 
 #include "hosts/common/banner.h"
@@ -22,22 +23,40 @@ struct ScreenChange {
 
 class ShownScreen {
   public:
-    // Takes the newest screen, with the pointer composed over it when `pointer_visible`.
+    // Takes the newest screen, with the machine's pointer composed over it when `pointer_visible`
+    // (or the followed one in its place).
     ScreenChange update(const platform::Framebuffer& pixels, const platform::Palette& palette,
                         const platform::PointerShape& shape, bool pointer_visible,
                         platform::PointerPosition pointer);
 
-    // The banner that the next update composes over the picture; one without lines: none.
-    void set_banner(const hosts::Banner& banner) { banner_ = banner; }
+    // The banner and the note that the next update composes over the picture; one without
+    // lines: none.
+    void set_banner(const hosts::Banner& banner) { banner_.wanted = banner; }
+    void set_note(const hosts::Banner& note) { note_.wanted = note; }
+    // While there is one, the next updates compose the pointer at `at` in the machine's shape,
+    // shown or not, in place of the machine's own; nothing: the machine's pointer as it is.
+    void follow_pointer(std::optional<platform::PointerPosition> at) { followed_ = at; }
 
     // The colour numbers as the player sees them.
     const platform::Framebuffer& picture() const { return picture_; }
     const platform::Palette& palette() const { return palette_; }
 
   private:
+    // A banner or the note over the picture.
+    struct Overlay {
+        hosts::Banner wanted;    // to be shown
+        hosts::Banner composed;  // over the picture now
+        hosts::BannerBox box;    // where it lies
+    };
+
     // Copies the rows of `pixels` that differ from `pixels_`; gives the changed areas.
     std::vector<Rect> take_changed_rows(const platform::Framebuffer& pixels, bool all);
-    // Puts the pointer over the picture anew; gives whether its looks or its place changed.
+    // The picture in `area` as the screen is there, without anything over it.
+    void uncover(const Rect& area);
+    // Puts the wanted overlay over the picture, adding where it lay and lies to `changed` when
+    // it changed.
+    void compose_overlay(Overlay& overlay, std::vector<Rect>& changed);
+    // Puts the pointer over the picture; gives whether its looks or its place changed.
     bool compose_pointer(const platform::PointerShape& shape, bool pointer_visible,
                          platform::PointerPosition pointer);
 
@@ -48,10 +67,10 @@ class ShownScreen {
     platform::PointerShape shape_{};
     bool pointer_visible_ = false;
     platform::PointerPosition pointer_{};
-    Rect pointer_square_{};          // where the pointer covers the picture, clipped to the screen
-    hosts::Banner banner_;           // to be shown
-    hosts::Banner composed_banner_;  // over the picture now
-    hosts::BannerBox banner_box_{};  // where it lies
+    Rect pointer_square_{};  // where the pointer covers the picture, clipped to the screen
+    std::optional<platform::PointerPosition> followed_;
+    Overlay banner_;
+    Overlay note_;
 };
 
 }  // namespace plim::picture

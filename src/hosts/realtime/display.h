@@ -1,6 +1,8 @@
 #pragma once
-// What a real-time host shows of the machine: its screen with the pointer composed over it, and
-// the host's banner over that.
+// What a real-time host shows of the machine: its screen with the host's banner and note over it,
+// and the pointer composed over all.
+
+#include <optional>
 
 #include "hosts/common/banner.h"
 #include "platform/machine.h"
@@ -22,6 +24,12 @@ class Display {
     virtual bool present(const platform::Machine& machine) = 0;
     // The banner that the next presents compose over the picture; one without lines: none.
     virtual void show_banner(const hosts::Banner& banner) = 0;
+    // The same for the note, which lies apart from the banner.
+    virtual void show_note(const hosts::Banner& note) = 0;
+    // While there is one (a banner is up): the next presents compose the pointer at the player's
+    // position `at`, in the machine's pointer shape, shown by the machine or not, in place of the
+    // machine's own; nothing: the machine's pointer as the machine has it.
+    virtual void follow_pointer(std::optional<platform::PointerPosition> at) = 0;
 };
 
 }  // namespace plim::realtime

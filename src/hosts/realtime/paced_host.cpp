@@ -1,27 +1,14 @@
 #include "hosts/realtime/paced_host.h"
 
 #include <algorithm>
-#include <string_view>
+
+#include "hosts/realtime/host_keys.h"
 
 namespace plim::realtime {
 
 using platform::kForever;
 using platform::Nanoseconds;
 using platform::Wake;
-
-namespace {
-
-// The host's own keys, by the names the keyboard gives them.
-constexpr std::string_view kPauseKey = "escape";
-constexpr std::string_view kSoundKey = "m";
-constexpr std::string_view kQuitKey = "q";
-constexpr std::string_view kPlayAgainKey = "enter";
-
-bool is_key(const platform::Key& key, std::string_view name) {
-    return key.kind == platform::KeyKind::Ordinary && key.name == name;
-}
-
-}  // namespace
 
 PacedHost::PacedHost(Surroundings surroundings, PacedInput input, hosts::RunLog& log,
                      std::ostream& out, std::ostream& err, PacingLimits limits)
@@ -33,7 +20,10 @@ PacedHost::PacedHost(Surroundings surroundings, PacedInput input, hosts::RunLog&
       log_(log),
       out_(out),
       err_(err),
-      limits_(limits) {}
+      limits_(limits),
+      frames_(display_),
+      note_(sound_, display_),
+      standstill_(surroundings, frames_, note_) {}
 
 void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake wake) {
     keep_tones(log_.take_tones(machine));
@@ -57,7 +47,7 @@ void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake
             continue;
         }
         log_.hand_over(machine, *input);
-        if (std::holds_alternative<platform::Key>(*input) && wake == Wake::OnKeyboard) {
+        if (std::holds_alternative<platform::Key>(*input) && platform::stops_on_key(wake)) {
             return;
         }
     }
@@ -85,6 +75,9 @@ bool PacedHost::start(Nanoseconds wall) {
 bool PacedHost::hand_over_arrived(platform::Machine& machine, Nanoseconds reached,
                                   Nanoseconds target, Wake wake) {
     const Nanoseconds now = machine.timer.now();
+    if (inbox_.pointer) {
+        player_pointer_ = inbox_.pointer;
+    }
     if (inbox_.quit_exit_code) {
         // The program ends when the quit came, as far as this wait goes.
         machine.timer.advance_to(std::clamp(reached, now, std::max(now, target)));
@@ -110,7 +103,7 @@ bool PacedHost::hand_over_arrived(platform::Machine& machine, Nanoseconds reache
         const platform::Key key = inbox_.keys.front();
         inbox_.keys.pop_front();
         log_.hand_over(machine, key);
-        if (wake == Wake::OnKeyboard) {
+        if (platform::stops_on_key(wake)) {
             return true;  // one key a call, as a replay hands them over
         }
     }
@@ -126,16 +119,8 @@ Nanoseconds PacedHost::world_work(const platform::Machine& machine, Nanoseconds 
     }
     Nanoseconds frame_wake = kForever;
     if (display_.shown() && (picture_changed_ || display_.needs_repaint())) {
-        if (wall >= next_frame_) {
-            if (display_.present(machine)) {
-                // A little less than a period, so that a present that waits for the display's
-                // refresh does not miss the next one.
-                next_frame_ = wall + display_.frame_period() * 9 / 10;
-            }
-            picture_changed_ = false;
-        } else {
-            frame_wake = next_frame_;
-        }
+        frame_wake = frames_.present(machine, wall);
+        picture_changed_ = frame_wake != kForever;
     }
     const bool long_wait = next_wake - wall >= limits_.flush_interval;
     if (log_.unflushed() && (long_wait || wall - last_flush_ >= limits_.flush_interval)) {
@@ -160,11 +145,14 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
             }
             continue;
         }
-        if (take_host_input()) {
+        if (take_host_input(wall, wake)) {
             if (!freeze(machine)) {
                 return false;
             }
             continue;
+        }
+        if (note_.expire(wall)) {
+            picture_changed_ = true;
         }
         if (target != kForever && wall - *origin_ - target > limits_.stall) {
             origin_ = wall - target;  // the program goes on from where it was
@@ -191,19 +179,23 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
         const Nanoseconds resume =
             target == kForever ? kForever : *origin_ + target - limits_.resume_ahead;
         const Nanoseconds frame_wake = world_work(machine, wall, resume);
-        events_.wait_until(std::min(resume, frame_wake), inbox_);
+        events_.wait_until(std::min({resume, frame_wake, note_.deadline()}), inbox_);
     }
 }
 
-bool PacedHost::take_host_input() {
+bool PacedHost::take_host_input(Nanoseconds wall, Wake wake) {
+    // Where the program waits for a key, Escape is the player's answer like any other key, once
+    // the player's keys count.
+    const bool escape_pauses = wake != Wake::ForKey || !input_.schedule.script_over();
     bool freeze_now = false;
     std::erase_if(inbox_.keys, [&](const platform::Key& key) {
-        if (is_key(key, kPauseKey)) {
+        if (escape_pauses && is_key(key, kPauseKey)) {
             freeze_now = true;
             return true;
         }
         if (is_key(key, kSoundKey)) {
-            sound_.set_sound_on(!sound_.sound_on());
+            note_.toggle(wall);
+            picture_changed_ = true;
             return true;
         }
         return false;
@@ -221,7 +213,8 @@ bool PacedHost::freeze(platform::Machine& machine) {
         log_.flush();
         last_flush_ = frozen_at;
     }
-    if (const auto quit = stand_still(machine, Standstill::Frozen, {})) {
+    if (const auto quit = standstill_.hold(machine, Standstill::State::Frozen, {},
+                                           players_pointer(machine), inbox_)) {
         machine.quit_request = *quit;
         return false;
     }
@@ -239,62 +232,12 @@ std::optional<int> PacedHost::wait_after_end(const platform::Machine& machine,
     if (log_.unflushed()) {
         log_.flush();
     }
-    return stand_still(machine, Standstill::Ended, banner);
+    return standstill_.hold(machine, Standstill::State::Ended, banner, players_pointer(machine),
+                            inbox_);
 }
 
-std::optional<int> PacedHost::stand_still(const platform::Machine& machine, Standstill state,
-                                          const hosts::Banner& end_banner) {
-    const auto banner = [&] {
-        return state == Standstill::Frozen ? hosts::pause_banner(sound_.sound_on()) : end_banner;
-    };
-    display_.show_banner(banner());
-    bool to_show = true;
-    inbox_.keys.clear();
-    inbox_.clicked = false;
-    for (;;) {
-        // A quit may have come with the request to stand still, in the same wait.
-        if (inbox_.quit_exit_code) {
-            return inbox_.quit_exit_code;
-        }
-        Nanoseconds wake = kForever;
-        if (display_.shown() && (to_show || display_.needs_repaint())) {
-            const Nanoseconds wall = clock_.now();
-            if (wall >= next_frame_) {
-                if (display_.present(machine)) {
-                    next_frame_ = wall + display_.frame_period() * 9 / 10;
-                }
-                to_show = false;
-            } else {
-                wake = next_frame_;  // the banner once the frame period allows
-            }
-        }
-        events_.wait_until(wake, inbox_);
-        bool go_on = inbox_.clicked;
-        std::optional<int> quit;
-        for (const platform::Key& key : inbox_.keys) {
-            if (is_key(key, kSoundKey)) {
-                sound_.set_sound_on(!sound_.sound_on());
-                display_.show_banner(banner());
-                to_show = true;
-            } else if (is_key(key, kQuitKey) ||
-                       (state == Standstill::Ended && is_key(key, kPauseKey))) {
-                quit = 0;
-            } else if (key.kind == platform::KeyKind::Ordinary) {
-                // Frozen, any key plays on; after the end, Enter plays again.
-                go_on = go_on || state == Standstill::Frozen || is_key(key, kPlayAgainKey);
-            }
-        }
-        inbox_.keys.clear();
-        inbox_.clicked = false;
-        inbox_.went_away = false;
-        if (quit) {
-            return quit;
-        }
-        if (go_on) {
-            display_.show_banner({});
-            return std::nullopt;
-        }
-    }
+platform::PointerPosition PacedHost::players_pointer(const platform::Machine& machine) const {
+    return player_pointer_.value_or(machine.mouse.position());
 }
 
 void PacedHost::keep_tones(const std::vector<platform::SpeakerChange>& changes) {

@@ -6,13 +6,13 @@
 // comes. The input that came is handed to the machine at a request boundary and written down, so
 // the run can be played back exactly. After a stall the clock's origin moves on instead of racing
 // through the missed time. Escape (and, unless told otherwise, the picture hidden or losing the
-// keyboard focus) freezes the whole machine: its time stands still, its sound holds, a banner
-// says what the keys do, and the host sleeps in one wait without a time limit until the player
-// plays on; the clock's origin then moves on by the frozen time. M turns the sound off and on.
-// Escape and M are the host's keys and never reach the machine. After the program's own end the
-// host can keep its last screen with a banner until the player chooses to play again or quit.
-// The host knows nothing of any toolkit: the wall clock, the event wait, the display and the
-// sound are interfaces.
+// keyboard focus) freezes the whole machine (see Standstill) until the player plays on; the
+// clock's origin then moves on by the frozen time. Where the program waits for a key, Escape is
+// an answer like any other key; elsewhere it is the host's, as M is, which turns the sound off
+// and on with a note that says so (see SoundNote). After the program's own end the host can keep
+// its last screen with a banner until the player chooses to play again or quit. The host knows
+// nothing of any toolkit: the wall clock, the event wait, the display and the sound are
+// interfaces.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +21,9 @@
 
 #include "hosts/common/input_schedule.h"
 #include "hosts/common/run_log.h"
+#include "hosts/realtime/frame_pace.h"
+#include "hosts/realtime/sound_note.h"
+#include "hosts/realtime/standstill.h"
 #include "hosts/realtime/surroundings.h"
 #include "platform/host.h"
 
@@ -82,16 +85,15 @@ class PacedHost final : public platform::Host {
     // input meanwhile. False when the call must end now: a quit, or a key while waiting for one.
     bool keep_pace(platform::Machine& machine, platform::Nanoseconds target, platform::Wake wake);
     bool start(platform::Nanoseconds wall);
-    // Takes the host's own keys out of the inbox (M at once); true when the machine must freeze.
-    bool take_host_input();
+    // Takes the host's own keys out of the inbox at `wall` (M at once) in a wait of kind `wake`;
+    // true when the machine must freeze.
+    bool take_host_input(platform::Nanoseconds wall, platform::Wake wake);
     // Holds the machine frozen until the player plays on; false when the call must end now (a
     // quit, whose exit code the machine then has).
     bool freeze(platform::Machine& machine);
-    // Shows the banner of `state` and sleeps until the player chooses: nothing to go on, else
-    // the exit code of a quit.
-    enum class Standstill { Frozen, Ended };
-    std::optional<int> stand_still(const platform::Machine& machine, Standstill state,
-                                   const hosts::Banner& end_banner);
+    // Where the player's pointer is, as far as the host knows: where it last came, else the
+    // machine's.
+    platform::PointerPosition players_pointer(const platform::Machine& machine) const;
     // Keeps the speaker's changes for the sound, which takes them with the world's work.
     void keep_tones(const std::vector<platform::SpeakerChange>& changes);
     // Hands the player's input to the machine at a time after `now` and no later than `target`,
@@ -116,11 +118,14 @@ class PacedHost final : public platform::Host {
     std::optional<platform::Nanoseconds> origin_;
     std::optional<platform::Nanoseconds> first_look_;
     Inbox inbox_;
+    std::optional<platform::PointerPosition> player_pointer_;  // the newest that came
     int requests_until_look_ = 0;
     std::vector<platform::SpeakerChange> tones_;
     // Whether the machine may show something that the display has not shown yet.
     bool picture_changed_ = true;
-    platform::Nanoseconds next_frame_ = 0;
+    FramePace frames_;
+    SoundNote note_;
+    Standstill standstill_;
     platform::Nanoseconds last_world_work_ = 0;
     platform::Nanoseconds last_flush_ = 0;
     int score_ = 0;

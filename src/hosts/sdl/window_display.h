@@ -18,6 +18,10 @@ class WindowDisplay final : public realtime::Display {
     platform::Nanoseconds frame_period() const override { return frame_period_; }
     bool present(const platform::Machine& machine) override;
     void show_banner(const hosts::Banner& banner) override { window_.show_banner(banner); }
+    void show_note(const hosts::Banner& note) override { window_.show_note(note); }
+    void follow_pointer(std::optional<platform::PointerPosition> at) override {
+        window_.follow_pointer(at);
+    }
 
     // The window moved to another display, whose refresh may differ.
     void display_changed();
