@@ -1,6 +1,8 @@
 #pragma once
 // What a real-time host shows of the machine: its screen with the pointer composed over it, and
-// the host's banner over that.
+// the host's banner over that; and a title beside the picture (the window's, the page's tab).
+
+#include <string_view>
 
 #include "hosts/common/banner.h"
 #include "platform/machine.h"
@@ -22,6 +24,7 @@ class Display {
     virtual bool present(const platform::Machine& machine) = 0;
     // The banner that the next presents compose over the picture; one without lines: none.
     virtual void show_banner(const hosts::Banner& banner) = 0;
+    virtual void show_title(std::string_view title) = 0;
 };
 
 }  // namespace plim::realtime

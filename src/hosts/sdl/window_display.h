@@ -18,6 +18,7 @@ class WindowDisplay final : public realtime::Display {
     platform::Nanoseconds frame_period() const override { return frame_period_; }
     bool present(const platform::Machine& machine) override;
     void show_banner(const hosts::Banner& banner) override { window_.show_banner(banner); }
+    void show_title(std::string_view title) override;
 
     // The window moved to another display, whose refresh may differ.
     void display_changed();

@@ -61,4 +61,8 @@ void PageDisplay::show_banner(const hosts::Banner& banner) {
     banner_changed_ = true;
 }
 
+void PageDisplay::show_title(std::string_view title) {
+    plim_page_title(title.data(), static_cast<int>(title.size()));
+}
+
 }  // namespace plim::web

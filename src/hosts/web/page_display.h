@@ -19,6 +19,7 @@ class PageDisplay final : public realtime::Display {
     platform::Nanoseconds frame_period() const override { return 0; }
     bool present(const platform::Machine& machine) override;
     void show_banner(const hosts::Banner& banner) override;
+    void show_title(std::string_view title) override;
 
   private:
     void draw(const platform::Framebuffer& picture, picture::Rect area);
