@@ -24,7 +24,7 @@ int Session::run() {
         if (settings_.game_starts) {
             settings_.game_starts();
         }
-        // The banner of the game before, if a quit after it left one, goes with the new game.
+        // A banner that a quit after the game before left up goes away with the new game.
         surroundings_.display.show_banner({});
         const std::unique_ptr<Game> game = games_.make(with_script);
         PacedHost host(surroundings_, game->take_input(), log_, out_, err_, settings_.limits);
