@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sstream>
 #include <tuple>
 #include <variant>
 
 #include "app/directory_disk.h"
+#include "fake_world.h"
 #include "game/driver.h"
 #include "game_fixture.h"
 #include "hosts/common/script.h"
@@ -24,180 +24,19 @@
 namespace plim::realtime {
 namespace {
 
-using platform::kForever;
 using platform::Nanoseconds;
+using testing::Click;
+using testing::FakeWorld;
+using testing::Frame;
+using testing::GoAway;
+using testing::Happening;
+using testing::Hide;
+using testing::kMs;
+using testing::kSecond;
+using testing::Quit;
+using testing::Stall;
 
-constexpr Nanoseconds kMs = 1'000'000;
-constexpr Nanoseconds kSecond = platform::kNanosecondsPerSecond;
 constexpr std::int64_t kClock = 10 * 3600 * 100;  // 10:00:00.00
-
-struct Quit {
-    int exit_code = 0;
-};
-struct Stall {
-    Nanoseconds length = 0;  // the wall clock jumps on by this much
-};
-struct Hide {
-    bool hidden = true;
-};
-struct Click {};
-struct GoAway {};  // hidden or the keyboard focus lost, as far as the freeze goes
-// What a present showed.
-struct Frame {
-    Nanoseconds at = 0;  // wall time since the start
-    hosts::Banner banner;
-    hosts::Banner note;
-    std::optional<platform::PointerPosition> followed;  // composed in place of the machine's
-    platform::PointerPosition machine_pointer;
-};
-
-// Something that happens in the world at a wall time (since the start).
-struct Happening {
-    Nanoseconds at = 0;
-    std::variant<platform::PointerPosition, platform::Key, Quit, Stall, Hide, Click, GoAway> what;
-};
-
-// The wall clock, the event wait, the display and the sound of a real-time host, in one fake whose
-// time moves only when the host waits.
-class FakeWorld final : public WallClock, public EventWait, public Display, public Sound {
-  public:
-    static constexpr Nanoseconds kEpoch = 1000 * kSecond;
-
-    explicit FakeWorld(std::vector<Happening> happenings, Nanoseconds sound_starts = 0)
-        : happenings_(happenings.begin(), happenings.end()), sound_starts_(sound_starts) {
-        Inbox before_the_start;
-        deliver(before_the_start);
-    }
-
-    Nanoseconds now() const override { return wall_; }
-    Nanoseconds since_start() const { return wall_ - kEpoch; }
-
-    void wait_until(Nanoseconds until, Inbox& inbox) override {
-        ++waits;
-        if (sound_held) {
-            (until == kForever ? held_forever_waits : held_timed_waits) += 1;
-        }
-        if (deliver(inbox) || until <= wall_) {
-            return;
-        }
-        Nanoseconds next = happenings_.empty() ? kForever : kEpoch + happenings_.front().at;
-        if (since_start() < sound_starts_) {
-            next = std::min(next, kEpoch + sound_starts_);  // the audio thread's wake-up
-        }
-        if (until == kForever && next == kForever) {
-            ADD_FAILURE() << "the host waits for ever at " << since_start();
-            inbox.quit_exit_code = 99;
-            return;
-        }
-        wall_ = std::min(until, next);
-        deliver(inbox);
-    }
-
-    std::optional<Nanoseconds> start_moment() override {
-        if (since_start() < sound_starts_) {
-            return std::nullopt;
-        }
-        return kEpoch + sound_starts_;
-    }
-    bool shown() const override { return !hidden_; }
-    bool needs_repaint() const override { return false; }
-    Nanoseconds frame_period() const override { return 16'666'667; }
-    bool present(const platform::Machine& machine) override {
-        if (hidden_) {
-            ADD_FAILURE() << "a frame presented while hidden";
-        }
-        const Frame frame{since_start(), banner, note, followed, machine.mouse.position()};
-        if (machine.vga.framebuffer() == shown_ && !frames.empty() &&
-            std::tie(frame.banner, frame.note, frame.followed, frame.machine_pointer) ==
-                std::tie(frames.back().banner, frames.back().note, frames.back().followed,
-                         frames.back().machine_pointer)) {
-            return false;
-        }
-        if (presents > 0 && wall_ - last_present_ < frame_period() * 9 / 10) {
-            ADD_FAILURE() << "two frames within a frame period at " << since_start();
-        }
-        if (banner.shown() && banner != shown_banner) {
-            presented_banners.push_back(banner);
-        }
-        shown_banner = banner;
-        frames.push_back(frame);
-        shown_ = machine.vga.framebuffer();
-        last_present_ = wall_;
-        ++presents;
-        return true;
-    }
-    void play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) override {
-        for (const auto& change : changes) {
-            // A tone reaches the front before the wall clock reaches its start.
-            EXPECT_LE(wall_, origin + change.start) << "tone of " << change.frequency_hz << " Hz";
-            ++tones;
-        }
-    }
-    void show_banner(const hosts::Banner& shown) override { banner = shown; }
-    void show_note(const hosts::Banner& shown) override { note = shown; }
-    void follow_pointer(std::optional<platform::PointerPosition> at) override { followed = at; }
-    bool sound_on() const override { return sound_on_; }
-    void set_sound_on(bool on) override { sound_on_ = on; }
-    void hold_sound() override {
-        EXPECT_FALSE(sound_held);
-        sound_held = true;
-        ++holds;
-    }
-    void resume_sound(Nanoseconds frozen) override {
-        EXPECT_TRUE(sound_held);
-        sound_held = false;
-        frozen_in_all += frozen;
-    }
-
-    int waits = 0;
-    int presents = 0;
-    int tones = 0;
-    hosts::Banner banner;                               // to be shown
-    hosts::Banner shown_banner;                         // shown by the last present
-    std::vector<hosts::Banner> presented_banners;       // each once as long as it stayed
-    hosts::Banner note;                                 // to be shown
-    std::optional<platform::PointerPosition> followed;  // to be shown
-    std::vector<Frame> frames;                          // every present that drew
-    bool sound_held = false;
-    int holds = 0;
-    Nanoseconds frozen_in_all = 0;
-    int held_forever_waits = 0;
-    int held_timed_waits = 0;
-
-  private:
-    bool deliver(Inbox& inbox) {
-        bool any = false;
-        while (!happenings_.empty() && kEpoch + happenings_.front().at <= wall_) {
-            const auto what = happenings_.front().what;
-            happenings_.pop_front();
-            any = true;
-            if (const auto* position = std::get_if<platform::PointerPosition>(&what)) {
-                inbox.pointer = *position;
-            } else if (const auto* key = std::get_if<platform::Key>(&what)) {
-                inbox.keys.push_back(*key);
-            } else if (const auto* quit = std::get_if<Quit>(&what)) {
-                inbox.quit_exit_code = quit->exit_code;
-            } else if (const auto* stall = std::get_if<Stall>(&what)) {
-                wall_ += stall->length;
-            } else if (const auto* hide = std::get_if<Hide>(&what)) {
-                hidden_ = hide->hidden;
-            } else if (std::holds_alternative<Click>(what)) {
-                inbox.clicked = true;
-            } else {
-                inbox.went_away = true;
-            }
-        }
-        return any;
-    }
-
-    Nanoseconds wall_ = kEpoch;
-    std::deque<Happening> happenings_;
-    Nanoseconds sound_starts_;
-    bool hidden_ = false;
-    bool sound_on_ = true;
-    Nanoseconds last_present_ = 0;
-    platform::Framebuffer shown_{};
-};
 
 platform::MachineSetup game_machine(std::map<std::string, std::string> environment = {}) {
     platform::MachineSetup setup;
@@ -224,7 +63,8 @@ PacedRun run_paced(FakeWorld& world, std::map<std::string, std::string> environm
     hosts::RunLog log(&trace, &recording);
     std::ostringstream out;
     std::ostringstream err;
-    PacedHost host({world, world, world, world}, {}, log, out, err, limits);
+    FramePace frames(world);
+    PacedHost host({world, world, world, world}, frames, {}, log, out, err, limits);
     PacedRun run{.exit_code = 0,
                  .trace = {},
                  .recording = {},

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/exit_codes.h"
+#include "app/game_recipe.h"
 #include "app/playing_field.h"
 #include "app/run_setup.h"
 #include "game/driver.h"
@@ -18,7 +19,7 @@ int run_headless(const Options& options) {
         return kUsageExit;
     }
     platform::Machine machine(
-        machine_setup(options, start_clock(options, files->script, options.clock_hundredths)));
+        machine_setup(options, start_clock(files->script, std::nullopt, options.clock_hundredths)));
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
                                 files->record_stream());
     hosts::Autoplayer autoplayer(options.autoplay_seed, game_playing_field());

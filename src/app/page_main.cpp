@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "app/exit_codes.h"
-#include "app/playing_field.h"
-#include "game/driver.h"
-#include "hosts/common/autoplayer.h"
+#include "app/game_recipe.h"
 #include "hosts/common/run_log.h"
 #include "hosts/common/script.h"
 #include "hosts/web/line_stream.h"
@@ -21,17 +19,16 @@
 #include "hosts/web/page_disk.h"
 #include "hosts/web/page_host.h"
 #include "hosts/web/page_parameters.h"
-#include "services/services.h"
 
 namespace {
 
 using namespace plim;
 
 // The recording the page fetched, if any, or the reason it cannot be played.
-std::variant<hosts::Script, std::string> page_script() {
+std::variant<std::optional<hosts::Script>, std::string> page_script() {
     const int size = plim_page_script_size();
     if (size < 0) {
-        return hosts::Script{};
+        return std::nullopt;
     }
     std::string text(static_cast<std::size_t>(size), '\0');
     plim_page_script_copy(text.data());
@@ -39,38 +36,7 @@ std::variant<hosts::Script, std::string> page_script() {
     if (const auto* error = std::get_if<hosts::ScriptError>(&parsed)) {
         return "script: " + error->message();
     }
-    return std::get<hosts::Script>(std::move(parsed));
-}
-
-std::int64_t start_clock(const web::PageParameters& parameters, const hosts::Script& script) {
-    if (script.clock_hundredths) {
-        return *script.clock_hundredths;
-    }
-    if (parameters.clock_hundredths) {
-        return *parameters.clock_hundredths;
-    }
-    return static_cast<std::int64_t>(plim_page_time_of_day());
-}
-
-web::AfterGame play_one_game(const web::PageParameters& parameters, const hosts::Script& script) {
-    platform::MachineSetup setup;
-    setup.disk = std::make_shared<web::PageDisk>();
-    setup.time_of_day_hundredths = start_clock(parameters, script);
-    platform::Machine machine(std::move(setup));
-    hosts::Autoplayer autoplayer(parameters.autoplay_seed.value_or(0), app::game_playing_field());
-    realtime::PacedInput input{
-        .schedule =
-            hosts::InputSchedule(script.inputs, parameters.autoplay_seed ? &autoplayer : nullptr),
-        .player_moves_pointer = !parameters.autoplay_seed,
-    };
-    web::LineStream trace(
-        [](std::string_view line) { plim_page_trace(line.data(), static_cast<int>(line.size())); });
-    hosts::RunLog log(&trace, nullptr);
-    plim_page_game_started();
-    return web::run_in_page(machine, std::move(input), log,
-                            [](platform::Machine& m, platform::Host& host) {
-                                return services::run_program(m, host, game::run_game);
-                            });
+    return std::optional(std::get<hosts::Script>(std::move(parsed)));
 }
 
 int fail(const std::string& message) {
@@ -91,13 +57,22 @@ int main(int argc, char** argv) {
         return fail(*error);
     }
     const auto& given = std::get<web::PageParameters>(parameters);
-    const auto& recording = std::get<hosts::Script>(script);
-    if (recording.clock_hundredths && given.clock_hundredths) {
+    auto& recording = std::get<std::optional<hosts::Script>>(script);
+    if (recording && recording->clock_hundredths && given.clock_hundredths) {
         return fail("the recording starts with its own clock line; leave out clock=");
     }
-    for (;;) {
-        if (play_one_game(given, recording) == web::AfterGame::Quit) {
-            plim_page_await_next_game();
-        }
-    }
+    platform::MachineSetup setup;
+    setup.disk = std::make_shared<web::PageDisk>();
+    const app::GameRecipe recipe({
+        .setup = std::move(setup),
+        .clock_hundredths = given.clock_hundredths,
+        .time_of_day = [] { return static_cast<std::int64_t>(plim_page_time_of_day()); },
+        .script = std::move(recording),
+        .autoplay_seed = given.autoplay_seed,
+        .requests_per_second = services::kDefaultRequestsPerSecond,
+    });
+    web::LineStream trace(
+        [](std::string_view line) { plim_page_trace(line.data(), static_cast<int>(line.size())); });
+    hosts::RunLog log(&trace, nullptr);
+    web::run_in_page(recipe, log);
 }

@@ -61,14 +61,6 @@ std::optional<RunFiles> open_run_files(const Options& options) {
     return files;
 }
 
-std::int64_t start_clock(const Options& options, const hosts::Script& script,
-                         std::int64_t otherwise) {
-    if (script.clock_hundredths) {
-        return *script.clock_hundredths;
-    }
-    return options.clock_given ? options.clock_hundredths : otherwise;
-}
-
 platform::MachineSetup machine_setup(const Options& options, std::int64_t time_of_day_hundredths) {
     platform::MachineSetup setup;
     setup.disk =

@@ -25,10 +25,6 @@ struct RunFiles {
 // line meets a --clock.
 std::optional<RunFiles> open_run_files(const Options& options);
 
-// The time of day at the start: the script's clock line, else --clock, else `otherwise`.
-std::int64_t start_clock(const Options& options, const hosts::Script& script,
-                         std::int64_t otherwise);
-
 // The data directory as the machine's disk, the environment's COMSPEC, the clock at the start.
 platform::MachineSetup machine_setup(const Options& options, std::int64_t time_of_day_hundredths);
 

@@ -8,13 +8,11 @@
 
 #include "app/best_score_file.h"
 #include "app/exit_codes.h"
-#include "app/playing_field.h"
+#include "app/game_recipe.h"
 #include "app/run_setup.h"
-#include "game/driver.h"
-#include "hosts/common/autoplayer.h"
 #include "hosts/common/run_log.h"
+#include "hosts/realtime/score_store.h"
 #include "hosts/sdl/window_host.h"
-#include "services/services.h"
 
 namespace plim::app {
 namespace {
@@ -43,6 +41,28 @@ sdl::Settings window_settings(const Options& options) {
     return settings;
 }
 
+// The window's best score, in the player's state directory; none is kept where the environment
+// names no such directory.
+class WindowScoreStore final : public realtime::ScoreStore {
+  public:
+    WindowScoreStore() {
+        if (const auto path = BestScoreFile::default_path()) {
+            file_.emplace(*path, std::cerr);
+        }
+    }
+    std::optional<int> best() const override {
+        return file_ && file_->best() > 0 ? std::optional<int>(file_->best()) : std::nullopt;
+    }
+    void offer(int score) override {
+        if (file_) {
+            file_->offer(score);
+        }
+    }
+
+  private:
+    std::optional<BestScoreFile> file_;
+};
+
 }  // namespace
 
 int run_window(const Options& options) {
@@ -51,57 +71,25 @@ int run_window(const Options& options) {
         return kUsageExit;
     }
     hosts::RunLog log(files->trace_stream(), files->record_stream());
-    std::optional<BestScoreFile> best_file;
-    if (const auto path = BestScoreFile::default_path()) {
-        best_file.emplace(*path, std::cerr);
-    }
-    std::optional<hosts::Autoplayer> autoplayer;
-    const auto requests_per_second = options.requests_per_second;
-    const sdl::WindowSession session{
-        .make_game =
-            [&](int number) {
-                // The first game as the command line asks; each one played again with the
-                // player's own input, from the local time of day as at the start.
-                hosts::Script script = number == 0 ? std::move(files->script) : hosts::Script{};
-                platform::Machine machine(machine_setup(
-                    options, start_clock(options, script, local_time_of_day_hundredths())));
-                if (options.autoplay) {
-                    autoplayer.emplace(options.autoplay_seed, game_playing_field());
-                }
-                realtime::PacedInput input{
-                    .schedule = hosts::InputSchedule(std::move(script.inputs),
-                                                     autoplayer ? &*autoplayer : nullptr),
-                    .player_moves_pointer = !options.autoplay,
-                };
-                return sdl::WindowGame{std::move(machine), std::move(input)};
-            },
-        .program =
-            [&](platform::Machine& machine, platform::Host& host) {
-                const services::ProgramEnd end = services::run_program_to_end(
-                    machine, host, game::run_game, requests_per_second);
-                return sdl::ProgramRun{end.exit_code, end.own_end};
-            },
+    WindowScoreStore scores;
+    const GameRecipe recipe(RecipeSettings{
+        .setup = machine_setup(options, platform::kNoonHundredths),
+        .clock_hundredths =
+            options.clock_given ? std::optional(options.clock_hundredths) : std::nullopt,
+        .time_of_day = local_time_of_day_hundredths,
+        .script = options.script ? std::optional(std::move(files->script)) : std::nullopt,
+        .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
+        .requests_per_second = options.requests_per_second,
+    });
+    const realtime::SessionSettings session{
         // A recording holds one run of the program.
         .play_again = !options.once && !options.record,
-        .auto_pause = options.auto_pause,
-        .best_score = [&]() -> std::optional<int> {
-            if (!best_file || best_file->best() == 0) {
-                return std::nullopt;
-            }
-            return best_file->best();
-        },
-        .game_ended =
-            [&](int number, int score, bool whole) {
-                std::cout << "score " << score << std::endl;
-                // Only a whole game that a person played counts.
-                const bool by_a_person = !options.autoplay && !(number == 0 && options.script);
-                if (best_file && whole && by_a_person) {
-                    best_file->offer(score);
-                }
-            },
+        .limits = {.freeze_when_away = options.auto_pause},
+        .game_starts = {},
     };
-    const sdl::WindowRun run = sdl::run_in_window(window_settings(options), log, session);
-    return check_run_files(options, *files, run.exit_code);
+    const int exit_code =
+        sdl::run_in_window(window_settings(options), log, scores, recipe, session);
+    return check_run_files(options, *files, exit_code);
 }
 
 }  // namespace plim::app

@@ -1,8 +1,10 @@
 #pragma once
 // What a real-time host shows of the machine: its screen with the host's banner and note over it,
-// and the pointer composed over all.
+// and the pointer composed over all; and a title beside the picture (the window's, the page's
+// tab).
 
 #include <optional>
+#include <string_view>
 
 #include "hosts/common/banner.h"
 #include "platform/machine.h"
@@ -30,6 +32,8 @@ class Display {
     // position `at`, in the machine's pointer shape, shown by the machine or not, in place of the
     // machine's own; nothing: the machine's pointer as the machine has it.
     virtual void follow_pointer(std::optional<platform::PointerPosition> at) = 0;
+    // The title beside the picture: the window's, the page's tab.
+    virtual void show_title(std::string_view title) = 0;
 };
 
 }  // namespace plim::realtime

@@ -10,8 +10,8 @@ using platform::kForever;
 using platform::Nanoseconds;
 using platform::Wake;
 
-PacedHost::PacedHost(Surroundings surroundings, PacedInput input, hosts::RunLog& log,
-                     std::ostream& out, std::ostream& err, PacingLimits limits)
+PacedHost::PacedHost(Surroundings surroundings, FramePace& frames, PacedInput input,
+                     hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits)
     : clock_(surroundings.clock),
       events_(surroundings.events),
       display_(surroundings.display),
@@ -21,7 +21,7 @@ PacedHost::PacedHost(Surroundings surroundings, PacedInput input, hosts::RunLog&
       out_(out),
       err_(err),
       limits_(limits),
-      frames_(display_),
+      frames_(frames),
       note_(sound_, display_),
       standstill_(surroundings, frames_, note_) {}
 

@@ -62,8 +62,9 @@ struct PacedInput {
 
 class PacedHost final : public platform::Host {
   public:
-    PacedHost(Surroundings surroundings, PacedInput input, hosts::RunLog& log, std::ostream& out,
-              std::ostream& err, PacingLimits limits = {});
+    // `frames` paces the presents of every game on the same display.
+    PacedHost(Surroundings surroundings, FramePace& frames, PacedInput input, hosts::RunLog& log,
+              std::ostream& out, std::ostream& err, PacingLimits limits = {});
 
     void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
                    platform::Wake wake) override;
@@ -123,7 +124,7 @@ class PacedHost final : public platform::Host {
     std::vector<platform::SpeakerChange> tones_;
     // Whether the machine may show something that the display has not shown yet.
     bool picture_changed_ = true;
-    FramePace frames_;
+    FramePace& frames_;
     SoundNote note_;
     Standstill standstill_;
     platform::Nanoseconds last_world_work_ = 0;

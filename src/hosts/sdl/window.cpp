@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "hosts/realtime/title.h"
 #include "hosts/sdl/renderer_presenter.h"
 #include "hosts/sdl/surface_presenter.h"
 #include "hosts/sdl/window_size.h"
@@ -100,7 +101,7 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     const auto create_window = [&] {
-        return SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        return SDL_CreateWindow(realtime::kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth * factor, kScreenHeight * factor, flags);
     };
     SDL_Window* window = create_window();

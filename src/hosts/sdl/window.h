@@ -21,9 +21,6 @@
 
 namespace plim::sdl {
 
-// The window's title, the game's name.
-inline constexpr char kWindowTitle[] = "Zapt the Plim";
-
 class Window {
   public:
     // The window, or nothing with the reason in `error`.

@@ -1,5 +1,9 @@
 #include "hosts/sdl/window_display.h"
 
+#include <SDL.h>
+
+#include <string>
+
 #include "hosts/realtime/steady_wall_clock.h"
 
 namespace plim::sdl {
@@ -17,6 +21,10 @@ bool WindowDisplay::present(const platform::Machine& machine) {
                           machine.mouse.position());
     }
     return presented;
+}
+
+void WindowDisplay::show_title(std::string_view title) {
+    SDL_SetWindowTitle(window_.sdl_window(), std::string(title).c_str());
 }
 
 void WindowDisplay::display_changed() {

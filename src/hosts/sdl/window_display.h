@@ -22,6 +22,7 @@ class WindowDisplay final : public realtime::Display {
     void follow_pointer(std::optional<platform::PointerPosition> at) override {
         window_.follow_pointer(at);
     }
+    void show_title(std::string_view title) override;
 
     // The window moved to another display, whose refresh may differ.
     void display_changed();

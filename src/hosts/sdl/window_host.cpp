@@ -29,45 +29,29 @@ bool shows_nothing(const char* video_driver) {
 
 constexpr char kNoWindow[] = "; to play without one, run 'plim --headless'\n";
 
-// The window's title: the game's name, and the best score once there is one.
-void show_best_in_title(SDL_Window* window, std::optional<int> best) {
-    const std::string title =
-        best ? std::string(kWindowTitle) + ", best " + std::to_string(*best) : kWindowTitle;
-    SDL_SetWindowTitle(window, title.c_str());
-}
-
 }  // namespace
 
-WindowRun run_in_window(const Settings& settings, hosts::RunLog& log,
-                        const WindowSession& session) {
+int run_in_window(const Settings& settings, hosts::RunLog& log, realtime::ScoreStore& scores,
+                  const realtime::GameMaker& games, realtime::SessionSettings session) {
     // Before SDL starts a thread, so that every thread has the signals blocked.
     SignalWatch signals;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "plim: cannot open a window (" << SDL_GetError() << ")" << kNoWindow;
-        return {1};
+        return 1;
     }
     if (shows_nothing(SDL_GetCurrentVideoDriver()) && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
         std::cerr << "plim: no display to open a window on (neither X11 nor Wayland)" << kNoWindow;
         SDL_Quit();
-        return {1};
+        return 1;
     }
     std::string error;
     auto window = Window::open(settings, error);
     if (!window) {
         std::cerr << "plim: cannot open a window (" << error << ")" << kNoWindow;
         SDL_Quit();
-        return {1};
+        return 1;
     }
-    show_best_in_title(window->sdl_window(), session.best_score());
-    // The machine whose program runs, if one does.
-    platform::Machine* running = nullptr;
-    const DisplayLoss display_loss([&] {
-        if (running) {
-            log.event(*running, platform::ExitEvent{1});
-        }
-        log.flush();
-    });
     const realtime::SteadyWallClock clock;
     sound::ToneFeed tones;
     const auto stats = FrameStats::from_environment();
@@ -83,35 +67,22 @@ WindowRun run_in_window(const Settings& settings, hosts::RunLog& log,
                       tones, clock);
     WindowDisplay display(*window, stats.get());
     meaning.emplace(*window, display, sound, stats.get(), std::cerr);
-    const realtime::PacingLimits limits{.freeze_when_away = session.auto_pause};
-    WindowRun run;
-    for (int number = 0;; ++number) {
-        WindowGame game = session.make_game(number);
-        realtime::PacedHost host({clock, events, display, sound}, std::move(game.input), log,
-                                 std::cout, std::cerr, limits);
-        running = &game.machine;
-        const ProgramRun ran = session.program(game.machine, host);
-        running = nullptr;
-        session.game_ended(number, host.score(), ran.own_end);
-        const std::optional<int> best = session.best_score();
-        show_best_in_title(window->sdl_window(), best);
-        run.exit_code = ran.exit_code;
-        if (!ran.own_end || !session.play_again) {
-            break;
+    realtime::Session games_in_window({clock, events, display, sound}, scores, games, log,
+                                      std::cout, std::cerr, std::move(session));
+    const DisplayLoss display_loss([&] {
+        if (platform::Machine* running = games_in_window.running()) {
+            log.event(*running, platform::ExitEvent{1});
         }
-        const auto quit = host.wait_after_end(game.machine, hosts::end_banner(host.score(), best));
-        if (quit) {
-            run.exit_code = *quit;
-            break;
-        }
-    }
+        log.flush();
+    });
+    const int exit_code = games_in_window.run();
     sound.close();
     if (stats) {
         stats->write(std::cerr);
     }
     window.reset();
     SDL_Quit();
-    return run;
+    return exit_code;
 }
 
 }  // namespace plim::sdl

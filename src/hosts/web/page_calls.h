@@ -60,8 +60,12 @@ void plim_page_script_copy(char* destination);
 int plim_page_best_score();
 void plim_page_keep_best_score(int score);
 
-// Returns to the browser until the player asks for another game, after the player quit.
+// Returns to the browser until the player asks for another game, after the session ended (the
+// player quit, or a game ended by Ctrl+Break or an error): the page keeps the last screen.
 void plim_page_await_next_game();
+
+// The tab's title (`length` bytes of UTF-8).
+void plim_page_title(const char* text, int length);
 
 // Says something to the player in the page, instead of the picture.
 void plim_page_message(const char* text);

@@ -30,4 +30,8 @@ void PageDisplay::draw(picture::Rect area) {
     plim_page_draw(rgba_.data(), area.x, area.y, area.width, area.height);
 }
 
+void PageDisplay::show_title(std::string_view title) {
+    plim_page_title(title.data(), static_cast<int>(title.size()));
+}
+
 }  // namespace plim::web

@@ -23,6 +23,7 @@ class PageDisplay final : public realtime::Display {
     void follow_pointer(std::optional<platform::PointerPosition> at) override {
         screen_.follow_pointer(at);
     }
+    void show_title(std::string_view title) override;
 
   private:
     void draw(picture::Rect area);

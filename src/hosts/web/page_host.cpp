@@ -1,9 +1,8 @@
 #include "hosts/web/page_host.h"
 
-#include <algorithm>
 #include <iostream>
 
-#include "hosts/common/banner.h"
+#include "hosts/realtime/score_store.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_clock.h"
 #include "hosts/web/page_display.h"
@@ -13,32 +12,36 @@
 namespace plim::web {
 namespace {
 
-// The best score of all games in this browser, this one's included, which the browser keeps.
-int keep_best_score(int score) {
-    const int best = std::max(score, plim_page_best_score());
-    plim_page_keep_best_score(best);
-    return best;
-}
+// The best score kept in the browser's storage, which the page hands over at each start.
+class PageScoreStore final : public realtime::ScoreStore {
+  public:
+    std::optional<int> best() const override {
+        const int kept = plim_page_best_score();
+        return kept > 0 ? std::optional<int>(kept) : std::nullopt;
+    }
+    void offer(int score) override {
+        if (score > plim_page_best_score()) {
+            plim_page_keep_best_score(score);
+        }
+    }
+};
 
 }  // namespace
 
-AfterGame run_in_page(platform::Machine& machine, realtime::PacedInput input, hosts::RunLog& log,
-                      const Program& program) {
+void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log) {
     const PageClock clock;
     PageWait events(clock);
     PageDisplay display;
     PageSound sound(clock);
+    PageScoreStore scores;
     // Printed text copied to the printer goes to the browser's console, as do run-time errors.
-    realtime::PacedHost host({clock, events, display, sound}, std::move(input), log, std::cout,
-                             std::cerr);
-    program(machine, host);
-    if (machine.quit_request) {
-        return AfterGame::Quit;
+    realtime::Session session(
+        {clock, events, display, sound}, scores, games, log, std::cout, std::cerr,
+        {.play_again = true, .limits = {}, .game_starts = [] { plim_page_game_started(); }});
+    for (;;) {
+        session.run();
+        plim_page_await_next_game();
     }
-    const int score = host.score();
-    const auto chosen =
-        host.wait_after_end(machine, hosts::end_banner(score, keep_best_score(score)));
-    return chosen ? AfterGame::Quit : AfterGame::PlayAgain;
 }
 
 }  // namespace plim::web

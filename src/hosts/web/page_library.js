@@ -98,6 +98,10 @@ mergeInto(LibraryManager.library, {
     Module.page.keepBestScore(score);
   },
 
+  plim_page_title: function (text, length) {
+    Module.page.title(UTF8ToString(text, length));
+  },
+
   plim_page_message: function (text) {
     Module.page.message(UTF8ToString(text));
   },

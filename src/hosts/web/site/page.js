@@ -2,12 +2,14 @@
 // names one), hands them with the canvas to the program's worker (worker.js), which runs the
 // program (plim.js, plim.wasm) and draws; it shows the worker's still title card until the
 // player clicks or taps, then starts the program and serves it: the input (input.js), the tones
-// (sound.js), the trace in window.plimTrace, the best score in localStorage, as the worker asks.
+// (sound.js), the trace in window.plimTrace, the best score in localStorage, the tab's title, as
+// the worker asks.
 // Where the picture lies is layout.js's.
 //
 // The address takes clock=HH:MM:SS.hh, autoplay=SEED, script=URL and start=now.
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
-// click), running, over (the player quit; a click plays again), message (something is missing;
+// click), running, over (the player quit, or a game ended by Ctrl+Break or an error: the last
+// screen stays, and a click, tap or key plays again), message (something is missing;
 // see #message). The performance marks plim-start (the click) and plim-first-frame (the first
 // picture drawn) time the start. window.plimScreen(x, y, width, height) gives the canvas's own
 // pixels in an area and when it last changed (performance.now()), for the tests.
@@ -55,7 +57,7 @@ function tellWorker(message, transfer) {
 }
 
 // A click, tap or key that the page takes for itself: it starts the first game, or the next
-// one after the player quit. True when it did.
+// one after the session ended. True when it did.
 function pageTouched() {
   if (state === 'ready') {
     start();
@@ -106,6 +108,9 @@ const asked = {
   },
   message: showMessage,
   keepBestScore: writeBestScore,
+  title: function (text) {
+    document.title = text;
+  },
   quit: function () {
     setState('over');
     showNote('Click, tap or press a key to play again');

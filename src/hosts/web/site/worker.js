@@ -2,8 +2,8 @@
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
 // (page_library.js) with what the page tells it: the pointer, the keys, a click, the tab hidden
 // or shown, the start. What only the page can do (the tones on WebAudio, the trace in
-// window.plimTrace, the best score in localStorage, the messages) it hands to the page, in one
-// message each time the program returns to the browser.
+// window.plimTrace, the best score in localStorage, the tab's title, the messages) it hands to
+// the page, in one message each time the program returns to the browser.
 'use strict';
 
 (function () {
@@ -17,7 +17,7 @@
   let script = null;        // the recording's bytes
   let program = null;       // the loaded module
   let sleeper = null;       // the program's sleep in progress: { wakeUp, timer, until }
-  let afterQuit = null;     // the wake-up that starts the next game after the player quit
+  let afterQuit = null;     // the wake-up that starts the next game after the session ended
   let pointer = null;       // the newest position the program has not taken
   let clicked = false;      // a click or touch the program has not taken
   let wentAway = false;     // the page was hidden or frozen since the program last looked
@@ -245,6 +245,9 @@
     keepBestScore: function (score) {
       bestScore = score;
       tell(['keepBestScore', score]);
+    },
+    title: function (text) {
+      tell(['title', text]);
     },
     quit: function (wakeUp) {
       afterQuit = wakeUp;

@@ -1,0 +1,59 @@
+#include "app/game_recipe.h"
+
+#include "app/playing_field.h"
+#include "game/driver.h"
+#include "hosts/common/autoplayer.h"
+#include "services/services.h"
+
+namespace plim::app {
+namespace {
+
+// One game of the recipe. It stays where it was made, so that its input schedule may point at
+// its simulated player.
+class RecipeGame final : public realtime::Game {
+  public:
+    RecipeGame(platform::MachineSetup setup, std::vector<hosts::TimedInput> script,
+               std::optional<std::uint64_t> autoplay_seed, std::int64_t requests_per_second)
+        : machine_(std::move(setup)), requests_per_second_(requests_per_second) {
+        if (autoplay_seed) {
+            player_.emplace(*autoplay_seed, game_playing_field());
+        }
+        input_ = realtime::PacedInput{
+            .schedule = hosts::InputSchedule(std::move(script), player_ ? &*player_ : nullptr),
+            .player_moves_pointer = !player_,
+        };
+    }
+
+    platform::Machine& machine() override { return machine_; }
+    realtime::PacedInput take_input() override { return std::move(input_); }
+    realtime::ProgramRun run(platform::Host& host) override {
+        const services::ProgramEnd end =
+            services::run_program_to_end(machine_, host, game::run_game, requests_per_second_);
+        return {end.exit_code, end.own_end};
+    }
+
+  private:
+    platform::Machine machine_;
+    std::optional<hosts::Autoplayer> player_;
+    realtime::PacedInput input_;
+    std::int64_t requests_per_second_;
+};
+
+}  // namespace
+
+std::int64_t start_clock(const hosts::Script& script, std::optional<std::int64_t> given,
+                         std::int64_t otherwise) {
+    return script.clock_hundredths.value_or(given.value_or(otherwise));
+}
+
+std::unique_ptr<realtime::Game> GameRecipe::make(bool with_script) const {
+    const hosts::Script script =
+        with_script && settings_.script ? *settings_.script : hosts::Script{};
+    platform::MachineSetup setup = settings_.setup;
+    setup.time_of_day_hundredths =
+        start_clock(script, settings_.clock_hundredths, settings_.time_of_day());
+    return std::make_unique<RecipeGame>(std::move(setup), script.inputs, settings_.autoplay_seed,
+                                        settings_.requests_per_second);
+}
+
+}  // namespace plim::app

@@ -1,0 +1,48 @@
+#pragma once
+// The game as every real-time host plays it, made afresh for each game: the machine set up on the
+// host's disk, the program, the simulated player when one plays, and the input schedule, all
+// owned by the game they make.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "hosts/common/script.h"
+#include "hosts/realtime/session.h"
+#include "platform/machine.h"
+#include "services/runtime.h"
+
+namespace plim::app {
+
+struct RecipeSettings {
+    // The disk and the environment of every game's machine; each game's clock is set at its start.
+    platform::MachineSetup setup;
+    // The time of day a game starts at, unless its script has a clock line; nothing: the local
+    // time of day then, as `time_of_day` gives it in hundredths of a second since midnight.
+    std::optional<std::int64_t> clock_hundredths;
+    std::function<std::int64_t()> time_of_day;
+    // Played in a game made with it.
+    std::optional<hosts::Script> script;
+    // A simulated player with this seed moves the pointer in every game.
+    std::optional<std::uint64_t> autoplay_seed;
+    std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;
+};
+
+// The time of day at the start: the script's clock line, else `given`, else `otherwise`.
+std::int64_t start_clock(const hosts::Script& script, std::optional<std::int64_t> given,
+                         std::int64_t otherwise);
+
+class GameRecipe final : public realtime::GameMaker {
+  public:
+    explicit GameRecipe(RecipeSettings settings) : settings_(std::move(settings)) {}
+
+    std::unique_ptr<realtime::Game> make(bool with_script) const override;
+    bool has_script() const override { return settings_.script.has_value(); }
+    bool autoplays() const override { return settings_.autoplay_seed.has_value(); }
+
+  private:
+    RecipeSettings settings_;
+};
+
+}  // namespace plim::app

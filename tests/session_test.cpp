@@ -1,0 +1,320 @@
+// The session of the real-time hosts, game after game, against fake surroundings in the window's
+// configuration (play again, or a single game with --once or --record) and the page's (run again
+// after the session ended, as a click on the ended page does): which games count towards the
+// best score, what ends the session, that a script plays in the first game only, that the sound
+// stays as M left it, and that the best shows in the title and the banner after each game.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/directory_disk.h"
+#include "app/game_recipe.h"
+#include "fake_world.h"
+#include "game_fixture.h"
+#include "hosts/realtime/session.h"
+#include "hosts/realtime/title.h"
+
+namespace plim::realtime {
+namespace {
+
+using platform::Nanoseconds;
+using testing::Click;
+using testing::FakeWorld;
+using testing::Happening;
+using testing::kMs;
+using testing::kSecond;
+using testing::Quit;
+
+constexpr std::int64_t kClock = 10 * 3600 * 100;  // 10:00:00.00
+
+class FakeScores final : public ScoreStore {
+  public:
+    explicit FakeScores(std::optional<int> best) : best_(best) {}
+    std::optional<int> best() const override { return best_; }
+    void offer(int score) override {
+        offers.push_back(score);
+        best_ = std::max(score, best_.value_or(score));
+    }
+    std::vector<int> offers;
+
+  private:
+    std::optional<int> best_;
+};
+
+platform::Key key(const char* name) {
+    return {platform::KeyKind::Ordinary, name};
+}
+
+// The pointer sweeps over the board through the play of a game that starts at `start` (wall
+// time since the first start), hitting what it meets; Enter ends the final wait.
+std::vector<Happening> a_persons_game(Nanoseconds start) {
+    std::vector<Happening> game;
+    for (int i = 0; i < 1800; ++i) {
+        game.push_back({start + 10 * kSecond + i * 47 * kMs,
+                        platform::PointerPosition{40 + (i * 37) % 560, 80 + (i * 53) % 300}});
+    }
+    game.push_back({start + 107 * kSecond, key("enter")});
+    return game;
+}
+
+// A recording of the same sweep, with a key "a" in the opening that only it presses.
+hosts::Script a_recording() {
+    hosts::Script script{.clock_hundredths = kClock, .inputs = {}};
+    script.inputs.push_back({2300 * kMs, key("a")});
+    for (const Happening& happening : a_persons_game(0)) {
+        if (const auto* position = std::get_if<platform::PointerPosition>(&happening.what)) {
+            script.inputs.push_back({happening.at, *position});
+        }
+    }
+    return script;
+}
+
+enum class Host { Window, WindowOnce, Page };
+enum class Player { Person, Autoplay, Script };
+
+struct GameOutcome {
+    bool whole = false;    // came to its own end
+    bool counted = false;  // offered to the store
+};
+
+struct Case {
+    const char* what;
+    Host host;
+    Player player;
+    std::map<std::string, std::string> environment;
+    std::optional<int> best_before;
+    std::vector<Happening> happenings;
+    std::vector<int> exit_codes;  // one for each run of the session
+    std::vector<GameOutcome> games;
+    bool sound_on_at_end = true;
+    std::vector<hosts::Banner> pause_banners;
+};
+
+// The happenings of the parts, in the order of their times.
+std::vector<Happening> in_order(const std::vector<std::vector<Happening>>& parts) {
+    std::vector<Happening> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Happening& a, const Happening& b) { return a.at < b.at; });
+    return all;
+}
+
+bool starts_with(const hosts::Banner& banner, std::string_view first) {
+    return banner.shown() && banner.lines.front().starts_with(first);
+}
+
+TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
+    const platform::Key ctrl_break{platform::KeyKind::CtrlBreak, "ctrl+break"};
+    const GameOutcome counted{true, true};
+    const GameOutcome whole_uncounted{true, false};
+    const GameOutcome cut_short{false, false};
+    const std::vector<Case> cases = {
+        {"a person's whole games count",
+         Host::Window,
+         Player::Person,
+         {},
+         {},
+         in_order({a_persons_game(0),
+                   {{110 * kSecond, Click{}}},
+                   a_persons_game(110 * kSecond),
+                   {{220 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         true,
+         {}},
+        {"the simulated player's games do not",
+         Host::Window,
+         Player::Autoplay,
+         {},
+         980,
+         {{107 * kSecond, key("enter")},
+          {110 * kSecond, key("enter")},
+          {217 * kSecond, key("enter")},
+          {220 * kSecond, key("escape")}},
+         {0},
+         {whole_uncounted, whole_uncounted},
+         true,
+         {}},
+        {"a script plays in the first game only, which does not count; the next one does",
+         Host::Window,
+         Player::Script,
+         {},
+         {},
+         in_order({{{107 * kSecond, key("enter")}, {110 * kSecond, Click{}}},
+                   a_persons_game(110 * kSecond),
+                   {{220 * kSecond, Quit{0}}}}),
+         {0},
+         {whole_uncounted, counted},
+         true,
+         {}},
+        {"Ctrl+Break ends the session with the program",
+         Host::Window,
+         Player::Person,
+         {},
+         {},
+         {{30 * kSecond, ctrl_break}, {32 * kSecond, key("space")}},
+         {0},
+         {cut_short},
+         true,
+         {}},
+        {"a run-time error ends the session with the program",
+         Host::Window,
+         Player::Person,
+         {{"COMSPEC", "/bin/sh"}},
+         {},
+         {{5 * kSecond, key("space")}},
+         {1},
+         {cut_short},
+         true,
+         {}},
+        {"the window closed in play ends the session",
+         Host::Window,
+         Player::Person,
+         {},
+         {},
+         {{30 * kSecond, Quit{143}}},
+         {143},
+         {cut_short},
+         true,
+         {}},
+        {"with --once a whole game counts and ends the session",
+         Host::WindowOnce,
+         Player::Person,
+         {},
+         {},
+         a_persons_game(0),
+         {0},
+         {counted},
+         true,
+         {}},
+        {"M in one game holds in the next",
+         Host::Window,
+         Player::Person,
+         {},
+         {},
+         in_order({{{20 * kSecond, key("m")}, {110 * kSecond, Click{}}},
+                   a_persons_game(0),
+                   {{112 * kSecond, key("escape")}, {114 * kSecond, key("space")}},
+                   a_persons_game(112 * kSecond),
+                   {{222 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         false,
+         {hosts::pause_banner(false)}},
+        {"in the page Q ends the session; the fresh game after it is the player's own",
+         Host::Page,
+         Player::Script,
+         {},
+         {},
+         in_order({{{107 * kSecond, key("enter")}, {110 * kSecond, key("q")}},
+                   a_persons_game(110 * kSecond),
+                   {{220 * kSecond, key("q")}}}),
+         {0, 0},
+         {whole_uncounted, counted},
+         true,
+         {}},
+        {"in the page Ctrl+Break ends the session as Q does",
+         Host::Page,
+         Player::Person,
+         {},
+         {},
+         in_order({{{30 * kSecond, ctrl_break}, {32 * kSecond, key("space")}},
+                   a_persons_game(32 * kSecond),
+                   {{142 * kSecond, key("q")}}}),
+         {0, 0},
+         {cut_short, counted},
+         true,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWorld world(c.happenings);
+        FakeScores scores(c.best_before);
+        platform::MachineSetup setup;
+        setup.disk = std::make_shared<app::DirectoryDisk>(testing::data_directory());
+        setup.environment = c.environment;
+        const app::GameRecipe recipe({
+            .setup = setup,
+            .clock_hundredths = kClock,
+            .time_of_day = [] { return std::int64_t{0}; },
+            .script = c.player == Player::Script ? std::optional(a_recording()) : std::nullopt,
+            .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
+        });
+        std::ostringstream trace;
+        hosts::RunLog log(&trace, nullptr);
+        std::vector<std::size_t> game_starts;
+        std::ostringstream out;
+        std::ostringstream err;
+        Session session({world, world, world, world}, scores, recipe, log, out, err,
+                        {.play_again = c.host != Host::WindowOnce,
+                         .limits = {},
+                         .game_starts = [&] { game_starts.push_back(trace.str().size()); }});
+        std::vector<int> exit_codes;
+        for (std::size_t run = 0; run < c.exit_codes.size(); ++run) {
+            exit_codes.push_back(session.run());
+        }
+        EXPECT_EQ(exit_codes, c.exit_codes);
+        EXPECT_EQ(session.running(), nullptr);
+
+        // Each game's own part of the trace, its score and whether it ran to its own end.
+        const std::string all = trace.str();
+        ASSERT_EQ(game_starts.size(), c.games.size());
+        std::optional<int> best = c.best_before;
+        std::vector<int> offers;
+        std::vector<hosts::Banner> end_banners;
+        for (std::size_t i = 0; i < c.games.size(); ++i) {
+            const std::size_t end = i + 1 < game_starts.size() ? game_starts[i + 1] : all.size();
+            const auto events =
+                testing::parse_trace(all.substr(game_starts[i], end - game_starts[i]));
+            int score = 0;
+            bool scripted_key = false;
+            for (const auto& event : events) {
+                if (event.ev == "score") {
+                    score = static_cast<int>(event.number("value"));
+                }
+                scripted_key =
+                    scripted_key || (event.ev == "key" && event.fields.at("name") == "a");
+            }
+            ASSERT_FALSE(events.empty()) << "game " << i;
+            EXPECT_EQ(events.back().ev, "exit") << "game " << i;
+            EXPECT_EQ(scripted_key, i == 0 && c.player == Player::Script) << "game " << i;
+            if (c.games[i].counted) {
+                EXPECT_GT(score, 0) << "game " << i;
+                offers.push_back(score);
+                best = std::max(score, best.value_or(score));
+            }
+            if (c.games[i].whole && c.host != Host::WindowOnce) {
+                end_banners.push_back(hosts::end_banner(score, best));
+            }
+        }
+        EXPECT_EQ(scores.offers, offers);
+        std::vector<hosts::Banner> shown_end_banners;
+        std::vector<hosts::Banner> shown_pause_banners;
+        for (const hosts::Banner& banner : world.presented_banners) {
+            if (starts_with(banner, "Your score")) {
+                shown_end_banners.push_back(banner);
+            } else if (starts_with(banner, "Paused")) {
+                shown_pause_banners.push_back(banner);
+            }
+        }
+        EXPECT_EQ(shown_end_banners, end_banners);
+        EXPECT_EQ(shown_pause_banners, c.pause_banners);
+        EXPECT_EQ(world.sound_on(), c.sound_on_at_end);
+        // The title shows the best from the start on, and each better one at once.
+        ASSERT_FALSE(world.titles.empty());
+        EXPECT_EQ(world.titles.front(), title_text(c.best_before));
+        EXPECT_EQ(world.titles.back(), title_text(best));
+    }
+}
+
+TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {
+    EXPECT_EQ(title_text(std::nullopt), "Zapt the Plim");
+    EXPECT_EQ(title_text(980), "Zapt the Plim, best 980");
+}
+
+}  // namespace
+}  // namespace plim::realtime
