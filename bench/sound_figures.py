@@ -29,8 +29,8 @@ import tempfile
 import time
 
 import audio_sink
-import tone_recording
-import xserver
+import xserver  # also puts the end-to-end tests' harness on the path
+from harness import tone_recording  # noqa: E402
 
 STARTS = 10
 CLOCK = "10:00:00"
