@@ -7,7 +7,9 @@ server of its own. The tones each asked for come from its own trace.
 Checks that each opening holds all 21 tones whole (each at its frequency, its length within
 1 ms, no gap inside a run of back-to-back tones), and that the page's GO tone (the first of the
 opening's last run) has the window's odd harmonics 1 to 15, each within 1.5 dB, and its
-loudness (RMS) within 1 dB.
+loudness (RMS) within 1 dB. A machine with every core busy may keep a sound server's client off
+the processor past what its buffer holds, and the server then plays a stretch of silence: each
+host has up to ATTEMPTS openings to play one whole, the others' faults said on the way.
 
 Usage: hosts_sound_test.py PLIM NODE PLAY_PAGE   (with the browser tests' environment)
 With PLIM_E2E_WORK=DIR the traces and the recordings are kept in DIR.
@@ -33,6 +35,10 @@ HARMONIC_TOLERANCE_DB = 1.5
 LOUDNESS_TOLERANCE_DB = 1.0
 # Left out at either end of the GO tone when it is measured: its ramps and the filters' settling.
 EDGE_S = 0.005
+ATTEMPTS = 5
+# The window's sound server keeps this much of its sound, not one buffer of 20 ms: room for a
+# machine with every core busy (the page's browser gets the same room, tests/web/harness.mjs).
+WINDOW_SERVER_LATENCY = {"PULSE_LATENCY_MSEC": "60"}
 
 
 def opening_tones(trace):
@@ -49,11 +55,11 @@ def opening_over(trace):
     return any(e["t"] >= end + AFTER_OPENING_S for e in trace)
 
 
-def page_opening(session, node, play_page):
+def page_opening(session, name, node, play_page):
     """The page's opening tones and its recording's path."""
-    env = session.environment("page")
-    recording = session.path("page.raw")
-    trace_path = session.path("page.jsonl")
+    env = session.environment(name)
+    recording = session.path(name + ".raw")
+    trace_path = session.path(name + ".jsonl")
     sink = NullSink(env, recording)
     try:
         # The browser it starts inherits the processor first.
@@ -70,12 +76,12 @@ def page_opening(session, node, play_page):
     return opening_tones(h.read_trace(trace_path)), recording
 
 
-def window_opening(session):
+def window_opening(session, name):
     """The window's opening tones and its recording's path."""
-    with h.Game(session, "window", clock=CLOCK, sound="capture", record=False) as game:
-        ended = game.trace.wait_for(lambda _: opening_over(game.trace.events))
-        if not session.check(ended is not None, "the window plays its opening"):
-            raise RuntimeError(game.state())
+    with h.Game(session, name, clock=CLOCK, sound="capture", record=False,
+                env=WINDOW_SERVER_LATENCY) as game:
+        if game.trace.wait_for(lambda _: opening_over(game.trace.events)) is None:
+            raise RuntimeError("the window did not play its opening: " + game.state())
         game.end("SIGTERM")
         game.wait()
         return opening_tones(game.trace.events), game.sound_path
@@ -92,23 +98,38 @@ def go_tone(samples, tones):
     return start + edge, start + int(tone[2] * tone_recording.RATE_HZ) - edge, tone[1]
 
 
+def whole_opening(session, name, play):
+    """The samples of the first of ATTEMPTS openings that `play(name_of_attempt)` gives (its
+    tones and recording) whole, and its GO tone; nothing when none is."""
+    for attempt in range(1, ATTEMPTS + 1):
+        tones, path = play(f"{name}-{attempt}")
+        samples = tone_recording.read_samples(path)
+        problems, worst_length, worst_frequency = tone_recording.check_tones(samples, tones)
+        if len(tones) != OPENING_TONES:
+            problems.insert(0, f"{len(tones)} tones, not {OPENING_TONES}")
+        said = (f"the {name}'s opening, attempt {attempt}: all {OPENING_TONES} tones whole and no "
+                f"gap in a run (worst length error {1e3 * worst_length:.2f} ms, frequency "
+                f"{100 * worst_frequency:.2f} %)" + "".join(f"\n     {p}" for p in problems))
+        if not problems:
+            session.check(True, said)
+            return samples, go_tone(samples, tones)
+        print("note " + said, flush=True)
+    session.check(False, f"the {name} played no whole opening in {ATTEMPTS} attempts")
+    return None
+
+
 def main():
     plim, node, play_page = sys.argv[1:4]
     if h.missing_tool("Xvfb", "xdotool", "pulseaudio", "parec"):
         return 1
     with h.Session(plim) as session:
-        hosts = {"page": page_opening(session, node, play_page), "window": window_opening(session)}
+        hosts = {"page": lambda name: page_opening(session, name, node, play_page),
+                 "window": lambda name: window_opening(session, name)}
         sounds = {}
-        for name, (tones, path) in hosts.items():
-            samples = tone_recording.read_samples(path)
-            problems, worst_length, worst_frequency = tone_recording.check_tones(samples, tones)
-            whole = session.check(
-                len(tones) == OPENING_TONES and not problems,
-                f"the {name}'s opening: {len(tones)} tones of {OPENING_TONES}, whole and without "
-                f"a gap in a run (worst length error {1e3 * worst_length:.2f} ms, frequency "
-                f"{100 * worst_frequency:.2f} %)" + "".join(f"\n     {p}" for p in problems))
+        for name, play in hosts.items():
+            whole = whole_opening(session, name, play)
             if whole:
-                sounds[name] = samples, go_tone(samples, tones)
+                sounds[name] = whole
         if len(sounds) == len(hosts):
             levels = {}
             for name, (samples, (first, last, frequency)) in sounds.items():

@@ -199,7 +199,11 @@ async function startBrowser({ audible = false } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'plim-chromium-'));
     const args = ['--autoplay-policy=no-user-gesture-required', '--no-first-run',
                   '--no-default-browser-check', '--disable-background-networking'];
-    if (!audible) {
+    if (audible) {
+        // Room for a machine with every core busy, which keeps the browser's audio threads
+        // waiting now and then: the device's buffer 43 ms, not 10.
+        args.push('--audio-buffer-size=2048');
+    } else {
         args.push('--mute-audio');
     }
     if (process.getuid && process.getuid() === 0) {

@@ -48,15 +48,35 @@ function send(item) {
   }
 }
 
-// The frame of the audio clock at which the timeline starts: where the context renders at that
-// moment of performance.now(). Set once the context runs (its clock stands still before).
+// How long the audio clock is read, once it runs, to set the timeline's start against it, and
+// how often. It moves a callback of the device at a time, some 10 ms: the reading just after a
+// step says best where it stands.
+const CLOCK_READINGS = 20;
+const CLOCK_READING_MS = 5;
+
+// Sets the frame of the audio clock at which the timeline starts: where the context renders at
+// that moment of performance.now(). The context may say it runs a good while before its clock
+// moves: the clock is read once it does.
 function setTimelineStart() {
   if (timelineStart === null || audio.state !== 'running') {
     return;
   }
-  const at = audio.currentTime + (timelineStart - performance.now()) / 1000;
-  send(['origin', Math.round(at * RATE)]);
+  const startMs = timelineStart;
   timelineStart = null;
+  const first = audio.currentTime;
+  let ahead = -Infinity;  // of the audio clock over performance.now(), in seconds
+  let readings = 0;
+  (function read() {
+    if (audio.currentTime > first) {
+      ahead = Math.max(ahead, audio.currentTime - performance.now() / 1000);
+      ++readings;
+    }
+    if (readings < CLOCK_READINGS) {
+      setTimeout(read, CLOCK_READING_MS);
+      return;
+    }
+    send(['origin', Math.round((ahead + startMs / 1000) * RATE)]);
+  })();
 }
 
 export function soundStart(originMs) {
