@@ -1,9 +1,9 @@
 // The page's sound: the speaker's timeline, as the worker hands it over (frames of 1/48000 s),
 // played on the browser's audio thread by the speaker worklet (speaker_worklet.js) through the
 // speaker module (speaker.wasm): the window's renderer and filters, at the window's loudness.
-// The page sets the timeline's start once against the audio context's clock; the worklet plays
-// it a fixed delay behind, as the window's audio thread does, and holds it while the machine is
-// frozen.
+// The page sets the timeline's start against the audio context's clock, and follows that clock;
+// the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
+// holds it while the machine is frozen.
 
 const RATE = 48000;
 
@@ -32,7 +32,8 @@ window.plimMakeSpeaker = makeSpeaker;
 let audio = null;
 let node = null;         // the speaker, once its worklet is loaded
 let pending = [];        // the items for the speaker not yet handed to it
-let timelineStart = null;  // performance.now()'s milliseconds, until set on the audio clock
+let timelineStart = null;  // performance.now()'s milliseconds at the timeline's start
+let followingClock = false;
 let flushing = false;
 
 // Hands the speaker the items of one message of the worker together.
@@ -48,23 +49,22 @@ function send(item) {
   }
 }
 
-// How long the audio clock is read, once it runs, to set the timeline's start against it, and
-// how often. It moves a callback of the device at a time, some 10 ms: the reading just after a
-// step says best where it stands.
+// How the audio clock is read against performance.now(): a few readings in a row once it moves,
+// the one just after a step of the clock (it moves a callback of the device at a time, some
+// 10 ms) saying best where it stands; again now and then, to follow the device's clock where it
+// strays from performance.now(), the timeline's start moved when it has by more than a little.
 const CLOCK_READINGS = 20;
 const CLOCK_READING_MS = 5;
+const CLOCK_FOLLOW_MS = 10000;
+// Readings come out a few ms apart; the start moves only beyond that.
+const START_SLACK_FRAMES = 192;  // 4 ms
 
-// Sets the frame of the audio clock at which the timeline starts: where the context renders at
-// that moment of performance.now(). The context may say it runs a good while before its clock
-// moves: the clock is read once it does.
-function setTimelineStart() {
-  if (timelineStart === null || audio.state !== 'running') {
-    return;
-  }
-  const startMs = timelineStart;
-  timelineStart = null;
+let clockStartFrame = null;  // of the audio clock, where the timeline's start was last set
+
+// Gives `done` how far the audio clock is ahead of performance.now(), in seconds, once it moves.
+function readClock(done) {
   const first = audio.currentTime;
-  let ahead = -Infinity;  // of the audio clock over performance.now(), in seconds
+  let ahead = -Infinity;
   let readings = 0;
   (function read() {
     if (audio.currentTime > first) {
@@ -72,17 +72,39 @@ function setTimelineStart() {
       ++readings;
     }
     if (readings < CLOCK_READINGS) {
-      setTimeout(read, CLOCK_READING_MS);
+      // A context that stopped (the browser may stop one) is looked at again later.
+      setTimeout(read, audio.state === 'running' ? CLOCK_READING_MS : CLOCK_FOLLOW_MS);
       return;
     }
-    send(['origin', Math.round((ahead + startMs / 1000) * RATE)]);
+    done(ahead);
   })();
+}
+
+// Sets the frame of the audio clock at which the timeline starts: where the context renders at
+// that moment of performance.now(); and keeps it there. The context may say it runs a good while
+// before its clock moves.
+function followClock() {
+  readClock(function (ahead) {
+    const frame = Math.round((ahead + timelineStart / 1000) * RATE);
+    if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
+      clockStartFrame = frame;
+      send(['origin', frame]);
+    }
+    setTimeout(followClock, CLOCK_FOLLOW_MS);
+  });
+}
+
+function startFollowingClock() {
+  if (timelineStart !== null && audio.state === 'running' && !followingClock) {
+    followingClock = true;
+    followClock();
+  }
 }
 
 export function soundStart(originMs) {
   timelineStart = originMs;
   if (audio) {
-    setTimelineStart();
+    startFollowingClock();
   }
 }
 
@@ -111,7 +133,7 @@ export function startSound() {
   }
   const Audio = window.AudioContext || window.webkitAudioContext;
   audio = new Audio({ sampleRate: RATE, latencyHint: 'interactive' });
-  audio.addEventListener('statechange', setTimelineStart);
+  audio.addEventListener('statechange', startFollowingClock);
   // Never waited for: without a gesture the promise may never settle.
   audio.resume().catch(function () {});
   makeSpeaker(audio, pending).then(function (made) {
