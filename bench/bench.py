@@ -234,11 +234,14 @@ def window_rows(build, before_build, before_name):
     return rows
 
 
-def sound_rows(build):
-    """The figures of the window's sound, as bench/sound_figures.py prints them (one line a
-    figure), in one row; the indented details under a figure are printed only."""
+def sound_rows(build, site=None, node_modules=None):
+    """The figures of the window's sound, and with the site the page's against it, as
+    bench/sound_figures.py prints them (one line a figure), in one row; the indented details
+    under a figure are printed only."""
     command = [sys.executable, "-B", os.path.join(BENCH_DIR, "sound_figures.py"),
                os.path.join(build, "plim")]
+    if site:
+        command += ["--site", site, "--node-modules", node_modules]
     result = subprocess.run(command, capture_output=True, text=True)
     figures = [line.strip() for line in result.stdout.splitlines() if not line.startswith(" ")]
     print("\n".join(result.stdout.splitlines()))
@@ -249,12 +252,14 @@ def sound_rows(build):
     return [Row(
         "the window's sound: the opening's tones on ten fresh starts on each device, and the "
         "tone-start delay (from the moment a tone is due to its first sample handed to the "
-        "device) over a whole game",
+        "device) over a whole game; the page's GO tone against the window's",
         "every tone there at its frequency, its length within 1 ms, no gap in a run of "
-        "back-to-back tones; the delay within 2 ms of its median and under 40 ms",
+        "back-to-back tones; the delay within 2 ms of its median and under 40 ms; the page's "
+        "odd harmonics 1 to 15 within 1.5 dB of the window's, its loudness within 1 dB",
         "; ".join(figures),
         False if result.returncode != 0 else None,
-        "`bench/sound_figures.py build-release/plim`")]
+        "`bench/sound_figures.py build-release/plim --site build-web/site --node-modules "
+        "build-web/web-tests/node_modules`")]
 
 
 def web_rows(site, node_modules):
@@ -395,7 +400,8 @@ def main():
     rows = headless_rows(build)
     if not args.no_window:
         rows += window_rows(build, os.path.abspath(args.before), args.before_name)
-        rows += sound_rows(build)
+        rows += sound_rows(build, args.site and os.path.abspath(args.site),
+                           args.node_modules and os.path.abspath(args.node_modules))
     if args.site:
         rows += web_rows(os.path.abspath(args.site), os.path.abspath(args.node_modules))
     print_table(rows)

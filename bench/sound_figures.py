@@ -15,10 +15,16 @@ device's own clock (smoothed over its buffers: when the device plays the sample)
 the audio thread handed the sample's buffer over, which follows that thread's wake-ups: now and
 then one comes a few milliseconds late, into room the device still had, and the next on time.
 
-Usage: bench/sound_figures.py [PLIM]   (default: build-release/plim); prints one line a figure.
-The pictures are taken from the data directory beside PLIM.
+Then, given the browser site, the page against the window, each playing its opening to a null
+sink of its own (the page in headless Chromium): how far the page's GO tone lies from the
+window's in each odd harmonic 1 to 15, at worst, and in loudness (RMS).
+
+Usage: bench/sound_figures.py [PLIM] [--site SITE --node-modules DIR]
+(default: build-release/plim); prints one line a figure. The pictures are taken from the data
+directory beside PLIM; DIR holds the puppeteer-core of the browser tests.
 """
 
+import argparse
 import json
 import os
 import signal
@@ -29,8 +35,13 @@ import tempfile
 import time
 
 import audio_sink
-import tone_recording
-import xserver
+import xserver  # also puts the end-to-end tests' harness on the path
+from harness import tone_recording  # noqa: E402
+from harness.host_sounds import go_tone, go_tone_sound, page_opening, window_opening  # noqa: E402
+from harness.session import Session as TestSession  # noqa: E402
+
+PLAY_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web",
+                         "play_page.mjs")
 
 STARTS = 10
 CLOCK = "10:00:00"
@@ -220,9 +231,34 @@ def opening_line(device, figures):
     return "\n".join([line] + [f"  {p}" for p in problems[:20]])
 
 
+def page_against_window(plim, site, node_modules):
+    """The line of the page's GO tone against the window's."""
+    os.environ.update(PLIM_SITE=site, PLIM_NODE_MODULES=node_modules)
+    with TestSession(plim) as session:
+        sounds = {}
+        for name, play in (("page", lambda: page_opening(session, "page", "node", PLAY_PAGE)),
+                           ("window", lambda: window_opening(session, "window"))):
+            tones, path = play()
+            samples = tone_recording.read_samples(path)
+            problems = tone_recording.check_tones(samples, tones)[0]
+            if problems:
+                return f"the page's GO tone against the window's: the {name}'s opening not whole"
+            sounds[name] = go_tone_sound(samples, go_tone(samples, tones))
+    (page, page_rms), (window, window_rms) = sounds["page"], sounds["window"]
+    worst = max(page, key=lambda k: abs(page[k] - window[k]))
+    return (f"the page's GO tone against the window's on null sinks: the odd harmonics 1 to 15 "
+            f"within {abs(page[worst] - window[worst]):.2f} dB (the worst, harmonic {worst}), "
+            f"the loudness {abs(page_rms - window_rms):.2f} dB apart")
+
+
 def main():
     sys.dont_write_bytecode = True
-    plim = sys.argv[1] if len(sys.argv) > 1 else "build-release/plim"
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("plim", nargs="?", default="build-release/plim")
+    parser.add_argument("--site")
+    parser.add_argument("--node-modules")
+    args = parser.parse_args()
+    plim = args.plim
     with xserver.virtual_display() as display:
         with audio_sink.NullSink() as sink:
             if not sink.audio:
@@ -236,6 +272,9 @@ def main():
         with audio_sink.NullSink() as sink:
             if sink.audio:
                 print_delays(whole_game_stats(plim, display, sink))
+    if args.site:
+        print(page_against_window(os.path.abspath(plim), os.path.abspath(args.site),
+                                  os.path.abspath(args.node_modules)), flush=True)
 
 
 def print_delays(stats):

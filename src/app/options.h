@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
+#include "hosts/sound/sound_settings.h"
 #include "platform/timer.h"
 #include "services/runtime.h"
 
@@ -33,10 +34,11 @@ struct Options {
     std::optional<int> window_scale;  // --scale N: the window N times 640 x 480
     bool scale_fit = false;           // --scale fit: fill the window, smoothing between pixels
     bool fullscreen = false;          // --fullscreen
-    int volume_percent = 25;          // --volume 0-100
     bool sound = true;                // --nosound: no audio device at all
     bool once = false;                // --once: the process ends with the program, no play again
     bool auto_pause = true;           // --no-auto-pause: minimised or unfocused, play goes on
+    // --volume 0-100
+    int volume_percent = sound::kDefaultVolumePercent;
 };
 
 struct UsageError {

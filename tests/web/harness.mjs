@@ -192,12 +192,20 @@ async function serveSite({ extra = {}, missing = [] } = {}) {
 
 // ---- the browser ----
 
-// A headless Chromium of its own, with a profile directory of its own. Gives { browser, close }.
-async function startBrowser() {
+// A headless Chromium of its own, with a profile directory of its own; muted unless `audible`,
+// when it plays to the sound server its environment names (PULSE_SERVER). Gives
+// { browser, close }.
+async function startBrowser({ audible = false } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'plim-chromium-'));
     const args = ['--autoplay-policy=no-user-gesture-required', '--no-first-run',
-                  '--no-default-browser-check', '--disable-background-networking',
-                  '--mute-audio'];
+                  '--no-default-browser-check', '--disable-background-networking'];
+    if (audible) {
+        // Room for a machine with every core busy, which keeps the browser's audio threads
+        // waiting now and then: the device's buffer 43 ms, not 10.
+        args.push('--audio-buffer-size=2048');
+    } else {
+        args.push('--mute-audio');
+    }
     if (process.getuid && process.getuid() === 0) {
         args.push('--no-sandbox');
     }
@@ -206,6 +214,7 @@ async function startBrowser() {
         headless: true,
         userDataDir: profile,
         args,
+        ignoreDefaultArgs: audible ? ['--mute-audio'] : [],
         // A wait in the page is one protocol call: the longest, a whole game, must fit.
         protocolTimeout: 10 * HANG_MS,
         timeout: HANG_MS,
@@ -287,10 +296,11 @@ export async function pagePoint(page, x, y) {
     }, x, y);
 }
 
-// Runs `body(browser, server)` with a browser and a server of its own, and closes both.
-export async function withBrowser(serverOptions, body) {
+// Runs `body(browser, server)` with a browser and a server of its own, and closes both. The
+// browser is muted unless `audible` (see startBrowser).
+export async function withBrowser(serverOptions, body, { audible = false } = {}) {
     const server = await serveSite(serverOptions);
-    const { browser, close } = await startBrowser();
+    const { browser, close } = await startBrowser({ audible });
     try {
         return await body(browser, server);
     } finally {

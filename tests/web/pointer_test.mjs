@@ -1,7 +1,8 @@
 // The player's pointer in the page: a mouse move and then a touch (through the DevTools
 // protocol) onto a plim found in the canvas's pixels each score; the score line changes, and
-// the sweep's tones are scheduled in WebAudio at their frequencies and lengths, which an
-// OfflineAudioContext rendering of the same tone list shows.
+// the sweep's tones go to the page's speaker as frames of its timeline at the program's spacing
+// and lengths, back to back; the page's own speaker (its worklet and module) rendering those
+// tones in an OfflineAudioContext plays each at its frequency and length, without a gap.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -14,37 +15,32 @@ const SWEEP_TONES = 17;
 // A plim shows for a while only: a busy machine may let one go before the pointer is there.
 const ATTEMPTS = 8;
 const SCORE_LINE_TOP = 430;  // the score line lies below the holes
-const RENDER_RATE = 48000;
+const RATE = 48000;  // of the speaker's timeline and of the rendering
+// The speaker plays its timeline this far behind the audio clock (hosts/sound/audio_format.h),
+// and its wave comes out a little later still: its band-limited edges reach 16 frames ahead.
+const PLAYBACK_DELAY_FRAMES = 1440;
+const WAVE_LATENCY_FRAMES = 16;
+const RAMP_FRAMES = 48;  // the rise from silence and the fall to it
+const FRAME_MS = 1000 / RATE;
 
-// Runs in the page before its own script: keeps every value that the page's live speaker
-// schedules, the oscillator's frequency and the tone level alike, as { kind, value, time }.
-function recordSchedule() {
-    window.plimScheduled = [];
-    const kinds = new WeakMap();
-    const live = (context) => !(context instanceof OfflineAudioContext);
-    const createOscillator = BaseAudioContext.prototype.createOscillator;
-    BaseAudioContext.prototype.createOscillator = function (...args) {
-        const oscillator = createOscillator.apply(this, args);
-        if (live(this)) {
-            kinds.set(oscillator.frequency, 'frequency');
+// Runs in the page before its own script: keeps every item that the page hands its live speaker
+// (not an offline one), in window.plimSpeakerItems.
+function recordSpeaker() {
+    window.plimSpeakerItems = [];
+    const Node = window.AudioWorkletNode;
+    window.AudioWorkletNode = class extends Node {
+        constructor(context, name, options) {
+            super(context, name, options);
+            if (context instanceof OfflineAudioContext) {
+                return;
+            }
+            window.plimSpeakerItems.push(...options.processorOptions.items);
+            const post = this.port.postMessage.bind(this.port);
+            this.port.postMessage = (items) => {
+                window.plimSpeakerItems.push(...items);
+                post(items);
+            };
         }
-        return oscillator;
-    };
-    const createGain = BaseAudioContext.prototype.createGain;
-    BaseAudioContext.prototype.createGain = function (...args) {
-        const gain = createGain.apply(this, args);
-        if (live(this)) {
-            kinds.set(gain.gain, 'level');
-        }
-        return gain;
-    };
-    const setValueAtTime = AudioParam.prototype.setValueAtTime;
-    AudioParam.prototype.setValueAtTime = function (value, time) {
-        const kind = kinds.get(this);
-        if (kind) {
-            window.plimScheduled.push({ kind, value, time });
-        }
-        return setValueAtTime.call(this, value, time);
     };
 }
 
@@ -100,7 +96,8 @@ async function scoreWith(page, point, release) {
 
 const scoreLine = async (page) => (await canvasPixels(page)).subarray(4 * 640 * SCORE_LINE_TOP);
 
-// The sweep's tones in the trace after the score event, and what the page scheduled for them.
+// The sweep's tones in the trace after the score event, and the tone items the page handed its
+// speaker for them: [start frame, end frame, frequency].
 async function sweepAfter(page, score) {
     const { index } = await waitForEvent(
         page, (event, i, s) => event.ev === 'score' && event.t === s.t && event.value === s.value,
@@ -110,94 +107,125 @@ async function sweepAfter(page, score) {
         {}, index, SWEEP_TONES);
     const tones = (await page.evaluate((from) => window.plimTrace.slice(from), index))
         .filter((event) => event.ev === 'tone').slice(0, SWEEP_TONES);
-    // What the page scheduled: the run of frequencies that is the sweep's, and the level's
-    // changes from its first tone on.
-    const wanted = tones.map((tone) => tone.f);
-    const schedule = await page.waitForFunction((frequencies) => {
-        const scheduled = window.plimScheduled;
-        const set = scheduled.filter((entry) => entry.kind === 'frequency');
-        for (let i = set.length - frequencies.length; i >= 0; --i) {
-            if (frequencies.every((f, k) => set[i + k].value === f)) {
-                const first = scheduled.indexOf(set[i]);
-                const last = scheduled.indexOf(set[i + frequencies.length - 1]);
-                // The last tone's end is scheduled with it.
-                if (scheduled.length > last + 2) {
-                    return { tones: set.slice(i, i + frequencies.length),
-                             levels: scheduled.slice(first, last + 3)
-                                 .filter((entry) => entry.kind === 'level') };
-                }
+    // The latest run of tone items with the sweep's frequencies.
+    const handed = await page.waitForFunction((frequencies) => {
+        const items = window.plimSpeakerItems.filter((item) => item[0] === 'tone');
+        for (let i = items.length - frequencies.length; i >= 0; --i) {
+            if (frequencies.every((f, k) => items[i + k][3] === f)) {
+                return items.slice(i, i + frequencies.length).map((item) => item.slice(1));
             }
         }
         return null;
-    }, {}, wanted);
-    return { tones, scheduled: await schedule.jsonValue() };
+    }, {}, tones.map((tone) => tone.f));
+    return { tones, handed: await handed.jsonValue() };
 }
 
-function checkSchedule({ tones, scheduled }) {
+function checkHanded({ tones, handed }) {
     assert.equal(tones.length, SWEEP_TONES);
-    assert.deepEqual(scheduled.tones.map((entry) => entry.value), tones.map((tone) => tone.f));
-    const start = scheduled.tones[0].time;
+    assert.deepEqual(handed.map(([, , f]) => f), tones.map((tone) => tone.f));
+    const [first] = handed[0];
     tones.forEach((tone, k) => {
-        // At the program's spacing on the audio clock, each with its length.
-        const at = scheduled.tones[k].time - start;
-        assert.ok(Math.abs(at - (tone.t - tones[0].t)) < 1e-6, `tone ${k} at ${at}`);
-        const on = scheduled.levels.find((entry) => entry.value === 1 &&
-                                                   entry.time === scheduled.tones[k].time);
-        assert.ok(on, `tone ${k} is sounded`);
-        const off = scheduled.levels.filter((entry) => entry.value === 0 &&
-            Math.abs(entry.time - scheduled.tones[k].time - tone.len) < 1e-6);
-        assert.equal(off.length, 1, `tone ${k} ends after its length`);
+        const [start, end] = handed[k];
+        assert.ok(Number.isInteger(start) && Number.isInteger(end), `tone ${k} in whole frames`);
+        // At the program's spacing on the timeline, each with its length, to the frame.
+        const at = (tone.t - tones[0].t) * RATE;
+        assert.ok(Math.abs(start - first - at) <= 1, `tone ${k} at frame ${start - first}, not ${at}`);
+        assert.ok(Math.abs(end - start - tone.len * RATE) <= 1,
+                  `tone ${k} lasts ${end - start} frames, not ${tone.len * RATE}`);
+        if (k > 0 && Math.abs(tones[k - 1].t + tones[k - 1].len - tone.t) < 1e-9) {
+            assert.equal(start, handed[k - 1][1], `tone ${k} follows tone ${k - 1} without a gap`);
+        }
     });
 }
 
-// Renders the tone list with the page's own speaker in an OfflineAudioContext, and measures it:
-// where the sound begins and ends, and each tone's frequency from its zero crossings.
-async function renderAndMeasure(page, tones) {
-    const lead = 0.01;
-    const samples = await page.evaluate(async (list, rate, leadIn) => {
-        const last = list[list.length - 1];
-        const seconds = leadIn + (last.t - list[0].t) + last.len + 0.02;
-        const audio = new OfflineAudioContext(1, Math.ceil(seconds * rate), rate);
-        const speaker = window.plimMakeSpeaker(audio);
-        for (const tone of list) {
-            speaker.toneAt(leadIn + tone.t - list[0].t, tone.len, tone.f);
-        }
-        const rendered = (await audio.startRendering()).getChannelData(0);
-        return Array.from(rendered);
-    }, tones, RENDER_RATE, lead);
-    const peak = Math.max(...samples.map(Math.abs));
-    assert.ok(peak > 0.01, 'the rendering is silent');
-    const loud = samples.map((value) => Math.abs(value) > peak / 4);
-    const begin = loud.indexOf(true) / RENDER_RATE;
-    const end = (loud.lastIndexOf(true) + 1) / RENDER_RATE;
-    const total = tones[tones.length - 1].t - tones[0].t + tones[tones.length - 1].len;
-    const sample = 1 / RENDER_RATE;
-    assert.ok(Math.abs(begin - lead) <= 2 * sample, `the sound begins at ${begin}`);
-    // The square wave's last half period may end quiet.
-    const lastHalfPeriod = 0.5 / tones[tones.length - 1].f;
-    assert.ok(end <= lead + total + 2 * sample && end >= lead + total - lastHalfPeriod - 2 * sample,
-              `the sound ends at ${end}, not ${lead + total}`);
-    // Rising zero crossings, between samples.
+// Where the sound crosses zero, between samples.
+function zeroCrossings(samples, from, to) {
     const crossings = [];
-    for (let i = 1; i < samples.length; ++i) {
-        if (samples[i - 1] < 0 && samples[i] >= 0) {
-            crossings.push((i - 1 + -samples[i - 1] / (samples[i] - samples[i - 1])) / RENDER_RATE);
+    for (let n = Math.max(from, 0); n < Math.min(to, samples.length - 1); ++n) {
+        const [a, b] = [samples[n], samples[n + 1]];
+        if ((a < 0) !== (b < 0)) {
+            crossings.push(n + a / (a - b));
         }
     }
-    tones.forEach((tone, k) => {
-        const from = lead + tone.t - tones[0].t;
-        const inside = crossings.filter((at) => at > from && at < from + tone.len);
-        assert.ok(inside.length >= 3, `tone ${k} (${tone.f} Hz) shows ${inside.length} periods`);
-        const measured = (inside.length - 1) / (inside[inside.length - 1] - inside[0]);
-        assert.ok(Math.abs(measured / tone.f - 1) < 0.02,
-                  `tone ${k}: ${measured.toFixed(1)} Hz, not ${tone.f} Hz`);
+    return crossings;
+}
+
+// Least squares [intercept, slope] of y over x through the points [x, y].
+function fitLine(points) {
+    const count = points.length;
+    const meanX = points.reduce((sum, [x]) => sum + x, 0) / count;
+    const meanY = points.reduce((sum, [, y]) => sum + y, 0) / count;
+    const sxx = points.reduce((sum, [x]) => sum + (x - meanX) ** 2, 0);
+    const slope = points.reduce((sum, [x, y]) => sum + (x - meanX) * (y - meanY), 0) / sxx;
+    return [meanY - slope * meanX, slope];
+}
+
+// Renders the handed tones with the page's own speaker in an OfflineAudioContext at 48 kHz, and
+// measures it: the sound is up once, for the tones' whole length; inside, each tone's frequency
+// is the slope of its zero crossings, and where it gives way to the next is where the lines
+// through the two tones' crossings meet (the phase runs on from tone to tone).
+async function renderAndMeasure(page, handed) {
+    const lead = 480;  // frames of the audio clock before the timeline's frame 0
+    const first = handed[0][0];
+    const total = handed[handed.length - 1][1] - first;
+    const samples = await page.evaluate(async (list, rate, origin, frames) => {
+        const audio = new OfflineAudioContext(1, frames, rate);
+        await window.plimMakeSpeaker(audio, [['origin', origin], ...list]);
+        return Array.from((await audio.startRendering()).getChannelData(0));
+    }, handed.map(([start, end, f]) => ['tone', start - first, end - first, f]), RATE, lead,
+    lead + PLAYBACK_DELAY_FRAMES + total + RATE / 10);
+    const peak = Math.max(...samples.map(Math.abs));
+    assert.ok(peak > 0.1, `the rendering is all but silent (peak ${peak})`);
+    // Up: at least half the square's height, bridging the wave's own edges.
+    const loud = samples.map((value) => Math.abs(value) >= peak / 2);
+    const stretches = [];
+    loud.forEach((up, n) => {
+        if (!up) {
+            return;
+        }
+        const last = stretches[stretches.length - 1];
+        if (last && n - last[1] <= 8) {
+            last[1] = n;
+        } else {
+            stretches.push([n, n]);
+        }
+    });
+    assert.equal(stretches.length, 1, `the sound is up ${stretches.length} times`);
+    // Half the height is reached halfway through the ramp.
+    const begin = stretches[0][0] - RAMP_FRAMES / 2;
+    const end = stretches[0][1] - RAMP_FRAMES / 2;
+    const expected = lead + PLAYBACK_DELAY_FRAMES + WAVE_LATENCY_FRAMES;
+    assert.ok(Math.abs(begin - expected) <= RAMP_FRAMES / 2,
+              `the sound begins at frame ${begin}, not ${expected}`);
+    assert.ok(Math.abs(end - begin - total) <= RATE / 1000,
+              `the sound lasts ${(end - begin) * FRAME_MS} ms, not ${total * FRAME_MS} ms`);
+    const crossings = zeroCrossings(samples, Math.floor(begin), Math.ceil(end) + 1);
+    const margin = 72;
+    const lines = handed.map(([start, stop], k) => {
+        const from = begin + start - first + (k === 0 ? RAMP_FRAMES : 0) + margin;
+        const to = begin + stop - first - margin;
+        return fitLine(crossings.map((x, i) => [x, i]).filter(([x]) => from <= x && x <= to));
+    });
+    const joins = [begin];
+    for (let k = 1; k < lines.length; ++k) {
+        const [a, b] = [lines[k - 1], lines[k]];
+        joins.push((b[0] - a[0]) / (a[1] - b[1]));
+    }
+    joins.push(end);
+    handed.forEach(([start, stop, f], k) => {
+        const measured = lines[k][1] * RATE / 2;
+        assert.ok(Math.abs(measured / f - 1) < 0.01, `tone ${k}: ${measured.toFixed(1)} Hz, not ${f} Hz`);
+        const length = joins[k + 1] - joins[k];
+        assert.ok(Math.abs(length - (stop - start)) <= RATE / 1000,
+                  `tone ${k} (${f} Hz) lasts ${(length * FRAME_MS).toFixed(2)} ms, not ` +
+                  `${((stop - start) * FRAME_MS).toFixed(2)} ms`);
     });
 }
 
-test('a mouse move and a touch onto a plim each score, with the sweep in WebAudio', async (t) => {
+test('a mouse move and a touch onto a plim each score, with the sweep on the speaker', async (t) => {
     await withBrowser({}, async (browser, server) => {
         const page = await openPage(browser, server, 'clock=12:00:00.00&start=now', {
-            before: recordSchedule,
+            before: recordSpeaker,
             viewport: { width: 1300, height: 1000, deviceScaleFactor: 1, hasTouch: true },
         });
         const protocol = await page.createCDPSession();
@@ -230,8 +258,8 @@ test('a mouse move and a touch onto a plim each score, with the sweep in WebAudi
                     },
                     {}, SCORE_LINE_TOP, Buffer.from(before).toString('base64'));
                 const sweep = await sweepAfter(page, score);
-                checkSchedule(sweep);
-                await renderAndMeasure(page, sweep.tones);
+                checkHanded(sweep);
+                await renderAndMeasure(page, sweep.handed);
             });
         }
         assert.deepEqual(page.errors, []);

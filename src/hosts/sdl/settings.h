@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "hosts/picture/picture_layout.h"
+#include "hosts/sound/sound_settings.h"
 
 namespace plim::sdl {
 
@@ -13,7 +14,7 @@ struct Settings {
     std::optional<int> window_scale;
     bool fullscreen = false;
     bool sound = true;
-    int volume_percent = 25;
+    int volume_percent = sound::kDefaultVolumePercent;
 };
 
 }  // namespace plim::sdl

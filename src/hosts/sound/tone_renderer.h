@@ -12,15 +12,11 @@
 #include <span>
 
 #include "hosts/sound/band_limited_square.h"
+#include "hosts/sound/sound_settings.h"
 #include "hosts/sound/speaker_filters.h"
 #include "hosts/sound/tone_timeline.h"
 
 namespace plim::sound {
-
-struct SoundSettings {
-    float level = 0.25f;   // the square's height, of full scale
-    bool low_pass = true;  // roll off the highs like a small speaker
-};
 
 class ToneRenderer {
   public:

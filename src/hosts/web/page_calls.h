@@ -31,14 +31,19 @@ int plim_page_take_key(char* text, int capacity, int* ctrl);
 // Draws the area (`x`, `y`, `width`, `height`) of the 640 x 480 RGBA picture at `rgba`.
 void plim_page_draw(const std::uint8_t* rgba, int x, int y, int width, int height);
 
-// Plays a tone (frequency above 0) or silences the speaker (0) at emulated time `start_ms`, which
-// falls at wall time `origin_ms` + `start_ms` (performance.now()'s milliseconds).
-void plim_page_tone(double origin_ms, double start_ms, double length_ms, int frequency_hz);
+// The speaker's timeline starts at wall time `origin_ms` (performance.now()'s milliseconds): the
+// page sets that once against its audio clock. Before the first tone.
+void plim_page_sound_start(double origin_ms);
 
-// The speaker heard or not; held still where it is (the machine froze) and going on again.
+// Plays a tone (frequency above 0) from frame `start_frame` of the speaker's timeline (48 000 a
+// second) to `end_frame`, or silences the speaker (0) at `start_frame`. Frames are whole numbers.
+void plim_page_tone(double start_frame, double end_frame, int frequency_hz);
+
+// The speaker heard or not; held still where it is (the machine froze) and going on again, its
+// timeline now `frames` further behind the audio clock.
 void plim_page_set_sound(int on);
 void plim_page_hold_sound();
-void plim_page_resume_sound();
+void plim_page_resume_sound(double frames);
 
 // A game starts: its trace starts anew (window.plimTrace).
 void plim_page_game_started();

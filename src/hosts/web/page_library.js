@@ -48,8 +48,12 @@ mergeInto(LibraryManager.library, {
     Module.page.draw(HEAPU8, rgba, x, y, width, height);
   },
 
-  plim_page_tone: function (originMs, startMs, lengthMs, frequency) {
-    Module.page.tone(originMs, startMs, lengthMs, frequency);
+  plim_page_sound_start: function (originMs) {
+    Module.page.soundStart(originMs);
+  },
+
+  plim_page_tone: function (startFrame, endFrame, frequency) {
+    Module.page.tone(startFrame, endFrame, frequency);
   },
 
   plim_page_set_sound: function (on) {
@@ -60,8 +64,8 @@ mergeInto(LibraryManager.library, {
     Module.page.holdSound();
   },
 
-  plim_page_resume_sound: function () {
-    Module.page.resumeSound();
+  plim_page_resume_sound: function (frames) {
+    Module.page.resumeSound(frames);
   },
 
   plim_page_game_started: function () {

@@ -1,14 +1,32 @@
 #include "hosts/web/page_sound.h"
 
+#include "hosts/sound/audio_format.h"
 #include "hosts/web/page_calls.h"
 
 namespace plim::web {
 
-void PageSound::play(std::span<const platform::SpeakerChange> changes,
-                     platform::Nanoseconds origin) {
+using platform::Nanoseconds;
+
+namespace {
+
+double frames(std::int64_t count) {
+    return static_cast<double>(count);
+}
+
+}  // namespace
+
+void PageSound::play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) {
+    if (!timeline_start_) {
+        timeline_start_ = origin;
+        plim_page_sound_start(PageClock::to_milliseconds(origin));
+    }
+    // Frames of the speaker's timeline, which stands still while the machine is frozen; tones
+    // back to back share their frame.
+    const Nanoseconds offset = origin - *timeline_start_ - frozen_in_all_;
     for (const auto& change : changes) {
-        plim_page_tone(PageClock::to_milliseconds(origin), PageClock::to_milliseconds(change.start),
-                       PageClock::to_milliseconds(change.length), change.frequency_hz);
+        plim_page_tone(frames(sound::frame_at(offset + change.start)),
+                       frames(sound::frame_at(offset + change.start + change.length)),
+                       change.frequency_hz);
     }
 }
 
@@ -21,10 +39,10 @@ void PageSound::hold_sound() {
     plim_page_hold_sound();
 }
 
-// The page's audio clock stood still with the machine, and the tones that follow come with the
-// clock's origin moved on by the frozen time: nothing more to make up.
-void PageSound::resume_sound(platform::Nanoseconds /*frozen*/) {
-    plim_page_resume_sound();
+void PageSound::resume_sound(Nanoseconds frozen) {
+    const std::int64_t held_before = sound::frame_at(frozen_in_all_);
+    frozen_in_all_ += frozen;
+    plim_page_resume_sound(frames(sound::frame_at(frozen_in_all_) - held_before));
 }
 
 }  // namespace plim::web

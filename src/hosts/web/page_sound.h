@@ -1,6 +1,7 @@
 #pragma once
-// What the player hears of the machine in the page: the speaker's tones handed to the page, which
-// plays them on its audio device at their times.
+// What the player hears of the machine in the page: the speaker's tones as frames of its
+// timeline, handed to the page, whose audio worklet plays them through the window's renderer
+// (speaker_module.cpp) on the audio context's clock.
 
 #include <optional>
 #include <span>
@@ -26,6 +27,12 @@ class PageSound final : public realtime::Sound {
   private:
     const PageClock& clock_;
     bool sound_on_ = true;
+    // The wall time at which the speaker's timeline starts: the first game's origin, which the
+    // page sets once against its audio clock.
+    std::optional<platform::Nanoseconds> timeline_start_;
+    // Wall time the machine stood frozen in all: the speaker's timeline is that much behind the
+    // audio clock.
+    platform::Nanoseconds frozen_in_all_ = 0;
 };
 
 }  // namespace plim::web

@@ -8,7 +8,7 @@ import time
 
 from harness import pictures
 from harness.session import CLOCK, HANG, TITLE
-from harness.sound import NullSink
+from harness.sound import NullSink, prefer
 from harness.trace import Trace
 from harness.x_client import SUBSTRUCTURE_NOTIFY_MASK, SUBSTRUCTURE_REDIRECT_MASK, XClient
 from harness.xserver import XServer
@@ -17,10 +17,6 @@ from harness.xserver import XServer
 ENDINGS = {"close": 0, "SIGTERM": 143, "SIGINT": 130}
 SOUNDS = ("capture", "disk", "discard", "broken", "off")
 DISK_AUDIO_NOTICE = "CRITICAL: "  # SDL's disk audio device saying where it writes
-# The sound is the one thing the program cannot play again later: it follows the wall clock, and
-# a program kept off the processor for a while plays what is due then, cut. A game whose sound
-# is measured gets the processor before the rest of a busy machine, where the test may give it.
-CAPTURE_NICENESS = -10
 
 
 def lines(path):
@@ -165,10 +161,7 @@ class Game:
                 self.program = subprocess.Popen([*command, *args], env=run_env, stdout=out,
                                                 stderr=err, cwd=session.work)
             if self._sink:
-                try:  # before the program starts its threads, which inherit it
-                    os.setpriority(os.PRIO_PROCESS, self.program.pid, CAPTURE_NICENESS)
-                except PermissionError:
-                    pass
+                prefer(self.program)
         except BaseException:
             if self._sink:
                 self._sink.close()

@@ -16,6 +16,34 @@ set-default-sink {SINK}
 """
 
 
+# The sound is the one thing a game cannot play again later: it follows the wall clock, and a
+# program kept off the processor for a while plays what is due then, cut. Where the test may,
+# the program whose sound is measured gets the processor before the rest of a busy machine.
+CAPTURE_NICENESS = -10
+# The sound server stands in for a sound card, which takes its samples on time whatever else the
+# machine does: where the test may, it and its recorder run at a real-time priority (low: they
+# need little of the processor).
+SERVER_PRIORITY = 5
+
+
+def prefer(process):
+    """Gives the process just started the processor first, where the test may; before it starts
+    its threads and processes, which inherit it."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, process.pid, CAPTURE_NICENESS)
+    except PermissionError:
+        pass
+
+
+def _in_real_time(process):
+    """The process just started, with the threads it starts, at SERVER_PRIORITY in real time;
+    else preferred as a game is."""
+    try:
+        os.sched_setscheduler(process.pid, os.SCHED_RR, os.sched_param(SERVER_PRIORITY))
+    except PermissionError:
+        prefer(process)
+
+
 class NullSink:
     """A PulseAudio server whose only sink is a null sink, with parec recording the sink's
     monitor into a file as raw mono float samples. SDL's disk audio device, the other way to
@@ -31,10 +59,11 @@ class NullSink:
         self._server = subprocess.Popen(
             ["pulseaudio", "-n", "-F", script, "--exit-idle-time=-1", "--daemonize=no"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _in_real_time(self._server)
         self._recorder = None
         socket = os.path.join(runtime, "pulse", "native")
         self.audio = {"SDL_AUDIODRIVER": "pulseaudio", "PULSE_SERVER": f"unix:{socket}"}
-        if not self._until(lambda: os.path.exists(socket)):
+        if not self.until(lambda: os.path.exists(socket)):
             self.close()
             raise RuntimeError("the sound server did not start")
         with open(recording, "wb") as out:
@@ -42,12 +71,14 @@ class NullSink:
                 ["parec", "--device", f"{SINK}.monitor", "--raw", "--format=float32le",
                  f"--rate={RATE}", "--channels=1"], env=dict(env, **self.audio), stdout=out,
                 stderr=subprocess.DEVNULL)
+        _in_real_time(self._recorder)
         # The monitor gives silence from the start: recording has begun once the file grows.
-        if not self._until(lambda: os.path.getsize(recording) > 0):
+        if not self.until(lambda: os.path.getsize(recording) > 0):
             self.close()
             raise RuntimeError("the sound server's monitor does not record")
 
-    def _until(self, condition):
+    def until(self, condition):
+        """Whether condition() came true before a hang or the server's end."""
         deadline = time.monotonic() + HANG
         while not condition():
             if time.monotonic() > deadline or self._server.poll() is not None:

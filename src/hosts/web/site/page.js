@@ -16,7 +16,7 @@
 
 import { followLayout } from './layout.js';
 import { listenForInput } from './input.js';
-import { holdSound, resumeSound, setSound, startSound, tone } from './sound.js';
+import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
 
 const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
 const BEST_SCORE_KEY = 'plim-best-score';
@@ -91,6 +91,7 @@ const asked = {
   firstFrame: function () {
     performance.mark('plim-first-frame');
   },
+  soundStart: soundStart,
   tone: tone,
   setSound: setSound,
   holdSound: holdSound,

@@ -1,97 +1,145 @@
-// The page's sound: the speaker's tones, as the worker hands them over, on WebAudio.
+// The page's sound: the speaker's timeline, as the worker hands it over (frames of 1/48000 s),
+// played on the browser's audio thread by the speaker worklet (speaker_worklet.js) through the
+// speaker module (speaker.wasm): the window's renderer and filters, at the window's loudness.
+// The page sets the timeline's start against the audio context's clock, and follows that clock;
+// the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
+// holds it while the machine is frozen.
 
-const VOLUME = 0.12;
-// Tones are scheduled this far behind the program's clock, which runs a little ahead of the
-// wall clock and hands its tones over in batches.
-const AUDIO_LEAD_SECONDS = 0.03;
-// Tones whose end and start lie closer than this follow each other without a gap.
-const TONE_JOIN_SECONDS = 1e-6;
+const RATE = 48000;
 
-let speaker = null;
-let soundOn = true;
+// The module's bytes, fetched as the page loads.
+const speakerModule = fetch('speaker.wasm').then(function (response) {
+  if (!response.ok) {
+    throw new Error('speaker.wasm: ' + response.status + ' ' + response.statusText);
+  }
+  return response.arrayBuffer();
+});
 
-// The speaker on an audio context: one square wave whose frequency and level change at the
-// tones' times, so that back-to-back tones follow each other without a gap.
-export function makeSpeaker(audio) {
-  const oscillator = audio.createOscillator();
-  oscillator.type = 'square';
-  const level = audio.createGain();
-  level.gain.value = 0;
-  const volume = audio.createGain();
-  volume.gain.value = VOLUME;
-  oscillator.connect(level);
-  level.connect(volume);
-  volume.connect(audio.destination);
-  oscillator.start();
-  // Where the last tone ends. A tone that starts there, to within rounding, starts exactly
-  // there and replaces that end: else the end, a hair later, would silence it.
-  let lastEnd = -1;
-  return {
-    audio: audio,
-    volume: volume,
-    // A tone (frequency above 0) or silence (0) from `at` seconds of the audio clock.
-    toneAt: function (at, length, frequency) {
-      const start = Math.abs(at - lastEnd) < TONE_JOIN_SECONDS ? lastEnd : at;
-      level.gain.cancelScheduledValues(start);
-      if (frequency === 0) {
-        level.gain.setValueAtTime(0, start);
-        lastEnd = start;
-        return;
-      }
-      oscillator.frequency.setValueAtTime(frequency, start);
-      level.gain.setValueAtTime(1, start);
-      level.gain.setValueAtTime(0, start + length);
-      lastEnd = start + length;
-    },
-  };
+// The speaker on an audio context (at 48 kHz), given the items so far: its worklet node,
+// connected to the context's output. window.plimMakeSpeaker, for the tests.
+export async function makeSpeaker(audio, items) {
+  await audio.audioWorklet.addModule('speaker_worklet.js');
+  const node = new AudioWorkletNode(audio, 'plim-speaker', {
+    numberOfInputs: 0,
+    outputChannelCount: [1],
+    processorOptions: { module: await speakerModule, items: items },
+  });
+  node.connect(audio.destination);
+  return node;
 }
 window.plimMakeSpeaker = makeSpeaker;
 
-// Emulated times, as milliseconds after `originMs` on performance.now(), on the audio clock:
-// one anchor a origin, so that the tones keep the program's spacing exactly.
-let anchor = null;
-export function tone(originMs, startMs, lengthMs, frequency) {
-  if (!speaker) {
-    return;
+let audio = null;
+let node = null;         // the speaker, once its worklet is loaded
+let pending = [];        // the items for the speaker not yet handed to it
+let timelineStart = null;  // performance.now()'s milliseconds at the timeline's start
+let followingClock = false;
+let flushing = false;
+
+// Hands the speaker the items of one message of the worker together.
+function send(item) {
+  pending.push(item);
+  if (node && !flushing) {
+    flushing = true;
+    queueMicrotask(function () {
+      flushing = false;
+      node.port.postMessage(pending);
+      pending = [];
+    });
   }
-  const now = speaker.audio.currentTime;
-  if (!anchor || anchor.origin !== originMs) {
-    anchor = {
-      origin: originMs,
-      time: now + (originMs - performance.now()) / 1000 + AUDIO_LEAD_SECONDS,
-    };
+}
+
+// How the audio clock is read against performance.now(): a few readings in a row once it moves,
+// the one just after a step of the clock (it moves a callback of the device at a time, some
+// 10 ms) saying best where it stands; again now and then, to follow the device's clock where it
+// strays from performance.now(), the timeline's start moved when it has by more than a little.
+const CLOCK_READINGS = 20;
+const CLOCK_READING_MS = 5;
+const CLOCK_FOLLOW_MS = 10000;
+// Readings come out a few ms apart; the start moves only beyond that.
+const START_SLACK_FRAMES = 192;  // 4 ms
+
+let clockStartFrame = null;  // of the audio clock, where the timeline's start was last set
+
+// Gives `done` how far the audio clock is ahead of performance.now(), in seconds, once it moves.
+function readClock(done) {
+  const first = audio.currentTime;
+  let ahead = -Infinity;
+  let readings = 0;
+  (function read() {
+    if (audio.currentTime > first) {
+      ahead = Math.max(ahead, audio.currentTime - performance.now() / 1000);
+      ++readings;
+    }
+    if (readings < CLOCK_READINGS) {
+      // A context that stopped (the browser may stop one) is looked at again later.
+      setTimeout(read, audio.state === 'running' ? CLOCK_READING_MS : CLOCK_FOLLOW_MS);
+      return;
+    }
+    done(ahead);
+  })();
+}
+
+// Sets the frame of the audio clock at which the timeline starts: where the context renders at
+// that moment of performance.now(); and keeps it there. The context may say it runs a good while
+// before its clock moves.
+function followClock() {
+  readClock(function (ahead) {
+    const frame = Math.round((ahead + timelineStart / 1000) * RATE);
+    if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
+      clockStartFrame = frame;
+      send(['origin', frame]);
+    }
+    setTimeout(followClock, CLOCK_FOLLOW_MS);
+  });
+}
+
+function startFollowingClock() {
+  if (timelineStart !== null && audio.state === 'running' && !followingClock) {
+    followingClock = true;
+    followClock();
   }
-  speaker.toneAt(Math.max(anchor.time + startMs / 1000, now), lengthMs / 1000, frequency);
+}
+
+export function soundStart(originMs) {
+  timelineStart = originMs;
+  if (audio) {
+    startFollowingClock();
+  }
+}
+
+export function tone(startFrame, endFrame, frequency) {
+  send(['tone', startFrame, endFrame, frequency]);
+}
+
+export function setSound(on) {
+  send(['sound', on]);
+}
+
+// The machine froze: the timeline stands still with it, a tone cut short included, ...
+export function holdSound() {
+  send(['hold']);
+}
+
+// ... and goes on, `frames` further behind the audio clock.
+export function resumeSound(frames) {
+  send(['resume', frames]);
 }
 
 // Starts the sound, from the player's gesture that starts the game.
 export function startSound() {
-  if (speaker) {
+  if (audio) {
     return;
   }
   const Audio = window.AudioContext || window.webkitAudioContext;
-  speaker = makeSpeaker(new Audio({ latencyHint: 'interactive' }));
-  speaker.volume.gain.value = soundOn ? VOLUME : 0;
+  audio = new Audio({ sampleRate: RATE, latencyHint: 'interactive' });
+  audio.addEventListener('statechange', startFollowingClock);
   // Never waited for: without a gesture the promise may never settle.
-  speaker.audio.resume().catch(function () {});
-}
-
-export function setSound(on) {
-  soundOn = on;
-  if (speaker) {
-    speaker.volume.gain.value = on ? VOLUME : 0;
-  }
-}
-
-// The machine froze: the audio clock stands still with it, a tone cut short included.
-export function holdSound() {
-  if (speaker) {
-    speaker.audio.suspend().catch(function () {});
-  }
-}
-
-export function resumeSound() {
-  if (speaker) {
-    speaker.audio.resume().catch(function () {});
-  }
+  audio.resume().catch(function () {});
+  makeSpeaker(audio, pending).then(function (made) {
+    node = made;
+    pending = [];
+  }).catch(function (error) {
+    console.error('The game plays without sound: ' + error.message);
+  });
 }

@@ -1,7 +1,7 @@
 // The program's side of the page, in a dedicated worker: it loads the program (plim.js,
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
 // (page_library.js) with what the page tells it: the pointer, the keys, a click, the tab hidden
-// or shown, the start. What only the page can do (the tones on WebAudio, the trace in
+// or shown, the start. What only the page can do (the tones for its speaker worklet, the trace in
 // window.plimTrace, the best score in localStorage, the tab's title, the messages) it hands to
 // the page, in one message each time the program returns to the browser.
 'use strict';
@@ -210,9 +210,12 @@
       return keys.shift() || null;
     },
     draw: draw,
-    // The tone's origin goes to the page on its own clock.
-    tone: function (originMs, startMs, lengthMs, frequency) {
-      tell(['tone', originMs + pageClockOffset, startMs, lengthMs, frequency]);
+    // The timeline's start goes to the page on the page's clock.
+    soundStart: function (originMs) {
+      tell(['soundStart', originMs + pageClockOffset]);
+    },
+    tone: function (startFrame, endFrame, frequency) {
+      tell(['tone', startFrame, endFrame, frequency]);
     },
     setSound: function (on) {
       tell(['setSound', on]);
@@ -220,8 +223,8 @@
     holdSound: function () {
       tell(['holdSound']);
     },
-    resumeSound: function () {
-      tell(['resumeSound']);
+    resumeSound: function (frames) {
+      tell(['resumeSound', frames]);
     },
     gameStarted: function () {
       tell(['gameStarted']);

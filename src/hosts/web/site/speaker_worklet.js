@@ -1,0 +1,64 @@
+// The page's speaker on the browser's audio thread: a processor that renders each quantum of the
+// audio context with the speaker module (speaker.wasm, from src/hosts/web/speaker_module.cpp),
+// the window's renderer and filters. The page hands it the module's bytes and the items so far
+// when it makes the node (processorOptions: { module, items }), later items through its port, a
+// list a message; an item is [what, ...values]: ['origin', frame] (timeline frame 0 is due at
+// that frame of the context's clock), ['tone', startFrame, endFrame, frequency], ['hold'],
+// ['resume', frames], ['sound', on].
+'use strict';
+
+// Frames of a quantum, which the module renders at a time.
+const QUANTUM = 128;
+
+class SpeakerProcessor extends AudioWorkletProcessor {
+  constructor(options) {
+    super();
+    const { module, items } = options.processorOptions;
+    const imports = {
+      // What the module would call only on a fault of its own (a failed allocation).
+      wasi_snapshot_preview1: {
+        proc_exit: function (code) {
+          throw new Error('the speaker module stopped (' + code + ')');
+        },
+      },
+    };
+    const calls = new WebAssembly.Instance(new WebAssembly.Module(module), imports).exports;
+    calls._initialize();
+    this.calls = calls;
+    // Nothing when the context does not run at the renderer's rate: then it stays silent.
+    this.speaker = calls.plim_speaker_new(sampleRate);
+    if (this.speaker) {
+      this.quantum = new Float32Array(calls.memory.buffer, calls.plim_speaker_quantum(this.speaker),
+                                      QUANTUM);
+    }
+    const speaker = this.speaker;
+    this.handlers = {
+      origin: (frame) => calls.plim_speaker_origin(speaker, frame),
+      tone: (start, end, frequency) => calls.plim_speaker_tone(speaker, start, end, frequency),
+      hold: () => calls.plim_speaker_hold(speaker),
+      resume: (frames) => calls.plim_speaker_resume(speaker, frames),
+      sound: (on) => calls.plim_speaker_sound(speaker, on ? 1 : 0),
+    };
+    this.take(items);
+    this.port.onmessage = (event) => this.take(event.data);
+  }
+
+  take(items) {
+    if (!this.speaker) {
+      return;
+    }
+    for (const [what, ...values] of items) {
+      this.handlers[what](...values);
+    }
+  }
+
+  process(inputs, outputs) {
+    if (this.speaker) {
+      this.calls.plim_speaker_render(this.speaker, currentFrame);
+      outputs[0][0].set(this.quantum);
+    }
+    return true;
+  }
+}
+
+registerProcessor('plim-speaker', SpeakerProcessor);
