@@ -47,7 +47,7 @@ struct Frame {
     Nanoseconds at = 0;  // wall time since the start
     hosts::Banner banner;
     hosts::Banner note;
-    std::optional<platform::PointerPosition> followed;  // composed in place of the machine's
+    hosts::ShownPointer pointer;
     platform::PointerPosition machine_pointer;
 };
 
@@ -106,10 +106,10 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
         if (hidden_) {
             ADD_FAILURE() << "a frame presented while hidden";
         }
-        const Frame frame{since_start(), banner, note, followed, machine.mouse.position()};
+        const Frame frame{since_start(), banner, note, pointer, machine.mouse.position()};
         if (machine.vga.framebuffer() == shown_ && !frames.empty() &&
-            std::tie(frame.banner, frame.note, frame.followed, frame.machine_pointer) ==
-                std::tie(frames.back().banner, frames.back().note, frames.back().followed,
+            std::tie(frame.banner, frame.note, frame.pointer, frame.machine_pointer) ==
+                std::tie(frames.back().banner, frames.back().note, frames.back().pointer,
                          frames.back().machine_pointer)) {
             return false;
         }
@@ -135,7 +135,7 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
     }
     void show_banner(const hosts::Banner& shown) override { banner = shown; }
     void show_note(const hosts::Banner& shown) override { note = shown; }
-    void follow_pointer(std::optional<platform::PointerPosition> at) override { followed = at; }
+    void show_pointer(const hosts::ShownPointer& shown) override { pointer = shown; }
     bool sound_on() const override { return sound_on_; }
     void set_sound_on(bool on) override { sound_on_ = on; }
     void hold_sound() override {
@@ -152,12 +152,12 @@ class FakeWorld final : public WallClock, public EventWait, public Display, publ
     int waits = 0;
     int presents = 0;
     int tones = 0;
-    hosts::Banner banner;                               // to be shown
-    hosts::Banner shown_banner;                         // shown by the last present
-    std::vector<hosts::Banner> presented_banners;       // each once as long as it stayed
-    hosts::Banner note;                                 // to be shown
-    std::optional<platform::PointerPosition> followed;  // to be shown
-    std::vector<Frame> frames;                          // every present that drew
+    hosts::Banner banner;                          // to be shown
+    hosts::Banner shown_banner;                    // shown by the last present
+    std::vector<hosts::Banner> presented_banners;  // each once as long as it stayed
+    hosts::Banner note;                            // to be shown
+    hosts::ShownPointer pointer;                   // to be shown
+    std::vector<Frame> frames;                     // every present that drew
     bool sound_held = false;
     int holds = 0;
     Nanoseconds frozen_in_all = 0;
@@ -587,13 +587,13 @@ TEST(PacedHost, AChoiceOnABannerTakesItOffAndShowsTheScreenBeforeTheCallReturns)
         EXPECT_EQ(c.after_the_end ? run.choice_after_end.value_or(-1) : run.exit_code, 0) << c.how;
         ASSERT_FALSE(world.frames.empty()) << c.how;
         const Frame& last = world.frames.back();
-        // Presented when the choice came, with nothing of the host's over the program's screen.
+        // Presented when the choice came: the program's screen with nothing of the host's over
+        // it, and no pointer, since the desktop's is the one from now on.
         EXPECT_EQ(last.at, c.happenings.back().at) << c.how;
         EXPECT_EQ(run.wall_at_end, c.happenings.back().at) << c.how;
         EXPECT_FALSE(last.banner.shown()) << c.how;
         EXPECT_FALSE(last.note.shown()) << c.how;
-        EXPECT_FALSE(last.followed) << c.how;
-        EXPECT_EQ(last.machine_pointer, run.machine.mouse.position()) << c.how;
+        EXPECT_EQ(last.pointer, hosts::no_pointer()) << c.how;
     }
 }
 
@@ -638,9 +638,10 @@ TEST(PacedHost, WhileABannerIsUpThePlayersPointerFollowsTheMouseWithoutReachingT
             if (!frame.banner.shown()) {
                 continue;
             }
-            ASSERT_TRUE(frame.followed) << c.when << " at " << frame.at;
-            if (followed.empty() || followed.back().second != *frame.followed) {
-                followed.emplace_back(frame.at, *frame.followed);
+            ASSERT_EQ(frame.pointer.whose, hosts::ShownPointer::Whose::Player)
+                << c.when << " at " << frame.at;
+            if (followed.empty() || followed.back().second != frame.pointer.player) {
+                followed.emplace_back(frame.at, frame.pointer.player);
             }
             EXPECT_EQ(frame.machine_pointer, machine_pointer.value_or(frame.machine_pointer))
                 << c.when << " at " << frame.at;
@@ -656,12 +657,12 @@ TEST(PacedHost, WhileABannerIsUpThePlayersPointerFollowsTheMouseWithoutReachingT
         EXPECT_EQ(machine_pointer, played) << c.when;
         // Once the banner is gone, the machine's pointer alone: frozen, the newest position
         // handed over as play goes on.
-        EXPECT_FALSE(world.followed) << c.when;
+        EXPECT_EQ(world.pointer, hosts::machines_pointer()) << c.when;
         if (!c.after_the_end) {
             const auto after =
                 first_frame(world, c.banner_from, [](const Frame& f) { return !f.banner.shown(); });
             ASSERT_TRUE(after) << c.when;
-            EXPECT_FALSE(after->followed) << c.when;
+            EXPECT_EQ(after->pointer, hosts::machines_pointer()) << c.when;
             EXPECT_EQ(after->machine_pointer, newest) << c.when;
         }
         // Nothing of it in the recording, which replays to the same trace.
