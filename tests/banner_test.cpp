@@ -120,19 +120,19 @@ struct OverStep {
     void (*change)(platform::Machine& machine);
     Banner banner;
     Banner note;
-    std::optional<platform::PointerPosition> followed;
+    ShownPointer pointer;
     bool none;  // nothing to draw
 };
 
 // The screen as the player must see it: the banner and the note over the machine's screen, and
-// over them one pointer, the followed one or else the machine's if it shows it.
+// over them one pointer, the player's or the machine's if it shows it, or none.
 Framebuffer seen(const platform::Machine& machine, const OverStep& step) {
     Framebuffer picture = machine.vga.framebuffer();
     compose_banner(picture, step.banner);
     compose_banner(picture, step.note);
-    if (step.followed) {
-        platform::compose_pointer(picture, machine.mouse.shape(), *step.followed);
-    } else if (machine.mouse.visible()) {
+    if (step.pointer.whose == ShownPointer::Whose::Player) {
+        platform::compose_pointer(picture, machine.mouse.shape(), step.pointer.player);
+    } else if (step.pointer.whose == ShownPointer::Whose::Machine && machine.mouse.visible()) {
         platform::compose_pointer(picture, machine.mouse.shape(), machine.mouse.position());
     }
     return picture;
@@ -141,8 +141,8 @@ Framebuffer seen(const platform::Machine& machine, const OverStep& step) {
 TEST(ShownScreenBanner, ShowsBannerAndNoteOverTheScreenOnePointerOverAllAndTheScreenWhenTheyGo) {
     const Banner pause = pause_banner(true);
     const Banner note = sound_note(false);
-    const platform::PointerPosition player{100, 200};
-    const platform::PointerPosition over_banner{330, 250};
+    const ShownPointer player = players_pointer({100, 200});
+    const ShownPointer over_banner = players_pointer({330, 250});
     const auto nothing = [](platform::Machine&) {};
     const std::vector<OverStep> steps = {
         {"the screen, the machine's pointer where the banner comes", nothing, {}, {}, {}, false},
@@ -177,7 +177,7 @@ TEST(ShownScreenBanner, ShowsBannerAndNoteOverTheScreenOnePointerOverAllAndTheSc
          },
          pause, note, over_banner, false},
         {"the note gone", nothing, pause, {}, over_banner, false},
-        {"banner and followed pointer gone: the machine's pointer hidden as it is",
+        {"banner and player's pointer gone: the machine's pointer hidden as it is",
          nothing,
          {},
          {},
@@ -189,6 +189,15 @@ TEST(ShownScreenBanner, ShowsBannerAndNoteOverTheScreenOnePointerOverAllAndTheSc
          {},
          {},
          false},
+        {"no pointer: the program is over", nothing, {}, {}, no_pointer(), false},
+        {"the machine's pointer moved: nothing new",
+         [](platform::Machine& m) {
+             m.mouse.move_to({300, 300});
+         },
+         {},
+         {},
+         no_pointer(),
+         true},
     };
     platform::Machine machine;
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -202,7 +211,7 @@ TEST(ShownScreenBanner, ShowsBannerAndNoteOverTheScreenOnePointerOverAllAndTheSc
         step.change(machine);
         shown.set_banner(step.banner);
         shown.set_note(step.note);
-        shown.follow_pointer(step.followed);
+        shown.show_pointer(step.pointer);
         const picture::ScreenChange change =
             shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
                          machine.mouse.visible(), machine.mouse.position());

@@ -37,10 +37,10 @@ bool FakeWorld::present(const platform::Machine& machine) {
     if (hidden_) {
         ADD_FAILURE() << "a frame presented while hidden";
     }
-    const Frame frame{since_start(), banner, note, followed, machine.mouse.position()};
+    const Frame frame{since_start(), banner, note, pointer, machine.mouse.position()};
     if (machine.vga.framebuffer() == shown_ && !frames.empty() &&
-        std::tie(frame.banner, frame.note, frame.followed, frame.machine_pointer) ==
-            std::tie(frames.back().banner, frames.back().note, frames.back().followed,
+        std::tie(frame.banner, frame.note, frame.pointer, frame.machine_pointer) ==
+            std::tie(frames.back().banner, frames.back().note, frames.back().pointer,
                      frames.back().machine_pointer)) {
         return false;
     }

@@ -38,7 +38,7 @@ struct Frame {
     Nanoseconds at = 0;  // wall time since the start
     hosts::Banner banner;
     hosts::Banner note;
-    std::optional<platform::PointerPosition> followed;  // composed in place of the machine's
+    hosts::ShownPointer pointer;
     platform::PointerPosition machine_pointer;
 };
 // Something that happens in the world at a wall time (since the start).
@@ -74,7 +74,7 @@ class FakeWorld final : public realtime::WallClock,
     void play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) override;
     void show_banner(const hosts::Banner& shown) override { banner = shown; }
     void show_note(const hosts::Banner& shown) override { note = shown; }
-    void follow_pointer(std::optional<platform::PointerPosition> at) override { followed = at; }
+    void show_pointer(const hosts::ShownPointer& shown) override { pointer = shown; }
     void show_title(std::string_view shown) override { titles.emplace_back(shown); }
     bool sound_on() const override { return sound_on_; }
     void set_sound_on(bool on) override { sound_on_ = on; }
@@ -96,7 +96,7 @@ class FakeWorld final : public realtime::WallClock,
     hosts::Banner shown_banner;                         // shown by the last present
     std::vector<hosts::Banner> presented_banners;       // each once as long as it stayed
     hosts::Banner note;                                 // to be shown
-    std::optional<platform::PointerPosition> followed;  // to be shown
+    hosts::ShownPointer pointer;                        // to be shown
     std::vector<Frame> frames;                          // every present that drew
     std::vector<std::string> titles;                    // as shown, in order
     bool sound_held = false;

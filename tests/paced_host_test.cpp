@@ -427,13 +427,13 @@ TEST(PacedHost, AChoiceOnABannerTakesItOffAndShowsTheScreenBeforeTheCallReturns)
         EXPECT_EQ(c.after_the_end ? run.choice_after_end.value_or(-1) : run.exit_code, 0) << c.how;
         ASSERT_FALSE(world.frames.empty()) << c.how;
         const Frame& last = world.frames.back();
-        // Presented when the choice came, with nothing of the host's over the program's screen.
+        // Presented when the choice came: the program's screen with nothing of the host's over
+        // it, and no pointer, since the desktop's is the one from now on.
         EXPECT_EQ(last.at, c.happenings.back().at) << c.how;
         EXPECT_EQ(run.wall_at_end, c.happenings.back().at) << c.how;
         EXPECT_FALSE(last.banner.shown()) << c.how;
         EXPECT_FALSE(last.note.shown()) << c.how;
-        EXPECT_FALSE(last.followed) << c.how;
-        EXPECT_EQ(last.machine_pointer, run.machine.mouse.position()) << c.how;
+        EXPECT_EQ(last.pointer, hosts::no_pointer()) << c.how;
     }
 }
 
@@ -478,9 +478,10 @@ TEST(PacedHost, WhileABannerIsUpThePlayersPointerFollowsTheMouseWithoutReachingT
             if (!frame.banner.shown()) {
                 continue;
             }
-            ASSERT_TRUE(frame.followed) << c.when << " at " << frame.at;
-            if (followed.empty() || followed.back().second != *frame.followed) {
-                followed.emplace_back(frame.at, *frame.followed);
+            ASSERT_EQ(frame.pointer.whose, hosts::ShownPointer::Whose::Player)
+                << c.when << " at " << frame.at;
+            if (followed.empty() || followed.back().second != frame.pointer.player) {
+                followed.emplace_back(frame.at, frame.pointer.player);
             }
             EXPECT_EQ(frame.machine_pointer, machine_pointer.value_or(frame.machine_pointer))
                 << c.when << " at " << frame.at;
@@ -496,12 +497,12 @@ TEST(PacedHost, WhileABannerIsUpThePlayersPointerFollowsTheMouseWithoutReachingT
         EXPECT_EQ(machine_pointer, played) << c.when;
         // Once the banner is gone, the machine's pointer alone: frozen, the newest position
         // handed over as play goes on.
-        EXPECT_FALSE(world.followed) << c.when;
+        EXPECT_EQ(world.pointer, hosts::machines_pointer()) << c.when;
         if (!c.after_the_end) {
             const auto after =
                 first_frame(world, c.banner_from, [](const Frame& f) { return !f.banner.shown(); });
             ASSERT_TRUE(after) << c.when;
-            EXPECT_FALSE(after->followed) << c.when;
+            EXPECT_EQ(after->pointer, hosts::machines_pointer()) << c.when;
             EXPECT_EQ(after->machine_pointer, newest) << c.when;
         }
         // Nothing of it in the recording, which replays to the same trace.

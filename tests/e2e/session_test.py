@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The window's session around the game, each game on its own X server with a window manager:
-Escape freezes the whole machine behind a banner that only the window shows (a recording made
-across the freezes replays headless to the same trace, and a headless screenshot of the frozen
-moment is the window's picture without the banner), M mutes and unmutes, Q quits with 0;
+Escape freezes the whole machine behind a banner that only the window shows, the game's pointer
+following the mouse over it (a recording made across the freezes replays headless to the same
+trace, and a headless screenshot of the frozen moment is the window's picture without the
+banner), M mutes and unmutes with a note that goes by itself, Q quits with 0;
 minimising freezes and a key plays on; after a whole game the window offers another, and the
 best score is kept in the player's state directory, written once, read back at the next start
 and shown in the title; a damaged best-score file is said and the game plays.
@@ -20,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness as h  # noqa: E402
 from harness.game import xdotool  # noqa: E402
+from harness.pictures import ARROW, ARROW_RGB  # noqa: E402
 from harness.session import TITLE  # noqa: E402
 from harness.trace import is_phase, without_exit  # noqa: E402
 
@@ -27,7 +29,14 @@ from harness.trace import is_phase, without_exit  # noqa: E402
 # five lines of the 8 x 16 font, as wide as the longest line and a margin.
 PAUSE_BOX = (244, 176, 152, 128)
 END_BOX = (200, 176, 240, 128)
+# The note after M near the top: a line "Sound off" or "Sound on".
+SOUND_OFF_BOX = (268, 22, 104, 40)
+SOUND_ON_BOX = (272, 22, 96, 40)
 BLACK = (0, 0, 0)
+# Where the pointer is in play, and where the mouse goes while paused: on the grass, off the
+# banner.
+PLAYED_AT = (160, 200)
+FOLLOWED_AT = (480, 330)
 
 
 def framed(picture, box):
@@ -95,10 +104,23 @@ def pause_mute_and_quit(session):
         if not session.check(window is not None, "the window opens"):
             return
         game.trace.wait_for(is_phase("play"))
+        window.move_pointer(*PLAYED_AT)
         game.trace.wait_for(lambda e: e["ev"] == "tone", count=len(tones(game.trace.events)) + 1)
         _, before_mute = freeze(session, game, window, "in play")
+        # One pointer follows the mouse while paused: the game's arrow where the mouse is, none
+        # where the frozen machine has its pointer.
+        window.move_pointer(*FOLLOWED_AT)
+        followed = wait_for_picture(game, window,
+                                    lambda p: not h.arrow_pixels_wrong(p, *FOLLOWED_AT))
+        session.check(followed is not None and h.arrow_pixels_wrong(followed, *PLAYED_AT) > 0,
+                      "paused, the pointer follows the mouse and the frozen one is not shown")
         window.key("m")
-        wait_for_picture(game, window, lambda p: framed(p, PAUSE_BOX))
+        noted = wait_for_picture(game, window,
+                                 lambda p: framed(p, PAUSE_BOX) and framed(p, SOUND_OFF_BOX))
+        session.check(noted is not None, "M shows the note \"Sound off\" over the paused game")
+        gone = wait_for_picture(game, window,
+                                lambda p: framed(p, PAUSE_BOX) and not framed(p, SOUND_OFF_BOX))
+        session.check(gone is not None, "the note goes by itself while the game stays paused")
         play_on(session, game, window)
         muted_from = len(tones(before_mute))
         game.trace.wait_for(lambda e: e["ev"] == "tone", count=muted_from + 4)
@@ -107,7 +129,10 @@ def pause_mute_and_quit(session):
         play_on(session, game, window, "Escape")
         sound_from = len(tones(before_sound))
         game.trace.wait_for(lambda e: e["ev"] == "tone", count=sound_from + 8)
-        frozen, before_quit = freeze(session, game, window, "for the last time")
+        _, before_quit = freeze(session, game, window, "for the last time")
+        # The note of the last M may still be over the picture for a moment.
+        frozen = wait_for_picture(game, window,
+                                  lambda p: framed(p, PAUSE_BOX) and not framed(p, SOUND_ON_BOX))
         window.key("q")
         session.check(game.wait() and game.exit_code == 0, f"Q quits with 0 ({game.exit_code})")
         events = game.trace.wait_for_end()
@@ -140,7 +165,8 @@ def pause_mute_and_quit(session):
                       any(near(t["f"], f) for t in heard for f in again_only),
                       f"the sound is heard again after M ({again_only} Hz)")
         # The recording across the freezes replays headless as the program ran; a headless
-        # screenshot of the frozen moment is the window's picture without the banner.
+        # screenshot of the frozen moment is the window's picture without the banner and the
+        # player's pointer (the machine's may have been hidden when it froze).
         shot = session.path("pause-frozen.png")
         replay = session.path("pause-replay.jsonl")
         session.headless("pause-replay", "--script", game.record_path, "--trace", replay,
@@ -154,9 +180,14 @@ def pause_mute_and_quit(session):
         left, top, width, height = PAUSE_BOX
         outside = [(x, y) for y in range(h.HEIGHT) for x in range(h.WIDTH)
                    if not (left <= x < left + width and top <= y < top + height)]
-        differing = sum(frozen.pixel(x, y) != headless.pixel(x, y) for x, y in outside)
+        arrow = {(FOLLOWED_AT[0] - 1 + column, FOLLOWED_AT[1] + 1 + row): ARROW_RGB[mark]
+                 for row, line in enumerate(ARROW) for column, mark in enumerate(line)
+                 if mark in ARROW_RGB}
+        differing = sum(frozen.pixel(x, y) != arrow.get((x, y), headless.pixel(x, y))
+                        for x, y in outside)
         session.check(differing == 0, f"around the banner the window shows the headless "
-                                      f"screenshot of the frozen moment ({differing} differ)")
+                                      f"screenshot of the frozen moment with the player's "
+                                      f"pointer ({differing} differ)")
 
 
 def minimised(session):

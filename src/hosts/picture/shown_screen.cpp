@@ -81,8 +81,11 @@ ScreenChange ShownScreen::update(const platform::Framebuffer& pixels,
     uncover(box_rect(note_.box));
     compose_overlay(banner_, change.areas);
     compose_overlay(note_, change.areas);
-    const bool pointer_changed =
-        compose_pointer(shape, pointer_visible || followed_, followed_.value_or(pointer));
+    using Whose = hosts::ShownPointer::Whose;
+    const Whose whose = shown_pointer_.whose;
+    const bool pointer_changed = compose_pointer(
+        shape, whose == Whose::Player || (whose == Whose::Machine && pointer_visible),
+        whose == Whose::Player ? shown_pointer_.player : pointer);
     palette_ = palette;
     taken_ = true;
     if (change.everything) {

@@ -3,10 +3,10 @@
 // host's banner and note over them when there are any, and the pointer composed over all, as the
 // screenshots compose it; and which areas of it each newer screen changed.
 
-#include <optional>
 #include <vector>
 
 #include "hosts/common/banner.h"
+#include "hosts/common/shown_pointer.h"
 #include "hosts/picture/picture_layout.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
@@ -24,7 +24,7 @@ struct ScreenChange {
 class ShownScreen {
   public:
     // Takes the newest screen, with the machine's pointer composed over it when `pointer_visible`
-    // (or the followed one in its place).
+    // (or the pointer shown in its place).
     ScreenChange update(const platform::Framebuffer& pixels, const platform::Palette& palette,
                         const platform::PointerShape& shape, bool pointer_visible,
                         platform::PointerPosition pointer);
@@ -33,9 +33,9 @@ class ShownScreen {
     // lines: none.
     void set_banner(const hosts::Banner& banner) { banner_.wanted = banner; }
     void set_note(const hosts::Banner& note) { note_.wanted = note; }
-    // While there is one, the next updates compose the pointer at `at` in the machine's shape,
-    // shown or not, in place of the machine's own; nothing: the machine's pointer as it is.
-    void follow_pointer(std::optional<platform::PointerPosition> at) { followed_ = at; }
+    // Which pointer the next updates compose: the machine's as it has it, the player's at its
+    // position in the machine's shape, or none.
+    void show_pointer(const hosts::ShownPointer& pointer) { shown_pointer_ = pointer; }
 
     // The colour numbers as the player sees them.
     const platform::Framebuffer& picture() const { return picture_; }
@@ -68,7 +68,7 @@ class ShownScreen {
     bool pointer_visible_ = false;
     platform::PointerPosition pointer_{};
     Rect pointer_square_{};  // where the pointer covers the picture, clipped to the screen
-    std::optional<platform::PointerPosition> followed_;
+    hosts::ShownPointer shown_pointer_;
     Overlay banner_;
     Overlay note_;
 };

@@ -3,10 +3,10 @@
 // and the pointer composed over all; and a title beside the picture (the window's, the page's
 // tab).
 
-#include <optional>
 #include <string_view>
 
 #include "hosts/common/banner.h"
+#include "hosts/common/shown_pointer.h"
 #include "platform/machine.h"
 #include "platform/timer.h"
 
@@ -28,10 +28,10 @@ class Display {
     virtual void show_banner(const hosts::Banner& banner) = 0;
     // The same for the note, which lies apart from the banner.
     virtual void show_note(const hosts::Banner& note) = 0;
-    // While there is one (a banner is up): the next presents compose the pointer at the player's
-    // position `at`, in the machine's pointer shape, shown by the machine or not, in place of the
-    // machine's own; nothing: the machine's pointer as the machine has it.
-    virtual void follow_pointer(std::optional<platform::PointerPosition> at) = 0;
+    // Which pointer the next presents compose: the machine's; while a banner is up, the player's
+    // in its place, in the machine's pointer shape whether the machine shows its pointer or not;
+    // or none.
+    virtual void show_pointer(const hosts::ShownPointer& pointer) = 0;
     // The title beside the picture: the window's, the page's tab.
     virtual void show_title(std::string_view title) = 0;
 };

@@ -24,14 +24,14 @@ std::optional<int> Standstill::hold(const platform::Machine& machine, State stat
         return state == State::Frozen ? hosts::pause_banner(sound_.sound_on()) : end_banner;
     };
     display_.show_banner(banner());
-    display_.follow_pointer(inbox.pointer.value_or(pointer));
+    display_.show_pointer(hosts::players_pointer(inbox.pointer.value_or(pointer)));
     bool to_show = true;
     inbox.keys.clear();
     inbox.clicked = false;
     for (;;) {
         // A quit may have come with the request to stand still, in the same wait.
         if (inbox.quit_exit_code) {
-            take_banner_off(true);
+            take_banner_off(Next::End);
             return inbox.quit_exit_code;
         }
         const Nanoseconds wall = clock_.now();
@@ -44,7 +44,7 @@ std::optional<int> Standstill::hold(const platform::Machine& machine, State stat
         }
         events_.wait_until(wake, inbox);
         if (inbox.pointer) {
-            display_.follow_pointer(*inbox.pointer);
+            display_.show_pointer(hosts::players_pointer(*inbox.pointer));
             to_show = true;
         }
         bool go_on = inbox.clicked;
@@ -66,22 +66,21 @@ std::optional<int> Standstill::hold(const platform::Machine& machine, State stat
         inbox.went_away = false;
         if (quit) {
             // What stays on the screen is what the program left there.
-            take_banner_off(true);
+            take_banner_off(Next::End);
             present_now(machine, inbox);
             return 0;
         }
         if (go_on) {
-            // Play goes on and takes the note off in time; a new game would not.
-            take_banner_off(state == State::Ended);
+            take_banner_off(state == State::Frozen ? Next::PlayOn : Next::NewGame);
             return std::nullopt;
         }
     }
 }
 
-void Standstill::take_banner_off(bool note_too) {
+void Standstill::take_banner_off(Next next) {
     display_.show_banner({});
-    display_.follow_pointer(std::nullopt);
-    if (note_too) {
+    display_.show_pointer(next == Next::End ? hosts::no_pointer() : hosts::machines_pointer());
+    if (next != Next::PlayOn) {
         note_.take_off();
     }
 }

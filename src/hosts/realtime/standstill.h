@@ -33,8 +33,11 @@ class Standstill {
                             Inbox& inbox);
 
   private:
-    // The banner comes off, and the note too when nothing follows that would take it off.
-    void take_banner_off(bool note_too);
+    // What comes after the standstill, which the screen must be ready for.
+    enum class Next { PlayOn, NewGame, End };
+    // The banner comes off; the machine's pointer comes back unless the program is over; the
+    // note goes but where play goes on, which takes it off in time.
+    void take_banner_off(Next next);
     // Presents the screen as it is now, once the display's refresh allows, unless a quit of the
     // surroundings comes first.
     void present_now(const platform::Machine& machine, Inbox& inbox);

@@ -50,10 +50,10 @@ class Window {
     // Whether the next present draws all, whatever the machine shows.
     bool repaint_pending() const { return repaint_all_; }
     // The banner and the note composed over the picture from the next present on, and the
-    // pointer followed in place of the machine's (see picture::ShownScreen).
+    // pointer shown (see picture::ShownScreen).
     void show_banner(const hosts::Banner& banner) { screen_.set_banner(banner); }
     void show_note(const hosts::Banner& note) { screen_.set_note(note); }
-    void follow_pointer(std::optional<platform::PointerPosition> at) { screen_.follow_pointer(at); }
+    void show_pointer(const hosts::ShownPointer& pointer) { screen_.show_pointer(pointer); }
 
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);

@@ -19,8 +19,8 @@ class WindowDisplay final : public realtime::Display {
     bool present(const platform::Machine& machine) override;
     void show_banner(const hosts::Banner& banner) override { window_.show_banner(banner); }
     void show_note(const hosts::Banner& note) override { window_.show_note(note); }
-    void follow_pointer(std::optional<platform::PointerPosition> at) override {
-        window_.follow_pointer(at);
+    void show_pointer(const hosts::ShownPointer& pointer) override {
+        window_.show_pointer(pointer);
     }
     void show_title(std::string_view title) override;
 

@@ -20,8 +20,8 @@ class PageDisplay final : public realtime::Display {
     bool present(const platform::Machine& machine) override;
     void show_banner(const hosts::Banner& banner) override { screen_.set_banner(banner); }
     void show_note(const hosts::Banner& note) override { screen_.set_note(note); }
-    void follow_pointer(std::optional<platform::PointerPosition> at) override {
-        screen_.follow_pointer(at);
+    void show_pointer(const hosts::ShownPointer& pointer) override {
+        screen_.show_pointer(pointer);
     }
     void show_title(std::string_view title) override;
 
