@@ -214,7 +214,7 @@ bool PacedHost::freeze(platform::Machine& machine) {
         last_flush_ = frozen_at;
     }
     if (const auto quit = standstill_.hold(machine, Standstill::State::Frozen, {},
-                                           players_pointer(machine), inbox_)) {
+                                           player_position(machine), inbox_)) {
         machine.quit_request = *quit;
         return false;
     }
@@ -232,11 +232,11 @@ std::optional<int> PacedHost::wait_after_end(const platform::Machine& machine,
     if (log_.unflushed()) {
         log_.flush();
     }
-    return standstill_.hold(machine, Standstill::State::Ended, banner, players_pointer(machine),
+    return standstill_.hold(machine, Standstill::State::Ended, banner, player_position(machine),
                             inbox_);
 }
 
-platform::PointerPosition PacedHost::players_pointer(const platform::Machine& machine) const {
+platform::PointerPosition PacedHost::player_position(const platform::Machine& machine) const {
     return player_pointer_.value_or(machine.mouse.position());
 }
 

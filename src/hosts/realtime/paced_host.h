@@ -94,7 +94,7 @@ class PacedHost final : public platform::Host {
     bool freeze(platform::Machine& machine);
     // Where the player's pointer is, as far as the host knows: where it last came, else the
     // machine's.
-    platform::PointerPosition players_pointer(const platform::Machine& machine) const;
+    platform::PointerPosition player_position(const platform::Machine& machine) const;
     // Keeps the speaker's changes for the sound, which takes them with the world's work.
     void keep_tones(const std::vector<platform::SpeakerChange>& changes);
     // Hands the player's input to the machine at a time after `now` and no later than `target`,
