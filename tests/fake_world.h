@@ -76,8 +76,6 @@ class FakeWorld final : public realtime::WallClock,
     void show_note(const hosts::Banner& shown) override { note = shown; }
     void show_pointer(const hosts::ShownPointer& shown) override { pointer = shown; }
     void show_title(std::string_view shown) override { titles.emplace_back(shown); }
-    bool sound_on() const override { return sound_on_; }
-    void set_sound_on(bool on) override { sound_on_ = on; }
     void hold_sound() override {
         EXPECT_FALSE(sound_held);
         sound_held = true;
@@ -92,13 +90,13 @@ class FakeWorld final : public realtime::WallClock,
     int waits = 0;
     int presents = 0;
     int tones = 0;
-    hosts::Banner banner;                               // to be shown
-    hosts::Banner shown_banner;                         // shown by the last present
-    std::vector<hosts::Banner> presented_banners;       // each once as long as it stayed
-    hosts::Banner note;                                 // to be shown
-    hosts::ShownPointer pointer;                        // to be shown
-    std::vector<Frame> frames;                          // every present that drew
-    std::vector<std::string> titles;                    // as shown, in order
+    hosts::Banner banner;                          // to be shown
+    hosts::Banner shown_banner;                    // shown by the last present
+    std::vector<hosts::Banner> presented_banners;  // each once as long as it stayed
+    hosts::Banner note;                            // to be shown
+    hosts::ShownPointer pointer;                   // to be shown
+    std::vector<Frame> frames;                     // every present that drew
+    std::vector<std::string> titles;               // as shown, in order
     bool sound_held = false;
     int holds = 0;
     Nanoseconds frozen_in_all = 0;
@@ -106,6 +104,7 @@ class FakeWorld final : public realtime::WallClock,
     int held_timed_waits = 0;
 
   private:
+    void hear(bool /*on*/) override {}
     // Puts what has happened by now into `inbox`; whether anything had.
     bool deliver(realtime::Inbox& inbox);
 
@@ -113,7 +112,6 @@ class FakeWorld final : public realtime::WallClock,
     std::deque<Happening> happenings_;
     Nanoseconds sound_starts_;
     bool hidden_ = false;
-    bool sound_on_ = true;
     Nanoseconds last_present_ = 0;
     platform::Framebuffer shown_{};
 };

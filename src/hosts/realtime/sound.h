@@ -22,12 +22,22 @@ class Sound {
                       platform::Nanoseconds origin) = 0;
     // Whether the speaker is heard; it may be turned off and on at any time, and stays so for
     // every game that follows.
-    virtual bool sound_on() const = 0;
-    virtual void set_sound_on(bool on) = 0;
+    bool sound_on() const { return on_; }
+    void set_sound_on(bool on) {
+        on_ = on;
+        hear(on);
+    }
     // The machine froze: its sound stops at once where it is, a tone cut short included...
     virtual void hold_sound() = 0;
     // ... and goes on from there now, `frozen` of wall time later than it would have.
     virtual void resume_sound(platform::Nanoseconds frozen) = 0;
+
+  protected:
+    // The speaker is to be heard from now on, or not.
+    virtual void hear(bool on) = 0;
+
+  private:
+    bool on_ = true;
 };
 
 }  // namespace plim::realtime

@@ -1,7 +1,5 @@
 #include "hosts/sdl/window_sound.h"
 
-#include "hosts/sound/audio_format.h"
-
 namespace plim::sdl {
 
 using platform::Nanoseconds;
@@ -29,20 +27,14 @@ void WindowSound::play(std::span<const platform::SpeakerChange> changes, Nanosec
     if (!started) {
         return;  // the device never started: nothing would hear the tones
     }
-    // Frames of the speaker's timeline, which starts when the device took its first samples and
-    // stands still while the machine is frozen.
-    const Nanoseconds offset =
-        origin - realtime::SteadyWallClock::wall_of(*started) - frozen_in_all_;
+    const Nanoseconds since_start = origin - realtime::SteadyWallClock::wall_of(*started);
     for (const auto& change : changes) {
         // A full queue means the audio thread has stalled; the tone is dropped, not waited for.
-        tones_.events.push({sound::frame_at(offset + change.start),
-                            sound::frame_at(offset + change.start + change.length),
-                            change.frequency_hz});
+        tones_.events.push(timeline_.event(since_start, change));
     }
 }
 
-void WindowSound::set_sound_on(bool on) {
-    sound_on_ = on;
+void WindowSound::hear(bool on) {
     if (audio_) {
         audio_->set_muted(!on);
     }
@@ -55,10 +47,9 @@ void WindowSound::hold_sound() {
 }
 
 void WindowSound::resume_sound(Nanoseconds frozen) {
-    const std::int64_t held_before = sound::frame_at(frozen_in_all_);
-    frozen_in_all_ += frozen;
+    const std::int64_t held = timeline_.stood_still(frozen);
     if (audio_) {
-        audio_->resume(sound::frame_at(frozen_in_all_) - held_before);
+        audio_->resume(held);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "hosts/realtime/sound.h"
 #include "hosts/realtime/steady_wall_clock.h"
 #include "hosts/sdl/audio_output.h"
+#include "hosts/sound/timeline_frames.h"
 #include "hosts/sound/tone_timeline.h"
 
 namespace plim::sdl {
@@ -22,8 +23,6 @@ class WindowSound final : public realtime::Sound {
     std::optional<platform::Nanoseconds> start_moment() override;
     void play(std::span<const platform::SpeakerChange> changes,
               platform::Nanoseconds origin) override;
-    bool sound_on() const override { return sound_on_; }
-    void set_sound_on(bool on) override;
     void hold_sound() override;
     void resume_sound(platform::Nanoseconds frozen) override;
 
@@ -33,13 +32,13 @@ class WindowSound final : public realtime::Sound {
     void close() { audio_.reset(); }
 
   private:
+    void hear(bool on) override;
+
     std::unique_ptr<AudioOutput> audio_;
     sound::ToneFeed& tones_;
     const realtime::SteadyWallClock& clock_;
-    bool sound_on_ = true;
-    // Wall time the machine stood frozen in all: the speaker's timeline is that much behind the
-    // device's clock.
-    platform::Nanoseconds frozen_in_all_ = 0;
+    // The speaker's timeline, which starts when the device took its first samples.
+    sound::TimelineFrames timeline_;
 };
 
 }  // namespace plim::sdl

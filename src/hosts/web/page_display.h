@@ -11,19 +11,22 @@ namespace plim::web {
 
 class PageDisplay final : public realtime::Display {
   public:
+    // The tab can be seen.
     bool shown() const override;
-    // The canvas keeps what was drawn into it.
-    bool needs_repaint() const override { return false; }
     // The browser shows the canvas at its next refresh, and the program's waits, which end about
     // once a refresh, pace the frames: a frame may be drawn at every wait.
     platform::Nanoseconds frame_period() const override { return 0; }
-    bool present(const platform::Machine& machine) override;
+    // The canvas keeps what was drawn into it.
+    bool needs_repaint() const override { return false; }
+    // The tab's title.
+    void show_title(std::string_view title) override;
+    // The banner, the note and the pointer go over the picture as the shown screen composes them.
     void show_banner(const hosts::Banner& banner) override { screen_.set_banner(banner); }
-    void show_note(const hosts::Banner& note) override { screen_.set_note(note); }
     void show_pointer(const hosts::ShownPointer& pointer) override {
         screen_.show_pointer(pointer);
     }
-    void show_title(std::string_view title) override;
+    void show_note(const hosts::Banner& note) override { screen_.set_note(note); }
+    bool present(const platform::Machine& machine) override;
 
   private:
     void draw(picture::Rect area);

@@ -1,6 +1,5 @@
 #include "hosts/web/page_sound.h"
 
-#include "hosts/sound/audio_format.h"
 #include "hosts/web/page_calls.h"
 
 namespace plim::web {
@@ -20,18 +19,14 @@ void PageSound::play(std::span<const platform::SpeakerChange> changes, Nanosecon
         timeline_start_ = origin;
         plim_page_sound_start(PageClock::to_milliseconds(origin));
     }
-    // Frames of the speaker's timeline, which stands still while the machine is frozen; tones
-    // back to back share their frame.
-    const Nanoseconds offset = origin - *timeline_start_ - frozen_in_all_;
+    const Nanoseconds since_start = origin - *timeline_start_;
     for (const auto& change : changes) {
-        plim_page_tone(frames(sound::frame_at(offset + change.start)),
-                       frames(sound::frame_at(offset + change.start + change.length)),
-                       change.frequency_hz);
+        const sound::ToneEvent event = timeline_.event(since_start, change);
+        plim_page_tone(frames(event.start_frame), frames(event.end_frame), event.frequency_hz);
     }
 }
 
-void PageSound::set_sound_on(bool on) {
-    sound_on_ = on;
+void PageSound::hear(bool on) {
     plim_page_set_sound(on ? 1 : 0);
 }
 
@@ -40,9 +35,7 @@ void PageSound::hold_sound() {
 }
 
 void PageSound::resume_sound(Nanoseconds frozen) {
-    const std::int64_t held_before = sound::frame_at(frozen_in_all_);
-    frozen_in_all_ += frozen;
-    plim_page_resume_sound(frames(sound::frame_at(frozen_in_all_) - held_before));
+    plim_page_resume_sound(frames(timeline_.stood_still(frozen)));
 }
 
 }  // namespace plim::web

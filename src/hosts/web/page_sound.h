@@ -7,6 +7,7 @@
 #include <span>
 
 #include "hosts/realtime/sound.h"
+#include "hosts/sound/timeline_frames.h"
 #include "hosts/web/page_clock.h"
 
 namespace plim::web {
@@ -19,20 +20,17 @@ class PageSound final : public realtime::Sound {
     std::optional<platform::Nanoseconds> start_moment() override { return clock_.now(); }
     void play(std::span<const platform::SpeakerChange> changes,
               platform::Nanoseconds origin) override;
-    bool sound_on() const override { return sound_on_; }
-    void set_sound_on(bool on) override;
     void hold_sound() override;
     void resume_sound(platform::Nanoseconds frozen) override;
 
   private:
+    void hear(bool on) override;
+
     const PageClock& clock_;
-    bool sound_on_ = true;
     // The wall time at which the speaker's timeline starts: the first game's origin, which the
     // page sets once against its audio clock.
     std::optional<platform::Nanoseconds> timeline_start_;
-    // Wall time the machine stood frozen in all: the speaker's timeline is that much behind the
-    // audio clock.
-    platform::Nanoseconds frozen_in_all_ = 0;
+    sound::TimelineFrames timeline_;
 };
 
 }  // namespace plim::web
