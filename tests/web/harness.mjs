@@ -192,12 +192,16 @@ async function serveSite({ extra = {}, missing = [] } = {}) {
 
 // ---- the browser ----
 
-// A headless Chromium of its own, with a profile directory of its own. Gives { browser, close }.
-async function startBrowser() {
+// A headless Chromium of its own, with a profile directory of its own; muted unless `sound`
+// (then with `env` added to its environment, where a sound server may be named). Gives
+// { browser, close }.
+async function startBrowser({ sound = false, env = {} } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'plim-chromium-'));
     const args = ['--autoplay-policy=no-user-gesture-required', '--no-first-run',
-                  '--no-default-browser-check', '--disable-background-networking',
-                  '--mute-audio'];
+                  '--no-default-browser-check', '--disable-background-networking'];
+    if (!sound) {
+        args.push('--mute-audio');
+    }
     if (process.getuid && process.getuid() === 0) {
         args.push('--no-sandbox');
     }
@@ -206,6 +210,8 @@ async function startBrowser() {
         headless: true,
         userDataDir: profile,
         args,
+        ignoreDefaultArgs: ['--mute-audio'],
+        env: { ...process.env, ...env },
         // A wait in the page is one protocol call: the longest, a whole game, must fit.
         protocolTimeout: 10 * HANG_MS,
         timeout: HANG_MS,
@@ -287,10 +293,11 @@ export async function pagePoint(page, x, y) {
     }, x, y);
 }
 
-// Runs `body(browser, server)` with a browser and a server of its own, and closes both.
-export async function withBrowser(serverOptions, body) {
+// Runs `body(browser, server)` with a browser (`browserOptions` as startBrowser takes them) and
+// a server of its own, and closes both.
+export async function withBrowser(serverOptions, body, browserOptions = {}) {
     const server = await serveSite(serverOptions);
-    const { browser, close } = await startBrowser();
+    const { browser, close } = await startBrowser(browserOptions);
     try {
         return await body(browser, server);
     } finally {
