@@ -41,9 +41,10 @@ package: setup
 	@ls build-package/*.deb
 
 # The performance figures against their goals, from a release build: printed, and written to
-# docs/performance.md. Needs some ten minutes: whole games in a window under Xvfb among them, of
+# docs/performance.md. Needs some twenty minutes: whole games in a window under Xvfb among them, of
 # this version and of the version before it (BEFORE, built once into build-before/), measured one
-# after the other for their comparison, and the page in headless Chromium (the site of `make web`).
+# after the other for their comparison, with a DOS emulator's busy loop (dosbox, nasm) between them,
+# and the page in headless Chromium (the site of `make web`) beside a black canvas.
 BEFORE ?= 98c6c18
 
 bench: setup build-before/build/plim web

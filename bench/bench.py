@@ -167,6 +167,22 @@ def window_rows(build, before_build, before_name):
         f"{before['cpu_server_moving'].median_percent():.2f} %. This version takes {share:.2f} "
         "of it",
         moving.median_percent() < 2 and share <= 0.6, session_command))
+    emulator = figures.get("dos_emulator")
+    if emulator:
+        dos = emulator["cpu_moving"]
+        times = dos.median_percent() / moving.median_percent()
+        low, high = dos.percent_range()
+        rows.append(Row(
+            "CPU use of the game in a window against a DOS emulator (Debian's dosbox, its "
+            "defaults, the PC speaker on) running a busy loop of the game's main-loop shape "
+            "(`bench/busy_loop.asm`: mode 12h, then the BIOS tick, the mouse's position and the "
+            "pixel under it, without a wait), under the same Xvfb, the pointer moved the same way, "
+            "measured alike",
+            "at least 5 times less",
+            f"the emulator {dos.median_percent():.2f} % (median of {len(dos.slices)}, {low:.2f} "
+            f"to {high:.2f}), measured between the game's sessions; the game "
+            f"{moving.median_percent():.2f} %: {times:.1f} times less",
+            times >= 5, session_command))
     hidden, hidden_before = now["cpu_hidden"], before["cpu_hidden"]
     rows.append(Row(
         "CPU use while the window is hidden (unmapped, as on minimising), 10 s of play going "
@@ -300,7 +316,43 @@ def web_rows(site, node_modules):
             f"that moves a 32-pixel square with the pointer {moving['busy_percent']:.1f} %",
             game["busy_percent"] < 5,
             "`node bench/web_figures.mjs build-web/site build-web/web-tests/node_modules`"))
+    rows.append(whole_browser_row(figures["whole_browser"]))
     return rows
+
+
+def whole_browser_row(whole):
+    """The whole browser's share with the game's page against a black canvas, muted and with
+    the sound."""
+    def kinds(summary):
+        shares = sorted(summary["by_kind"].items(), key=lambda item: -item[1])
+        return ", ".join(f"{kind} {share:.1f}" for kind, share in shares if share >= 0.05)
+
+    def side(summary):
+        return (f"{summary['percent']:.1f} % (median of {summary['slices']}, "
+                f"{summary['range'][0]:.1f} to {summary['range'][1]:.1f}; {kinds(summary)}; "
+                f"{summary['moves_per_second']:.0f} moves a second)")
+
+    parts = []
+    excess = {}
+    for name, label in (("muted", "muted (`--mute-audio`)"),
+                        ("sound", "with the sound (no `--mute-audio`, to a PulseAudio null sink)")):
+        if name not in whole:
+            parts.append(f"{label}: not measured (no PulseAudio)")
+            continue
+        game, blank = whole[name]["game"], whole[name]["canvas_reference"]
+        excess[name] = game["percent"] - blank["percent"]
+        parts.append(f"{label}: the game {side(game)}; the black canvas {side(blank)}; "
+                     f"{excess[name]:+.1f} points")
+    return Row(
+        "the whole browser (every Chromium process: browser, renderer with the worker, GPU, "
+        "audio and other utilities) while the game plays with the pointer moving, 1300 x 1000 "
+        "CSS pixels, headless Chromium, against a page that shows only a black canvas of the "
+        "same size with the same moves; the two in turns, three times each, 10 s of each in 4 "
+        "slices",
+        "at most 3 points of a core above the black canvas",
+        "; ".join(parts),
+        bool(excess) and all(value <= 3 for value in excess.values()),
+        "`node bench/web_figures.mjs build-web/site build-web/web-tests/node_modules`")
 
 
 def wake_cost_us(build):

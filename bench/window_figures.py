@@ -30,6 +30,7 @@ import sys
 import tempfile
 import time
 
+import dos_emulator
 import process_usage
 import xserver
 
@@ -167,9 +168,10 @@ def emulated_origin_ns(stats):
     return starts.get("audio_start", starts["start"])
 
 
-def move_round_lanes(x, left, top, cpu, server, moving_s):
-    """Moves the pointer round the lanes for `moving_s`, marking the CPU readings every SLICE_S;
-    gives each move's time and screen point."""
+def move_round_lanes(x, left, top, cpu, server, moving_s, scale=SCALE):
+    """Moves the pointer round the lanes for `moving_s` over a window whose picture is shown
+    `scale` times enlarged, marking the CPU readings every SLICE_S; gives each move's time and
+    screen point."""
     moves = []
     moves_per_slice = round(SLICE_S / MOVE_PERIOD_S)
     cpu.mark()
@@ -179,7 +181,7 @@ def move_round_lanes(x, left, top, cpu, server, moving_s):
         sleep_until(began_ns + int(i * MOVE_PERIOD_S * 1e9))
         if i and i % moves_per_slice == 0:
             cpu.mark()
-        moves.append((x.move_pointer(left + SCALE * point[0], top + SCALE * point[1]), point))
+        moves.append((x.move_pointer(left + scale * point[0], top + scale * point[1]), point))
     sleep_until(began_ns + int(moving_s * 1e9))
     cpu.mark()
     server.mark()
@@ -301,17 +303,41 @@ def measure_frozen(plim, display):
     return figures
 
 
+def measure_dos_emulator(display):
+    """The CPU use of the DOS emulator running the busy loop, the pointer going round the lanes
+    of its window (640 x 480, its own default size) as over the game's, measured as the game's
+    is, over MOVING_S in slices of SLICE_S."""
+    with dos_emulator.running(display.name, DISK_AUDIO) as process:
+        _, left, top = xserver.find_window(display.name, dos_emulator.TITLE)
+        time.sleep(2)  # the emulator started and the loop running
+        cpu = process_usage.CpuSampler(process.pid)
+        x = xserver.Xlib(display.name)
+        try:
+            move_round_lanes(x, left, top, cpu, process_usage.CpuSampler(display.process.pid),
+                             MOVING_S, scale=1)
+        finally:
+            x.close()
+    return cpu
+
+
 def measure_programs(plims, display):
     """The figures of each of `plims` (name: path) on `display`: a whole game of each in turn,
     then a shorter game of each in the other order, whose CPU measurements go with the whole
     game's (so that a change in the machine's other work over the time weighs on all alike); and
-    the start-ups, taken in turns."""
+    the start-ups, taken in turns. When dosbox and nasm are there, the DOS emulator's busy loop
+    is measured after the whole games and again after the shorter ones ("dos_emulator")."""
+    emulator = dos_emulator.available()
     figures = {name: measure_session(plim, display) for name, plim in plims.items()}
+    emulator_runs = [measure_dos_emulator(display)] if emulator else []
     shorter = {name: measure_session(plims[name], display, whole_game=False)
                for name in reversed(list(plims))}
+    if emulator:
+        emulator_runs.append(measure_dos_emulator(display))
     for name, session in figures.items():
         for cpu in ("cpu_moving", "cpu_hidden", "cpu_server_moving"):
             session[cpu] = process_usage.CpuFigures([session[cpu], shorter[name][cpu]])
+    if emulator:
+        figures["dos_emulator"] = {"cpu_moving": process_usage.CpuFigures(emulator_runs)}
     for name, first in measure_startups(plims, display.name).items():
         figures[name]["startup_ms"] = first
     for name, plim in plims.items():

@@ -193,9 +193,9 @@ async function serveSite({ extra = {}, missing = [] } = {}) {
 // ---- the browser ----
 
 // A headless Chromium of its own, with a profile directory of its own; muted unless `audible`,
-// when it plays to the sound server its environment names (PULSE_SERVER). Gives
-// { browser, close }.
-async function startBrowser({ audible = false } = {}) {
+// when it plays to the sound server its environment names (PULSE_SERVER, which `env` may add to
+// the environment). Gives { browser, close }.
+async function startBrowser({ audible = false, env = {} } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'plim-chromium-'));
     const args = ['--autoplay-policy=no-user-gesture-required', '--no-first-run',
                   '--no-default-browser-check', '--disable-background-networking'];
@@ -215,6 +215,7 @@ async function startBrowser({ audible = false } = {}) {
         userDataDir: profile,
         args,
         ignoreDefaultArgs: audible ? ['--mute-audio'] : [],
+        env: { ...process.env, ...env },
         // A wait in the page is one protocol call: the longest, a whole game, must fit.
         protocolTimeout: 10 * HANG_MS,
         timeout: HANG_MS,
@@ -296,11 +297,11 @@ export async function pagePoint(page, x, y) {
     }, x, y);
 }
 
-// Runs `body(browser, server)` with a browser and a server of its own, and closes both. The
-// browser is muted unless `audible` (see startBrowser).
-export async function withBrowser(serverOptions, body, { audible = false } = {}) {
+// Runs `body(browser, server)` with a browser (`browserOptions` as startBrowser takes them) and
+// a server of its own, and closes both.
+export async function withBrowser(serverOptions, body, browserOptions = {}) {
     const server = await serveSite(serverOptions);
-    const { browser, close } = await startBrowser({ audible });
+    const { browser, close } = await startBrowser(browserOptions);
     try {
         return await body(browser, server);
     } finally {

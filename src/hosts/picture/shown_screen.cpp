@@ -34,21 +34,22 @@ std::size_t offset(int x, int y) {
     return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
 }
 
-// Whether two rows are the same, compared a word at a time: the C library of the WebAssembly
-// build compares memory a byte at a time, and this runs on every row of every frame.
+// Whether two rows are the same. This runs on every row of every frame, so the row is taken
+// whole, a word at a time, without a branch inside: the compiler turns the loop into vector
+// instructions where it can (natively), and the C library's memcmp of the WebAssembly build
+// compares a byte at a time.
 bool same_row(const std::uint8_t* row, const std::uint8_t* other) {
     constexpr auto kRowBytes = static_cast<std::size_t>(kScreenWidth);
     static_assert(kRowBytes % sizeof(std::uint64_t) == 0);
+    std::uint64_t differing = 0;
     for (std::size_t at = 0; at < kRowBytes; at += sizeof(std::uint64_t)) {
         std::uint64_t a = 0;
         std::uint64_t b = 0;
         std::memcpy(&a, row + at, sizeof a);
         std::memcpy(&b, other + at, sizeof b);
-        if (a != b) {
-            return false;
-        }
+        differing |= a ^ b;
     }
-    return true;
+    return differing == 0;
 }
 
 // The first and one past the last column in which two rows differ.
