@@ -10,9 +10,10 @@ goes (SDL's disk driver).
 
 import contextlib
 import os
-import shutil
 import subprocess
 import tempfile
+
+import debian_tools
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(BENCH_DIR, "busy_loop.asm")
@@ -39,8 +40,8 @@ BUSY.COM
 
 
 def available():
-    """Whether dosbox and nasm are installed."""
-    return bool(shutil.which("dosbox") and shutil.which("nasm"))
+    """Whether dosbox and nasm are there (installed from Debian when missing, as root)."""
+    return debian_tools.ensure("dosbox") and debian_tools.ensure("nasm")
 
 
 @contextlib.contextmanager

@@ -10,6 +10,8 @@ import signal
 import statistics
 import subprocess
 import tempfile
+
+import debian_tools
 import time
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
@@ -42,21 +44,9 @@ def emulated_whole_game(plim):
     return end["t"], ends_the_wait
 
 
-def ensure_hyperfine():
-    """hyperfine from Debian, installed when missing and run as root; else nothing."""
-    if shutil.which("hyperfine"):
-        return True
-    if os.geteuid() != 0 or not shutil.which("apt-get"):
-        return False
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    subprocess.run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", "hyperfine"],
-                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return bool(shutil.which("hyperfine"))
-
-
 def wall_times_s(command, runs):
     """Wall times of whole runs of the command, with hyperfine when there is one."""
-    if ensure_hyperfine():
+    if debian_tools.ensure("hyperfine"):
         with tempfile.TemporaryDirectory(prefix="plim-hyperfine-") as work:
             export = os.path.join(work, "times.json")
             subprocess.run(["hyperfine", "-N", "--warmup", "3", "--runs", str(runs),
