@@ -19,7 +19,7 @@ constexpr bool stops_on_key(Wake wake) {
 }
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Lets the machine's time run on to `deadline`, handing it the input that falls due on the
     // way. Returns early after a key event when asked to, and always when a quit is requested.

@@ -22,9 +22,8 @@ HeadlessHost::HeadlessHost(hosts::Script script, std::vector<ShotRequest> shots,
 
 void HeadlessHost::take_shots_due(const platform::Machine& machine, Nanoseconds t) {
     while (next_shot_ < shots_.size() && shots_[next_shot_].at && *shots_[next_shot_].at <= t) {
-        const std::string problem = write_png(shots_[next_shot_].file,
-                                              platform::visible_screen(machine),
-                                              machine.vga.palette());
+        const std::string problem = write_png(
+            shots_[next_shot_].file, platform::visible_screen(machine), machine.vga.palette());
         if (!problem.empty()) {
             problems_.push_back(problem);
         }
@@ -70,8 +69,8 @@ void HeadlessHost::record(platform::Machine& machine, const platform::Event& eve
 
 std::vector<std::string> HeadlessHost::finish(const platform::Machine& machine) {
     for (; next_shot_ < shots_.size(); ++next_shot_) {
-        const std::string problem =
-            write_png(shots_[next_shot_].file, platform::visible_screen(machine), machine.vga.palette());
+        const std::string problem = write_png(
+            shots_[next_shot_].file, platform::visible_screen(machine), machine.vga.palette());
         if (!problem.empty()) {
             problems_.push_back(problem);
         }

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "hosts/realtime/steady_wall_clock.h"
 #include "hosts/realtime/event_wait.h"
+#include "hosts/realtime/steady_wall_clock.h"
 #include "hosts/realtime/wall_clock.h"
 #include "hosts/sdl/signal_watch.h"
 
