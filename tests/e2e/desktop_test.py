@@ -28,6 +28,17 @@ def desktop_cursor_shows(window):
     return any(pixel >> 24 for pixel in pixels)
 
 
+def desktop_cursor_goes_blank(window):
+    """Whether the desktop's cursor is blank, or goes blank once the window has taken in what
+    the desktop did to it (its new size and state come as events of their own), before a hang."""
+    deadline = time.monotonic() + h.HANG
+    while desktop_cursor_shows(window):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.02)
+    return True
+
+
 def pointer_moved(game, to, taken):
     """The X pointer to `to` on the X screen, and whether the game took it to a screen pixel
     (x, y) for which taken(x, y) holds, by its recording."""
@@ -77,7 +88,7 @@ def one_pointer_and_the_way_back(session):
                                  ((0, 300), (40, 444)), ((639, 100), (1000, 244)),
                                  ((320, 240), (512, 384))):
             moved = pointer_moved(game, to, at(*screen_point))
-            blank[to] = bool(moved) and not desktop_cursor_shows(window)
+            blank[to] = bool(moved) and desktop_cursor_goes_blank(window)
         session.check(all(blank.values()),
                       f"in full screen the desktop's cursor is blank everywhere and the game's "
                       f"pointer stops at the picture's edge ({blank})")

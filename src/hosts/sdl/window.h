@@ -55,13 +55,13 @@ class Window {
     void show_note(const hosts::Banner& note) { screen_.set_note(note); }
     void show_pointer(const hosts::ShownPointer& pointer) { screen_.show_pointer(pointer); }
 
+    // Shows the desktop's cursor where the game's pointer is not: outside the picture in a
+    // window, nowhere in full screen; at once when the desktop has changed the window.
+    void update_cursor();
+
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);
     picture::PictureLayout layout();
-    // Shows the desktop's cursor where the game's pointer is not: outside the picture in a
-    // window, nowhere in full screen.
-    void update_cursor();
-
     picture::ScaleMode scale_mode_;
     SDL_Window* window_;
     std::unique_ptr<Presenter> presenter_;

@@ -58,11 +58,15 @@ void WindowEvents::handle_window_event(const SDL_WindowEvent& event, realtime::I
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             display_.display_changed();
             break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+            // The picture moved, or the window went to or from the full screen.
+            window_.update_cursor();
+            window_.repaint_all();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
             window_.repaint_all();
             break;
         default:
