@@ -6,7 +6,7 @@ test that holds the page against the window and the sound figures of the benchma
 import os
 import subprocess
 
-from harness import spectrum, tone_recording
+from harness import harmonics, tone_recording
 from harness.game import Game
 from harness.session import HANG
 from harness.sound import NullSink, prefer
@@ -87,5 +87,5 @@ def go_tone_sound(samples, go):
     """How the GO tone at `go` (see go_tone) sounds: the level of each of its odd harmonics 1 to
     15, {k: dB}, and its loudness (dB RMS)."""
     first, last, frequency = go
-    return (spectrum.harmonic_levels(samples, first, last, frequency, HARMONICS),
-            spectrum.rms_level(samples, first, last))
+    return (harmonics.harmonic_levels(samples, first, last, frequency, HARMONICS),
+            harmonics.rms_level(samples, first, last))
