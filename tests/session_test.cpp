@@ -254,10 +254,20 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                          .limits = {},
                          .game_starts = [&] { game_starts.push_back(trace.str().size()); }});
         std::vector<int> exit_codes;
+        std::vector<std::size_t> last_frames;  // of each run of the session
         for (std::size_t run = 0; run < c.exit_codes.size(); ++run) {
             exit_codes.push_back(session.run());
+            last_frames.push_back(world.frames.size() - 1);
         }
         EXPECT_EQ(exit_codes, c.exit_codes);
+        // The game's pointer is left out only of the last screen of a session that the player
+        // quit; every game that follows shows the machine's again.
+        for (std::size_t i = 0; i < world.frames.size(); ++i) {
+            if (world.frames[i].pointer.whose == hosts::ShownPointer::Whose::Nobody) {
+                EXPECT_NE(std::find(last_frames.begin(), last_frames.end(), i), last_frames.end())
+                    << "frame " << i << " at " << world.frames[i].at << " shows no pointer";
+            }
+        }
         EXPECT_EQ(session.running(), nullptr);
 
         // Each game's own part of the trace, its score and whether it ran to its own end.

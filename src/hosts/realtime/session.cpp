@@ -1,6 +1,7 @@
 #include "hosts/realtime/session.h"
 
 #include "hosts/common/banner.h"
+#include "hosts/common/shown_pointer.h"
 #include "hosts/realtime/title.h"
 
 namespace plim::realtime {
@@ -25,8 +26,8 @@ int Session::run() {
         if (settings_.game_starts) {
             settings_.game_starts();
         }
-        // A banner that a quit after the game before left up goes away with the new game.
-        surroundings_.display.show_banner({});
+        // A quit left the last screen without the game's pointer; a new game shows the machine's.
+        surroundings_.display.show_pointer(hosts::machines_pointer());
         const std::unique_ptr<Game> game = games_.make(with_script);
         PacedHost host(surroundings_, frames_, game->take_input(), log_, out_, err_,
                        settings_.limits);
