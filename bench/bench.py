@@ -27,6 +27,7 @@ import statistics  # noqa: E402
 import subprocess  # noqa: E402
 import textwrap  # noqa: E402
 
+import audio_sink  # noqa: E402
 import headless_figures  # noqa: E402
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
@@ -282,8 +283,11 @@ def web_rows(site, node_modules):
     """The page's figures in headless Chromium, from bench/web_figures.mjs."""
     import json
     command = ["node", os.path.join(BENCH_DIR, "web_figures.mjs"), site, node_modules]
-    figures = json.loads(subprocess.run(command, capture_output=True, text=True,
-                                        check=True).stdout)
+    # The page's sound goes to a null sink of its own, as the window's sound figures do.
+    with audio_sink.NullSink() as sink:
+        server = {"PULSE_SERVER": sink.audio["PULSE_SERVER"]} if sink.audio else {}
+        figures = json.loads(subprocess.run(command, capture_output=True, text=True, check=True,
+                                            env=dict(os.environ, **server)).stdout)
     size = figures["size"]
     start = figures["start"]
     rows = [Row(

@@ -3,8 +3,9 @@
 // game plays with the pointer moving at a mouse's rate, from the DevTools protocol's
 // Performance metrics (the renderer main thread's task time over the wall time); and the whole
 // browser's processor time (every process of it, from /proc) with the game's page against a page
-// that shows only a black canvas of the same size, taken in turns, muted and with the sound
-// played to a null sink.
+// that shows only a black canvas of the same size, taken in turns, muted and, where the
+// environment names a sound server (PULSE_SERVER: bench/bench.py starts a null sink), with the
+// sound played to it.
 //
 // Usage: node bench/web_figures.mjs SITE_DIR NODE_MODULES_DIR [--whole-browser-only]
 // It drives the browser with the browser tests' harness (tests/web/harness.mjs).
@@ -24,7 +25,6 @@ process.env.PLIM_NODE_MODULES = resolve(nodeModules);
 const { openPage, pagePoint, waitForEvent, waitForState, withBrowser } =
     await import('../tests/web/harness.mjs');
 const { TreeSampler } = await import('./browser_usage.mjs');
-const { startNullSink } = await import('./null_sink.mjs');
 
 const STARTS = 7;
 const MOVES_PER_SECOND = 100;  // asked for; the page takes them once a frame
@@ -243,14 +243,9 @@ figures.whole_browser = {};
 await withBrowser({ extra: REFERENCES }, async (browser, server) => {
     figures.whole_browser.muted = await wholeBrowserFigures(browser, server);
 });
-const sink = await startNullSink();
-try {
-    if (sink.env) {
-        await withBrowser({ extra: REFERENCES }, async (browser, server) => {
-            figures.whole_browser.sound = await wholeBrowserFigures(browser, server);
-        }, { audible: true, env: sink.env });
-    }
-} finally {
-    await sink.close();
+if (process.env.PULSE_SERVER) {
+    await withBrowser({ extra: REFERENCES }, async (browser, server) => {
+        figures.whole_browser.sound = await wholeBrowserFigures(browser, server);
+    }, { audible: true });
 }
 console.log(JSON.stringify(figures));

@@ -193,9 +193,9 @@ async function serveSite({ extra = {}, missing = [] } = {}) {
 // ---- the browser ----
 
 // A headless Chromium of its own, with a profile directory of its own; muted unless `audible`,
-// when it plays to the sound server its environment names (PULSE_SERVER, which `env` may add to
-// the environment). Gives { browser, close }.
-async function startBrowser({ audible = false, env = {} } = {}) {
+// when it plays to the sound server its environment names (PULSE_SERVER). Gives
+// { browser, close }.
+async function startBrowser({ audible = false } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'plim-chromium-'));
     const args = ['--autoplay-policy=no-user-gesture-required', '--no-first-run',
                   '--no-default-browser-check', '--disable-background-networking'];
@@ -215,7 +215,6 @@ async function startBrowser({ audible = false, env = {} } = {}) {
         userDataDir: profile,
         args,
         ignoreDefaultArgs: audible ? ['--mute-audio'] : [],
-        env: { ...process.env, ...env },
         // A wait in the page is one protocol call: the longest, a whole game, must fit.
         protocolTimeout: 10 * HANG_MS,
         timeout: HANG_MS,
