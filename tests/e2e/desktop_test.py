@@ -28,15 +28,20 @@ def desktop_cursor_shows(window):
     return any(pixel >> 24 for pixel in pixels)
 
 
+def before_a_hang(holds, meanwhile):
+    """Whether holds() comes true before a hang, with meanwhile() between two looks."""
+    deadline = time.monotonic() + h.HANG
+    while not holds():
+        if time.monotonic() > deadline:
+            return False
+        meanwhile()
+    return True
+
+
 def desktop_cursor_goes_blank(window):
     """Whether the desktop's cursor is blank, or goes blank once the window has taken in what
     the desktop did to it (its new size and state come as events of their own), before a hang."""
-    deadline = time.monotonic() + h.HANG
-    while desktop_cursor_shows(window):
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.02)
-    return True
+    return before_a_hang(lambda: not desktop_cursor_shows(window), lambda: time.sleep(0.02))
 
 
 def pointer_moved(game, to, taken):
@@ -55,10 +60,7 @@ def at(x, y):
 
 def maximised_size(window):
     """Whether the window took the maximised size (the whole 1024 wide screen) in time."""
-    deadline = time.monotonic() + h.HANG
-    while window.width != 1024 and time.monotonic() < deadline:
-        window.update()
-    return window.width == 1024
+    return before_a_hang(lambda: window.width == 1024, window.update)
 
 
 def one_pointer_and_the_way_back(session):
