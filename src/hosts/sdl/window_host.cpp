@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -55,8 +54,7 @@ int run_in_window(const Settings& settings, hosts::RunLog& log, realtime::ScoreS
     const realtime::SteadyWallClock clock;
     sound::ToneFeed tones;
     const auto stats = FrameStats::from_environment();
-    const sound::SoundSettings sound_settings{
-        static_cast<float>(std::clamp(settings.volume_percent, 0, 100)) / 100, true};
+    const sound::SoundSettings sound_settings{sound::level_at(settings.volume_percent), true};
     std::optional<WindowEvents> meaning;
     SdlEventWait events(
         window->sdl_window(), signals, clock,
