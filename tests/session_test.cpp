@@ -61,7 +61,7 @@ std::vector<Happening> a_persons_game(Nanoseconds start) {
 
 // A recording of the same sweep, with a key "a" in the opening that only it presses.
 hosts::Script a_recording() {
-    hosts::Script script{.clock_hundredths = kClock, .inputs = {}};
+    hosts::Script script{.clock_hundredths = kClock, .header = {}, .inputs = {}};
     script.inputs.push_back({2300 * kMs, key("a")});
     for (const Happening& happening : a_persons_game(0)) {
         if (const auto* position = std::get_if<platform::PointerPosition>(&happening.what)) {
