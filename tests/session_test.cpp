@@ -273,6 +273,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         // Each game's own part of the trace, its score and whether it ran to its own end.
         const std::string all = trace.str();
         ASSERT_EQ(game_starts.size(), c.games.size());
+        EXPECT_EQ(world.new_machines, static_cast<int>(c.games.size()))
+            << "the display is told of each game's fresh machine";
         std::optional<int> best = c.best_before;
         std::vector<int> offers;
         std::vector<hosts::Banner> end_banners;

@@ -224,12 +224,10 @@ platform::Nanoseconds Window::refresh_period() const {
     return platform::kNanosecondsPerSecond / mode.refresh_rate;
 }
 
-bool Window::present(const platform::Framebuffer& pixels, const platform::Palette& palette,
-                     const platform::PointerShape& shape, bool pointer_visible,
-                     platform::PointerPosition pointer) {
+bool Window::present(const platform::Vga& vga, const platform::PointerShape& shape,
+                     bool pointer_visible, platform::PointerPosition pointer) {
     update_cursor();  // the window may have changed its size or left full screen
-    const picture::ScreenChange change =
-        screen_.update(pixels, palette, shape, pointer_visible, pointer);
+    const picture::ScreenChange change = screen_.update(vga, shape, pointer_visible, pointer);
     if (change.none() && !repaint_all_) {
         return false;
     }
