@@ -31,8 +31,11 @@ namespace plim::realtime {
 
 struct PacingLimits {
     // Ahead of the wall clock by more than this, the program waits, until it is only
-    // `resume_ahead` ahead: each wait lets it run a good stretch before it must wait again.
-    platform::Nanoseconds run_ahead = 20'000'000;
+    // `resume_ahead` ahead: each wait lets it run a good stretch before it must wait again. A
+    // stretch a little longer than a pointer's 20 ms between moves lets a moving pointer's wake
+    // carry the program on, with no wait of its own between; what it costs is that a touch's
+    // tone sounds as much later, some 16 ms on average.
+    platform::Nanoseconds run_ahead = 28'000'000;
     platform::Nanoseconds resume_ahead = 4'000'000;
     // The same while nothing can be seen: no frames to show, so fewer waits.
     platform::Nanoseconds hidden_run_ahead = 100'000'000;
