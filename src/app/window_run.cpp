@@ -41,12 +41,13 @@ sdl::Settings window_settings(const Options& options) {
     return settings;
 }
 
-// The window's best score, in the player's state directory; none is kept where the environment
-// names no such directory.
+// The window's best score, or the day's best of a day's game, in the player's state directory;
+// none is kept where the environment names no such directory.
 class WindowScoreStore final : public realtime::ScoreStore {
   public:
-    WindowScoreStore() {
-        if (const auto path = BestScoreFile::default_path()) {
+    explicit WindowScoreStore(std::optional<hosts::CalendarDate> daily) {
+        if (const auto path =
+                daily ? BestScoreFile::daily_path(*daily) : BestScoreFile::default_path()) {
             file_.emplace(*path, std::cerr);
         }
     }
@@ -70,7 +71,7 @@ int run_window(const Options& options) {
     if (!files) {
         return kUsageExit;
     }
-    WindowScoreStore scores;
+    WindowScoreStore scores(files->daily);
     // Read before the script moves into the recipe.
     const std::int64_t speed = run_speed(options, *files);
     const GameRecipe recipe(RecipeSettings{

@@ -61,4 +61,12 @@ std::string date_text(const CalendarDate& date) {
     return text.data();
 }
 
+std::string date_words(const CalendarDate& date) {
+    static constexpr std::array<const char*, 12> kMonths{
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    return std::to_string(date.day) + " " + kMonths.at(static_cast<std::size_t>(date.month - 1)) +
+           " " + std::to_string(date.year);
+}
+
 }  // namespace plim::hosts

@@ -26,5 +26,7 @@ std::int64_t day_number(const CalendarDate& date);
 // "YYYY-MM-DD" as a date; nothing for another form or a day the calendar lacks.
 std::optional<CalendarDate> parse_date(std::string_view text);
 std::string date_text(const CalendarDate& date);
+// The date as a person reads it: "21 December 2026".
+std::string date_words(const CalendarDate& date);
 
 }  // namespace plim::hosts

@@ -10,7 +10,9 @@
 //   PC says it ends ("*Break*" or the error, then any key), and a game that did not come to its
 //   own end is over without a score to show;
 // - after a whole game the player plays again or quits, unless the session holds a single game.
-// The best score shows in the title and in the banner after each whole game.
+// The best score shows in the title and in the banner after each whole game. The session of a
+// day's game is handed a store for that day's best, apart from the ordinary best, and names the
+// day in the title and the banner.
 
 #include <functional>
 #include <memory>
