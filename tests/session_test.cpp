@@ -326,6 +326,9 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
 TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {
     EXPECT_EQ(title_text(std::nullopt), "Zapt the Plim");
     EXPECT_EQ(title_text(980), "Zapt the Plim, best 980");
+    const hosts::CalendarDate day{2026, 12, 21};
+    EXPECT_EQ(title_text(std::nullopt, day), "Zapt the Plim, 21 December 2026");
+    EXPECT_EQ(title_text(540, day), "Zapt the Plim, 21 December 2026, best 540");
 }
 
 TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {
