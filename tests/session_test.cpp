@@ -90,6 +90,8 @@ struct Case {
     std::vector<GameOutcome> games;
     bool sound_on_at_end = true;
     std::vector<hosts::Banner> pause_banners;
+    // Every game the day's game of this date: its store holds the day's best.
+    std::optional<hosts::CalendarDate> daily = std::nullopt;
 };
 
 // The happenings of the parts, in the order of their times.
@@ -126,6 +128,20 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
          {counted, counted},
          true,
          {}},
+        {"a day's games count as a person's do, and the title and the banner name the day",
+         Host::Page,
+         Player::Person,
+         {},
+         540,
+         in_order({a_persons_game(0),
+                   {{110 * kSecond, Click{}}},
+                   a_persons_game(110 * kSecond),
+                   {{220 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         true,
+         {},
+         hosts::CalendarDate{2026, 12, 21}},
         {"the simulated player's games do not",
          Host::Window,
          Player::Autoplay,
@@ -244,7 +260,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             .script = c.player == Player::Script ? std::optional(a_recording()) : std::nullopt,
             .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
             .requests_per_second = services::kDefaultRequestsPerSecond,
-            .daily = std::nullopt,
+            .daily = c.daily,
         });
         std::ostringstream trace;
         hosts::RunLog log(&trace, nullptr);
@@ -300,7 +316,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                 best = std::max(score, best.value_or(score));
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
-                end_banners.push_back(hosts::end_banner(score, best));
+                end_banners.push_back(hosts::end_banner(score, best, c.daily.has_value()));
             }
         }
         EXPECT_EQ(scores.offers, offers);
@@ -318,8 +334,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         EXPECT_EQ(world.sound_on(), c.sound_on_at_end);
         // The title shows the best from the start on, and each better one at once.
         ASSERT_FALSE(world.titles.empty());
-        EXPECT_EQ(world.titles.front(), title_text(c.best_before));
-        EXPECT_EQ(world.titles.back(), title_text(best));
+        EXPECT_EQ(world.titles.front(), title_text(c.best_before, c.daily));
+        EXPECT_EQ(world.titles.back(), title_text(best, c.daily));
     }
 }
 
