@@ -16,8 +16,9 @@ let score = 0;
 // The page's local date as YYYY-MM-DD.
 function localDate() {
   const now = new Date();
-  const two = (n) => String(n).padStart(2, '0');
-  return `${String(now.getFullYear()).padStart(4, '0')}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+  const digits = (n, width) => String(n).padStart(width, '0');
+  return `${digits(now.getFullYear(), 4)}-${digits(now.getMonth() + 1, 2)}-` +
+         digits(now.getDate(), 2);
 }
 
 // "21 December 2026" for 2026-12-21.
@@ -25,8 +26,8 @@ function dateWords(text) {
   const [year, month, day] = text.split('-').map(Number);
   const when = new Date(0);
   when.setUTCFullYear(year, month - 1, day);
-  return when.toLocaleDateString('en-GB',
-                                 { day: 'numeric', month: 'long', year: 'numeric', timeZone: 'UTC' });
+  return when.toLocaleDateString(
+      'en-GB', { day: 'numeric', month: 'long', year: 'numeric', timeZone: 'UTC' });
 }
 
 // Takes the address's parameters; `start` starts the day's game when the title card's choice is
@@ -74,11 +75,11 @@ export function traced(event) {
   }
 }
 
-export function shareLine() {
+function shareLine() {
   return `Zapt the Plim, ${dateWords(date)}: ${score}`;
 }
 
-export function dayAddress() {
+function dayAddress() {
   const address = new URL(window.location.href);
   address.search = '?daily=' + date;
   address.hash = '';

@@ -15,7 +15,9 @@
 // picture drawn) time the start. window.plimScreen(x, y, width, height) gives the canvas's own
 // pixels in an area and when it last changed (performance.now()), for the tests.
 
-import { bestScoreKey, dayArguments, gameStarted, listenForShare, setUpDay, traced } from './daily.js';
+import {
+  bestScoreKey, dayArguments, gameStarted, listenForShare, setUpDay, traced,
+} from './daily.js';
 import { followLayout } from './layout.js';
 import { listenForInput } from './input.js';
 import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
