@@ -98,6 +98,8 @@ TEST(Banner, SaysWhatTheKeysDo) {
     EXPECT_TRUE(has(end_banner(120, 980), "Your score: 120"));
     EXPECT_TRUE(has(end_banner(120, 980), "Best score: 980"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Best score: none yet"));
+    EXPECT_TRUE(has(end_banner(120, 540, true), "Day's best: 540"));
+    EXPECT_TRUE(has(end_banner(0, std::nullopt, true), "Day's best: none yet"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Enter or click: play again"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Escape or Q: quit"));
     EXPECT_EQ(sound_note(false).lines, std::vector<std::string>{"Sound off"});

@@ -90,6 +90,8 @@ struct Case {
     std::vector<GameOutcome> games;
     bool sound_on_at_end = true;
     std::vector<hosts::Banner> pause_banners;
+    // Every game the day's game of this date: its store holds the day's best.
+    std::optional<hosts::CalendarDate> daily = std::nullopt;
 };
 
 // The happenings of the parts, in the order of their times.
@@ -126,6 +128,20 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
          {counted, counted},
          true,
          {}},
+        {"a day's games count as a person's do, and the title and the banner name the day",
+         Host::Page,
+         Player::Person,
+         {},
+         540,
+         in_order({a_persons_game(0),
+                   {{110 * kSecond, Click{}}},
+                   a_persons_game(110 * kSecond),
+                   {{220 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         true,
+         {},
+         hosts::CalendarDate{2026, 12, 21}},
         {"the simulated player's games do not",
          Host::Window,
          Player::Autoplay,
@@ -243,6 +259,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             .time_of_day = [] { return std::int64_t{0}; },
             .script = c.player == Player::Script ? std::optional(a_recording()) : std::nullopt,
             .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
+            .requests_per_second = services::kDefaultRequestsPerSecond,
+            .daily = c.daily,
         });
         std::ostringstream trace;
         hosts::RunLog log(&trace, nullptr);
@@ -300,7 +318,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                 best = std::max(score, best.value_or(score));
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
-                end_banners.push_back(hosts::end_banner(score, best));
+                end_banners.push_back(hosts::end_banner(score, best, c.daily.has_value()));
             }
         }
         EXPECT_EQ(scores.offers, offers);
@@ -318,14 +336,39 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         EXPECT_EQ(world.sound_on(), c.sound_on_at_end);
         // The title shows the best from the start on, and each better one at once.
         ASSERT_FALSE(world.titles.empty());
-        EXPECT_EQ(world.titles.front(), title_text(c.best_before));
-        EXPECT_EQ(world.titles.back(), title_text(best));
+        EXPECT_EQ(world.titles.front(), title_text(c.best_before, c.daily));
+        EXPECT_EQ(world.titles.back(), title_text(best, c.daily));
     }
 }
 
 TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {
     EXPECT_EQ(title_text(std::nullopt), "Zapt the Plim");
     EXPECT_EQ(title_text(980), "Zapt the Plim, best 980");
+    const hosts::CalendarDate day{2026, 12, 21};
+    EXPECT_EQ(title_text(std::nullopt, day), "Zapt the Plim, 21 December 2026");
+    EXPECT_EQ(title_text(540, day), "Zapt the Plim, 21 December 2026, best 540");
+}
+
+TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {
+    const hosts::CalendarDate day{2026, 12, 21};
+    const auto header_of = [](std::optional<hosts::CalendarDate> daily, std::int64_t speed) {
+        return app::GameRecipe({.setup = {},
+                                .clock_hundredths = kClock,
+                                .time_of_day = [] { return std::int64_t{0}; },
+                                .script = std::nullopt,
+                                .autoplay_seed = std::nullopt,
+                                .requests_per_second = speed,
+                                .daily = daily})
+            .header();
+    };
+    const std::int64_t normal = services::kDefaultRequestsPerSecond;
+    EXPECT_EQ(header_of(std::nullopt, normal), hosts::RecordingHeader{});
+    EXPECT_EQ(header_of(day, normal),
+              (hosts::RecordingHeader{.daily = day, .requests_per_second = std::nullopt}));
+    EXPECT_EQ(header_of(std::nullopt, 2500),
+              (hosts::RecordingHeader{.daily = std::nullopt, .requests_per_second = 2500}));
+    EXPECT_EQ(header_of(day, 2500),
+              (hosts::RecordingHeader{.daily = day, .requests_per_second = 2500}));
 }
 
 }  // namespace

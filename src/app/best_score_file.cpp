@@ -44,18 +44,27 @@ bool write_all(int descriptor, std::string_view text) {
     return true;
 }
 
+// The game's state directory, nothing when the environment names none.
+std::optional<std::filesystem::path> state_directory() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "plim";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "state" / "plim";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> BestScoreFile::default_path() {
-    std::filesystem::path state;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) {
-        state = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        state = std::filesystem::path(home) / ".local" / "state";
-    } else {
-        return std::nullopt;
-    }
-    return state / "plim" / "best-score";
+    const auto state = state_directory();
+    return state ? std::optional(*state / "best-score") : std::nullopt;
+}
+
+std::optional<std::filesystem::path> BestScoreFile::daily_path(const hosts::CalendarDate& date) {
+    const auto state = state_directory();
+    return state ? std::optional(*state / "day-best" / hosts::date_text(date)) : std::nullopt;
 }
 
 BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)

@@ -41,12 +41,13 @@ sdl::Settings window_settings(const Options& options) {
     return settings;
 }
 
-// The window's best score, in the player's state directory; none is kept where the environment
-// names no such directory.
+// The window's best score, or the day's best of a day's game, in the player's state directory;
+// none is kept where the environment names no such directory.
 class WindowScoreStore final : public realtime::ScoreStore {
   public:
-    WindowScoreStore() {
-        if (const auto path = BestScoreFile::default_path()) {
+    explicit WindowScoreStore(std::optional<hosts::CalendarDate> daily) {
+        if (const auto path =
+                daily ? BestScoreFile::daily_path(*daily) : BestScoreFile::default_path()) {
             file_.emplace(*path, std::cerr);
         }
     }
@@ -70,17 +71,19 @@ int run_window(const Options& options) {
     if (!files) {
         return kUsageExit;
     }
-    hosts::RunLog log(files->trace_stream(), files->record_stream());
-    WindowScoreStore scores;
+    WindowScoreStore scores(files->daily);
+    // Read before the script moves into the recipe.
+    const std::int64_t speed = run_speed(options, *files);
     const GameRecipe recipe(RecipeSettings{
         .setup = machine_setup(options, platform::kNoonHundredths),
-        .clock_hundredths =
-            options.clock_given ? std::optional(options.clock_hundredths) : std::nullopt,
+        .clock_hundredths = given_clock(options, *files),
         .time_of_day = local_time_of_day_hundredths,
         .script = options.script ? std::optional(std::move(files->script)) : std::nullopt,
         .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
-        .requests_per_second = options.requests_per_second,
+        .requests_per_second = speed,
+        .daily = files->daily,
     });
+    hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());
     const realtime::SessionSettings session{
         // A recording holds one run of the program.
         .play_again = !options.once && !options.record,

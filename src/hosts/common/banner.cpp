@@ -55,9 +55,10 @@ Banner pause_banner(bool sound_on) {
         {"Paused", "", "Escape: play on", sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
 }
 
-Banner end_banner(int score, std::optional<int> best) {
+Banner end_banner(int score, std::optional<int> best, bool days_game) {
+    const std::string best_name = days_game ? "Day's best: " : "Best score: ";
     return {{"Your score: " + std::to_string(score),
-             best ? "Best score: " + std::to_string(*best) : "Best score: none yet", "",
+             best_name + (best ? std::to_string(*best) : "none yet"), "",
              "Enter or click: play again", "Escape or Q: quit"}};
 }
 

@@ -34,8 +34,9 @@ struct BannerBox {
 
 // While the PC stands frozen.
 Banner pause_banner(bool sound_on);
-// After the program's own end: this game's score and the best (none yet: nothing kept).
-Banner end_banner(int score, std::optional<int> best);
+// After the program's own end: this game's score and the best (none yet: nothing kept), of the
+// day's games when this was one.
+Banner end_banner(int score, std::optional<int> best, bool days_game = false);
 // The note after M: whether the sound is now on.
 Banner sound_note(bool sound_on);
 

@@ -29,6 +29,20 @@ int days_in_month(int year, int month) {
     return month == 2 && is_leap_year(year) ? 29 : kDays.at(static_cast<std::size_t>(month - 1));
 }
 
+std::int64_t day_number(const CalendarDate& date) {
+    // Counted in years that begin on 1 March, so that a leap day ends its year, and in eras of
+    // 400 years, which the Gregorian calendar repeats: 146097 days each.
+    const std::int64_t year = date.month <= 2 ? date.year - 1 : date.year;
+    const std::int64_t era = year / 400;  // years 1 to 9999: never below 0
+    const std::int64_t year_of_era = year - era * 400;
+    const std::int64_t month_from_march = date.month > 2 ? date.month - 3 : date.month + 9;
+    const std::int64_t day_of_year = (153 * month_from_march + 2) / 5 + date.day - 1;
+    const std::int64_t day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    constexpr std::int64_t kDaysFromEraZeroTo1970 = 719468;  // 0000-03-01 to 1970-01-01
+    return era * 146097 + day_of_era - kDaysFromEraZeroTo1970;
+}
+
 std::optional<CalendarDate> parse_date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
         return std::nullopt;
@@ -45,6 +59,14 @@ std::string date_text(const CalendarDate& date) {
     std::array<char, 16> text{};
     std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.year, date.month, date.day);
     return text.data();
+}
+
+std::string date_words(const CalendarDate& date) {
+    static constexpr std::array<const char*, 12> kMonths{
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    return std::to_string(date.day) + " " + kMonths.at(static_cast<std::size_t>(date.month - 1)) +
+           " " + std::to_string(date.year);
 }
 
 }  // namespace plim::hosts

@@ -2,6 +2,7 @@
 // A day of the Gregorian calendar, as the command line, the page's address and recordings write
 // it: "YYYY-MM-DD", years 1 to 9999.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,13 @@ struct CalendarDate {
 bool is_leap_year(int year);
 int days_in_month(int year, int month);
 
+// The days from 1970-01-01 to `date`, below 0 before it.
+std::int64_t day_number(const CalendarDate& date);
+
 // "YYYY-MM-DD" as a date; nothing for another form or a day the calendar lacks.
 std::optional<CalendarDate> parse_date(std::string_view text);
 std::string date_text(const CalendarDate& date);
+// The date as a person reads it: "21 December 2026".
+std::string date_words(const CalendarDate& date);
 
 }  // namespace plim::hosts

@@ -18,7 +18,9 @@ Session::Session(Surroundings surroundings, ScoreStore& scores, const GameMaker&
       frames_(surroundings.display) {}
 
 int Session::run() {
-    surroundings_.display.show_title(title_text(scores_.best()));
+    // A day's game keeps the day's best in its store, and its title and banners name it.
+    const auto daily = games_.header().daily;
+    surroundings_.display.show_title(title_text(scores_.best(), daily));
     for (;;) {
         const bool with_script = games_started_ == 0 && games_.has_script();
         const bool by_a_person = !with_script && !games_.autoplays();
@@ -45,13 +47,13 @@ int Session::run() {
         }
         if (by_a_person) {
             scores_.offer(score);
-            surroundings_.display.show_title(title_text(scores_.best()));
+            surroundings_.display.show_title(title_text(scores_.best(), daily));
         }
         if (!settings_.play_again) {
             return ran.exit_code;
         }
-        const auto quit =
-            host.wait_after_end(game->machine(), hosts::end_banner(score, scores_.best()));
+        const auto quit = host.wait_after_end(
+            game->machine(), hosts::end_banner(score, scores_.best(), daily.has_value()));
         if (quit) {
             return *quit;
         }

@@ -10,7 +10,9 @@
 //   PC says it ends ("*Break*" or the error, then any key), and a game that did not come to its
 //   own end is over without a score to show;
 // - after a whole game the player plays again or quits, unless the session holds a single game.
-// The best score shows in the title and in the banner after each whole game.
+// The best score shows in the title and in the banner after each whole game. The session of a
+// day's game is handed a store for that day's best, apart from the ordinary best, and names the
+// day in the title and the banner.
 
 #include <functional>
 #include <memory>
@@ -55,6 +57,9 @@ class GameMaker {
     virtual bool has_script() const = 0;
     // Whether the simulated player plays every game.
     virtual bool autoplays() const = 0;
+    // What a recording of any of its games says of it besides its clock: the day's game of a
+    // date, another speed.
+    virtual hosts::RecordingHeader header() const = 0;
 };
 
 struct SessionSettings {

@@ -6,7 +6,8 @@
 // the worker asks.
 // Where the picture lies is layout.js's.
 //
-// The address takes clock=HH:MM:SS.hh, autoplay=SEED, script=URL and start=now.
+// The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL and
+// start=now; the day's game, its best and Share are daily.js's.
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
 // click), running, over (the player quit, or a game ended by Ctrl+Break or an error: the last
 // screen stays, and a click, tap or key plays again), message (something is missing;
@@ -14,12 +15,14 @@
 // picture drawn) time the start. window.plimScreen(x, y, width, height) gives the canvas's own
 // pixels in an area and when it last changed (performance.now()), for the tests.
 
+import {
+  bestScoreKey, dayArguments, gameStarted, listenForShare, setUpDay, traced,
+} from './daily.js';
 import { followLayout } from './layout.js';
 import { listenForInput } from './input.js';
 import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
 
 const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
-const BEST_SCORE_KEY = 'plim-best-score';
 
 const root = document.documentElement;
 const stage = document.getElementById('stage');
@@ -99,10 +102,12 @@ const asked = {
   gameStarted: function () {
     window.plimTrace = [];
     phase = '';
+    gameStarted();
   },
   trace: function (line) {
     const event = JSON.parse(line);
     window.plimTrace.push(event);
+    traced(event);
     if (event.ev === 'phase') {
       phase = event.name;
     }
@@ -151,7 +156,7 @@ function heard(event) {
 
 function readBestScore() {
   try {
-    const kept = Number.parseInt(window.localStorage.getItem(BEST_SCORE_KEY), 10);
+    const kept = Number.parseInt(window.localStorage.getItem(bestScoreKey()), 10);
     return Number.isInteger(kept) && kept >= 0 ? kept : -1;
   } catch (error) {
     return -1;  // no storage (a private window, a file: page)
@@ -160,7 +165,7 @@ function readBestScore() {
 
 function writeBestScore(score) {
   try {
-    window.localStorage.setItem(BEST_SCORE_KEY, String(score));
+    window.localStorage.setItem(bestScoreKey(), String(score));
   } catch (error) {
     // The best score lasts as long as the page.
   }
@@ -175,8 +180,11 @@ function start() {
   setState('running');
   const argumentsOfPage = [];
   parameters.forEach(function (value, name) {
-    argumentsOfPage.push(name + '=' + value);
+    if (name !== 'daily') {
+      argumentsOfPage.push(name + '=' + value);
+    }
   });
+  argumentsOfPage.push(...dayArguments());
   tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore() });
 }
 
@@ -217,6 +225,8 @@ async function boot() {
     return;
   }
   fullscreenButton.hidden = !document.fullscreenEnabled;
+  setUpDay(parameters, start);
+  listenForShare(showNote);
   followLayout();
   const files = new Map();  // the pictures, by upper-case name
   let script = null;        // the recording's bytes
