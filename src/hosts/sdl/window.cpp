@@ -153,7 +153,7 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
 }
 
 Window::Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter)
-    : scale_mode_(settings.scale_mode), window_(window), presenter_(std::move(presenter)) {
+    : scale_mode_(settings.player.scale), window_(window), presenter_(std::move(presenter)) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
 }
 
