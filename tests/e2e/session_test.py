@@ -13,7 +13,6 @@ With PLIM_E2E_WORK=DIR the traces, recordings, captured sound and error output a
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -56,11 +55,7 @@ def placed(game):
     a window manager, the geometry xdotool gives is the frame's)."""
     window = game.window()
     if window is not None:
-        info = subprocess.run(["xwininfo", "-id", str(window.id)], env=game.env, check=True,
-                              capture_output=True, text=True, timeout=h.HANG).stdout
-        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-        window.left = int(fields["Absolute upper-left X"])
-        window.top = int(fields["Absolute upper-left Y"])
+        window.place_inside()
     return window
 
 
