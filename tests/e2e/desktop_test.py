@@ -66,14 +66,22 @@ def full_screen(window, screen):
             sized(window, screen))
 
 
+def still_picture(game, window, holds=lambda picture: True):
+    """The first picture of the window that stays still between two looks and for which holds
+    is true; None if the game ended or hung first."""
+    deadline = time.monotonic() + h.HANG
+    while game.running and time.monotonic() < deadline:
+        picture = window.stable_screenshot()
+        if picture and holds(picture):
+            return picture
+    return None
+
+
 def game_arrow_at(game, window, picture_origin, pointer):
     """Whether the window shows the game's arrow for its pointer at the screen pixel `pointer`,
     the picture (at scale 1) lying at picture_origin in the window, before a hang."""
-    def shown():
-        picture = window.stable_screenshot()
-        return picture is not None and not h.arrow_pixels_wrong(
-            picture, picture_origin[0] + pointer[0], picture_origin[1] + pointer[1])
-    return game.running and before_a_hang(shown, lambda: None)
+    x, y = picture_origin[0] + pointer[0], picture_origin[1] + pointer[1]
+    return still_picture(game, window, lambda p: not h.arrow_pixels_wrong(p, x, y)) is not None
 
 
 def one_pointer_and_the_way_back(session):
@@ -170,7 +178,7 @@ def fills_the_screen(session):
                                  f"--scale {scale}: the window opens in full screen"):
                 continue
             game.trace.wait_for(is_phase("play"))
-            picture = window.stable_screenshot()
+            picture = still_picture(game, window)
             if not session.check(picture is not None, "the full screen shows a still picture"):
                 continue
             picture.save(session.path(f"fills-{scale or 'default'}.ppm"))
