@@ -6,8 +6,9 @@ desktop's cursor is blank over the whole window, over the bars too, from the mom
 manager has made the window so, while the game's arrow stops at the picture's edge; that a
 maximised window comes back maximised after Alt+Enter and F11; that full screen on a 1920 x 1080
 desktop shows the picture as high as the screen by default and in whole pixels, 960 rows high,
-with --scale 2; and that a --scale too large for the desktop's usable area (frame included) gives
-the largest that fits, said in one line.
+with --scale 2 or whole pixels kept in the settings file (--scale fit winning over the file for
+its run); and that a --scale too large for the desktop's usable area (frame included) gives the
+largest that fits, said in one line.
 
 Usage: desktop_test.py PLIM
 With PLIM_E2E_WORK=DIR the traces, recordings and error output are kept in DIR.
@@ -165,44 +166,59 @@ def in_whole_blocks(picture, left, top, width, height, factor):
 
 def fills_the_screen(session):
     """Full screen on a 1920 x 1080 desktop: by default the picture as high as the screen,
-    1440 x 1080, smoothed from the next whole factor; with --scale 2 whole pixels, 1280 x 960.
-    The picture's rows are measured on the board's grass against the 640 x 480 screen."""
+    1440 x 1080, smoothed from the next whole factor; with --scale 2, or whole pixels kept in the
+    settings file, 1280 x 960 in whole pixels; --scale fit wins over the file for its run. The
+    picture's rows are measured on the board's grass against the 640 x 480 screen."""
     shot = session.path("fills-board.png")
     session.headless("fills-board", "--shot", f"12={shot}")
     board = grass_extent(h.read_pngs([shot])[0])
-    for scale, expected in ((None, (1440, 1080)), ("2", (1280, 960))):
-        with h.Game(session, f"fills-{scale or 'default'}", "--fullscreen", sound="off",
-                    window_manager=True, scale=scale, screen=(1920, 1080)) as game:
+    cases = (("default", None, None, (1440, 1080)),
+             ("--scale 2", "2", None, (1280, 960)),
+             ("whole pixels kept", None, "scale=whole\n", (1280, 960)),
+             ("--scale fit over whole pixels kept", "fit", "scale=whole\n", (1440, 1080)))
+    for name, scale, kept, (width, height) in cases:
+        label = name.replace(" ", "-").strip("-")
+        env = None
+        if kept:
+            config = session.path(label + ".config")
+            os.makedirs(os.path.join(config, "plim"), exist_ok=True)
+            with open(os.path.join(config, "plim", "settings"), "w") as f:
+                f.write(kept)
+            env = {"XDG_CONFIG_HOME": config}
+        with h.Game(session, f"fills-{label}", "--fullscreen", sound="off", window_manager=True,
+                    scale=scale, screen=(1920, 1080), env=env) as game:
             window = game.window()
             if not session.check(window is not None and full_screen(window, (1920, 1080)),
-                                 f"--scale {scale}: the window opens in full screen"):
+                                 f"{name}: the window opens in full screen"):
                 continue
             game.trace.wait_for(is_phase("play"))
             picture = still_picture(game, window)
-            if not session.check(picture is not None, "the full screen shows a still picture"):
+            if not session.check(picture is not None, f"{name}: the full screen stays still"):
                 continue
-            picture.save(session.path(f"fills-{scale or 'default'}.ppm"))
+            picture.save(session.path(f"fills-{label}.ppm"))
             top, bottom, left, right = grass_extent(picture)
             rows = (bottom - top + 1) * h.HEIGHT / (board[1] - board[0] + 1)
             columns = (right - left + 1) * h.WIDTH / (board[3] - board[2] + 1)
             measured = f"{columns:.1f} x {rows:.1f}"
-            if scale is None:
-                session.check(rows >= 1026 and abs(rows - expected[1]) <= 4 and
-                              abs(columns - expected[0]) <= 4,
-                              f"by default the picture fills the screen's height: {measured}")
-                continue
-            width, height = expected
-            origin = ((1920 - width) // 2, (1080 - height) // 2)
-            factor = int(scale)
-            session.check((top, left) == (origin[1] + factor * board[0],
-                                          origin[0] + factor * board[2]) and
-                          (bottom - top + 1, right - left + 1) ==
-                          (factor * (board[1] - board[0] + 1), factor * (board[3] - board[2] + 1))
-                          and in_whole_blocks(picture, *origin, width, height, factor),
-                          f"--scale {scale}: the picture exactly {width} x {height} in whole "
-                          f"pixels ({measured}, grass from ({left}, {top}))")
+            if height == 1080:
+                session.check(rows >= 1026 and abs(rows - height) <= 4 and
+                              abs(columns - width) <= 4,
+                              f"{name}: the picture fills the screen's height ({measured})")
+            else:
+                origin = ((1920 - width) // 2, (1080 - height) // 2)
+                factor = height // h.HEIGHT
+                session.check(
+                    (top, left) == (origin[1] + factor * board[0], origin[0] + factor * board[2])
+                    and (bottom - top + 1, right - left + 1) ==
+                    (factor * (board[1] - board[0] + 1), factor * (board[3] - board[2] + 1))
+                    and in_whole_blocks(picture, *origin, width, height, factor),
+                    f"{name}: the picture exactly {width} x {height} in whole pixels "
+                    f"({measured}, grass from ({left}, {top}))")
             game.end("close")
             game.wait()
+            if kept:
+                with open(os.path.join(env["XDG_CONFIG_HOME"], "plim", "settings")) as f:
+                    session.check(f.read() == kept, f"{name}: the settings file is left as it was")
 
 
 def too_large_a_scale(session):
