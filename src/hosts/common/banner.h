@@ -32,10 +32,13 @@ struct BannerBox {
     friend bool operator==(const BannerBox&, const BannerBox&) = default;
 };
 
+// How the player points, which the banners' words follow: a mouse clicks, a finger taps.
+enum class Pointing { Mouse, Touch };
+
 // While the PC stands frozen.
-Banner pause_banner(bool sound_on);
+Banner pause_banner(bool sound_on, Pointing pointing = Pointing::Mouse);
 // After the program's own end: this game's score and the best (none yet: nothing kept).
-Banner end_banner(int score, std::optional<int> best);
+Banner end_banner(int score, std::optional<int> best, Pointing pointing = Pointing::Mouse);
 // The note after M: whether the sound is now on.
 Banner sound_note(bool sound_on);
 

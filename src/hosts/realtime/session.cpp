@@ -49,8 +49,8 @@ int Session::run() {
         if (!settings_.play_again) {
             return ran.exit_code;
         }
-        const auto quit =
-            host.wait_after_end(game->machine(), hosts::end_banner(score, scores_.best()));
+        const auto quit = host.wait_after_end(
+            game->machine(), hosts::end_banner(score, scores_.best(), surroundings_.pointing));
         if (quit) {
             return *quit;
         }
