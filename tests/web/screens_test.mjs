@@ -95,6 +95,8 @@ test('on every screen the picture fills the page beside the buttons, and Pause p
                               `the button ${button.name} lies over the picture`);
                 }
                 if (shots && screen.shot) {
+                    // A moment of play: the simulated player has scored.
+                    await waitForEvent(page, (event) => event.ev === 'score' && event.value > 0);
                     writeFileSync(join(shots, screen.shot), await page.screenshot());
                 }
 

@@ -42,8 +42,9 @@ export function listenForInput(life) {
   }
 
   stage.addEventListener('pointerdown', function (event) {
-    // The page's buttons beside the picture answer their own clicks.
-    if (controls.contains(event.target)) {
+    // The page's buttons answer their own clicks: those beside the picture and the title
+    // card's choices.
+    if (controls.contains(event.target) || event.target.closest('.choices button')) {
       return;
     }
     event.preventDefault();

@@ -258,6 +258,7 @@ function chooseScale() {
 function setUpButtons() {
   const word = touchScreen ? 'Tap' : 'Click';
   playButton.textContent = word + ' to play';
+  playButton.addEventListener('click', pageTouched);
   fullscreenButton.hidden = !document.fullscreenEnabled;
   fullscreenButton.addEventListener('click', toggleFullscreen);
   pauseButton.addEventListener('click', function () {
