@@ -1,16 +1,14 @@
 #include "app/best_score_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "app/user_files.h"
 
 namespace plim::app {
 namespace {
@@ -29,33 +27,10 @@ std::optional<int> parse_score(std::string_view text) {
     return value;
 }
 
-// Writes all of `text` to the descriptor.
-bool write_all(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> BestScoreFile::default_path() {
-    std::filesystem::path state;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) {
-        state = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        state = std::filesystem::path(home) / ".local" / "state";
-    } else {
-        return std::nullopt;
-    }
-    return state / "plim" / "best-score";
+    return user_file("XDG_STATE_HOME", std::filesystem::path(".local") / "state", "best-score");
 }
 
 BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)
@@ -86,30 +61,7 @@ void BestScoreFile::offer(int score) {
 }
 
 std::error_code BestScoreFile::write(int score) const {
-    std::error_code error;
-    std::filesystem::create_directories(path_.parent_path(), error);
-    if (error) {
-        return error;
-    }
-    const auto failure = [] { return std::error_code(errno, std::generic_category()); };
-    std::string temporary = path_.string() + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return failure();
-    }
-    if (!write_all(descriptor, std::to_string(score) + "\n") || fsync(descriptor) != 0) {
-        error = failure();
-    }
-    if (close(descriptor) != 0 && !error) {
-        error = failure();
-    }
-    if (!error && std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        error = failure();
-    }
-    if (error) {
-        unlink(temporary.c_str());
-    }
-    return error;
+    return replace_file(path_, std::to_string(score) + "\n");
 }
 
 }  // namespace plim::app
