@@ -2,7 +2,7 @@
 // picture as large as the page allows at 4:3 (at least 95 % of the largest such box), inside the
 // page, with no visible button over it; the game started by a tap or a click on the title card;
 // the Pause button freezes the machine (data-plim "paused") and a tap or click on the picture
-// plays on ("running"). With PLIM_SCREENSHOTS set to a directory, the phone's screens during
+// plays on ("running"); the screen is kept awake exactly while the game runs. With PLIM_SCREENSHOTS set to a directory, the phone's screens during
 // play are written there (the README shows them).
 
 import assert from 'node:assert/strict';
@@ -24,6 +24,25 @@ const SCREENS = [
     { name: 'a laptop', viewport: { width: 1366, height: 768, deviceScaleFactor: 1 } },
     { name: 'a desktop', viewport: { width: 1920, height: 1080, deviceScaleFactor: 1 } },
 ];
+
+// Runs in the page before its own script: a wake lock that notes in window.plimWakeLock whether
+// the page holds it.
+function noteWakeLock() {
+    window.plimWakeLock = 'never asked';
+    const sentinel = new EventTarget();
+    sentinel.release = async () => {
+        window.plimWakeLock = 'released';
+        sentinel.dispatchEvent(new Event('release'));
+    };
+    Object.defineProperty(navigator, 'wakeLock', { value: { request: async (type) => {
+        window.plimWakeLock = `held (${type})`;
+        return sentinel;
+    } } });
+}
+
+async function waitForWakeLock(page, wanted) {
+    await page.waitForFunction((lock) => window.plimWakeLock === lock, {}, wanted);
+}
 
 // The picture's box and every button that can be seen, in CSS pixels.
 async function whatLiesWhere(page) {
@@ -77,9 +96,11 @@ test('on every screen the picture fills the page beside the buttons, and Pause p
         for (const screen of SCREENS) {
             await t.test(screen.name, async () => {
                 const page = await openPage(browser, server, 'clock=12:00:00.00&autoplay=7',
-                                            { viewport: screen.viewport });
+                                            { viewport: screen.viewport, before: noteWakeLock });
                 await waitForState(page, 'ready');
                 const ready = await whatLiesWhere(page);
+                assert.equal(await page.evaluate(() => window.plimWakeLock), 'never asked',
+                             'the screen is kept awake before the game');
                 assertPictureFills(ready);
                 const word = screen.viewport.hasTouch ? 'Tap' : 'Click';
                 assert.ok(ready.buttons.some((button) => button.name === `${word} to play`),
@@ -87,6 +108,7 @@ test('on every screen the picture fills the page beside the buttons, and Pause p
 
                 await touch(page, screen.viewport, ready.picture);
                 await waitForState(page, 'running');
+                await waitForWakeLock(page, 'held (screen)');
                 await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
                 const running = await whatLiesWhere(page);
                 assertPictureFills(running);
@@ -105,8 +127,10 @@ test('on every screen the picture fills the page beside the buttons, and Pause p
                 assert.ok(pause.width >= 40 && pause.height >= 40, 'the Pause button is too small');
                 await touch(page, screen.viewport, pause);
                 await waitForState(page, 'paused');
+                await waitForWakeLock(page, 'released');
                 await touch(page, screen.viewport, running.picture);
                 await waitForState(page, 'running');
+                await waitForWakeLock(page, 'held (screen)');
                 assert.deepEqual(page.errors, []);
                 await page.close();
             });

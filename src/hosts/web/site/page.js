@@ -60,21 +60,23 @@ function setState(name) {
 }
 
 // The screen stays on while a game runs; the browser lets go of the lock when the page is hidden,
-// and the page takes it again once the game runs on.
+// and the page asks again once the game runs on. `wakeLock` is the lock asked for, as a promise.
 function keepAwake(awake) {
   if (awake && !wakeLock && navigator.wakeLock) {
-    wakeLock = navigator.wakeLock.request('screen').then(function (lock) {
-      if (state !== 'running') {
-        lock.release().catch(function () {});
-      }
+    const asked = navigator.wakeLock.request('screen').then(function (lock) {
       lock.addEventListener('release', function () {
-        wakeLock = null;
+        if (wakeLock === asked) {
+          wakeLock = null;
+        }
       });
       return lock;
     }).catch(function () {
-      wakeLock = null;
+      if (wakeLock === asked) {
+        wakeLock = null;
+      }
       return null;
     });
+    wakeLock = asked;
   } else if (!awake && wakeLock) {
     const held = wakeLock;
     wakeLock = null;
