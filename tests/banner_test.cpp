@@ -217,9 +217,8 @@ TEST(ShownScreenBanner, ShowsBannerAndNoteOverTheScreenOnePointerOverAllAndTheSc
         shown.set_banner(step.banner);
         shown.set_note(step.note);
         shown.show_pointer(step.pointer);
-        const picture::ScreenChange change =
-            shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                         machine.mouse.visible(), machine.mouse.position());
+        const picture::ScreenChange change = shown.update(
+            machine.vga, machine.mouse.shape(), machine.mouse.visible(), machine.mouse.position());
         const Framebuffer expected = seen(machine, step);
         EXPECT_EQ(shown.picture(), expected) << step.name;
         EXPECT_EQ(change.none(), step.none) << step.name;

@@ -82,7 +82,7 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         int line;
         const char* reason_part;
     };
-    const std::array<Case, 19> cases = {{
+    const std::array<Case, 26> cases = {{
         {"x move 1 2", 1, "not a time"},
         {"1 move 1", 1, "T move X Y"},
         {"1 move 1 2 3", 1, "T move X Y"},
@@ -98,6 +98,13 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         {"clock 10:00:00 x", 1, "comes once"},
         {"1 key a\nclock 10:00:00", 2, "comes once"},
         {"clock 10:00:00\nclock 10:00:00", 2, "comes once"},
+        {"daily 2026-02-29", 1, "not a date"},
+        {"daily 2026-12-21 x", 1, "comes once"},
+        {"daily 2026-12-21\ndaily 2026-12-21", 2, "comes once"},
+        {"1 key a\ndaily 2026-12-21", 2, "comes once"},
+        {"speed 0", 1, "whole number of requests"},
+        {"speed 10.5", 1, "whole number of requests"},
+        {"1 key a\nspeed 20000", 2, "comes once"},
         {"1 jump", 1, "'move' or 'key'"},
         {"1", 1, "'move' or 'key'"},
         {"# fine\n2 key a\n1 key b\nnonsense", 3, "time goes backwards"},
@@ -147,6 +154,30 @@ TEST(ParseScript, ARecordingStartsWithItsClockAndReadsBackWhatWasWritten) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         EXPECT_EQ(script.inputs[i].at, inputs[i].at) << i;
         EXPECT_EQ(script.inputs[i].input, inputs[i].input) << i;
+    }
+}
+
+TEST(ParseScript, TheHeaderOfADaysGameAtAnotherSpeedReadsBackWhatWasWritten) {
+    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000};
+    const std::string text = "clock 00:00:00.00\n" + header_lines(header) + "0.5 key a\n";
+    EXPECT_EQ(text, "clock 00:00:00.00\ndaily 2028-02-29\nspeed 20000\n0.5 key a\n");
+    const auto parsed = parse_script(text);
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message();
+    EXPECT_EQ(std::get<Script>(parsed).header, header);
+    EXPECT_EQ(header_lines({}), "");
+}
+
+TEST(CalendarDate, ReadsOnlyDaysTheCalendarHas) {
+    EXPECT_EQ(parse_date("2026-12-21"), (CalendarDate{2026, 12, 21}));
+    EXPECT_EQ(date_text({2028, 2, 29}), "2028-02-29");
+    EXPECT_EQ(date_text({1, 1, 1}), "0001-01-01");
+    for (const char* day : {"2000-02-29", "2024-02-29", "9999-12-31", "0001-01-01"}) {
+        EXPECT_EQ(date_text(parse_date(day).value()), day);
+    }
+    for (const char* bad :
+         {"1900-02-29", "2026-02-29", "2026-13-01", "2026-00-10", "2026-04-31", "0000-01-01",
+          "2026-1-01", "2026/01/01", "20261201", "2026-01-01x", "+026-01-01", ""}) {
+        EXPECT_FALSE(parse_date(bad)) << bad;
     }
 }
 

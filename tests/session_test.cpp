@@ -77,7 +77,7 @@ std::vector<Happening> a_persons_game(Nanoseconds start) {
 
 // A recording of the same sweep, with a key "a" in the opening that only it presses.
 hosts::Script a_recording() {
-    hosts::Script script{.clock_hundredths = kClock, .inputs = {}};
+    hosts::Script script{.clock_hundredths = kClock, .header = {}, .inputs = {}};
     script.inputs.push_back({2300 * kMs, key("a")});
     for (const Happening& happening : a_persons_game(0)) {
         if (const auto* position = std::get_if<platform::PointerPosition>(&happening.what)) {
@@ -307,6 +307,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         // Each game's own part of the trace, its score and whether it ran to its own end.
         const std::string all = trace.str();
         ASSERT_EQ(game_starts.size(), c.games.size());
+        EXPECT_EQ(world.new_machines, static_cast<int>(c.games.size()))
+            << "the display is told of each game's fresh machine";
         std::optional<int> best = c.best_before;
         std::vector<int> offers;
         std::vector<hosts::Banner> end_banners;

@@ -1,12 +1,13 @@
 #include "hosts/common/run_log.h"
 
-#include "hosts/common/script.h"
+#include <utility>
+
 #include "hosts/common/time_text.h"
 
 namespace plim::hosts {
 
-RunLog::RunLog(std::ostream* trace, std::ostream* recording)
-    : trace_stream_(trace), recording_(recording) {
+RunLog::RunLog(std::ostream* trace, std::ostream* recording, RecordingHeader header)
+    : trace_stream_(trace), recording_(recording), header_(std::move(header)) {
     if (trace) {
         trace_.emplace(*trace);
     }
@@ -14,7 +15,8 @@ RunLog::RunLog(std::ostream* trace, std::ostream* recording)
 
 void RunLog::start_recording(const platform::Machine& machine) {
     if (recording_ && !recording_started_) {
-        *recording_ << "clock " << clock_text(machine.timer.start_time_of_day_hundredths()) << "\n";
+        *recording_ << "clock " << clock_text(machine.timer.start_time_of_day_hundredths()) << "\n"
+                    << header_lines(header_);
         recording_started_ = true;
         unflushed_ = true;
     }

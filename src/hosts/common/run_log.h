@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/common/input.h"
+#include "hosts/common/script.h"
 #include "hosts/common/trace_writer.h"
 #include "platform/events.h"
 #include "platform/machine.h"
@@ -19,8 +20,8 @@ namespace plim::hosts {
 class RunLog {
   public:
     // Either stream may be missing. The recording starts with the clock line of the machine's
-    // start, written the first time the log sees the machine.
-    RunLog(std::ostream* trace, std::ostream* recording);
+    // start and the lines of `header`, written the first time the log sees the machine.
+    RunLog(std::ostream* trace, std::ostream* recording, RecordingHeader header = {});
 
     // The speaker's changes since the last call, written to the trace, for whoever plays them.
     std::vector<platform::SpeakerChange> take_tones(platform::Machine& machine);
@@ -43,6 +44,7 @@ class RunLog {
     std::optional<TraceWriter> trace_;
     std::ostream* trace_stream_;
     std::ostream* recording_;
+    RecordingHeader header_;
     bool recording_started_ = false;
     bool unflushed_ = false;
     int score_ = 0;

@@ -32,7 +32,8 @@ std::string quoted(std::string_view word) {
     return text;
 }
 
-bool parse_int(std::string_view text, int& out) {
+template <typename Number>
+bool parse_whole(std::string_view text, Number& out) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc{} && end == text.data() + text.size();
 }
@@ -74,6 +75,27 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             }
             continue;
         }
+        if (words[0] == "daily") {
+            if (words.size() != 2 || !script.inputs.empty() || script.header.daily) {
+                return fail("a 'daily YYYY-MM-DD' line comes once, before the events");
+            }
+            script.header.daily = parse_date(words[1]);
+            if (!script.header.daily) {
+                return fail(quoted(words[1]) + " is not a date YYYY-MM-DD");
+            }
+            continue;
+        }
+        if (words[0] == "speed") {
+            std::int64_t speed = 0;
+            if (words.size() != 2 || !script.inputs.empty() || script.header.requests_per_second) {
+                return fail("a 'speed N' line comes once, before the events");
+            }
+            if (!parse_whole(words[1], speed) || speed < 1) {
+                return fail(quoted(words[1]) + " is not a whole number of requests a second");
+            }
+            script.header.requests_per_second = speed;
+            continue;
+        }
         TimedInput event;
         if (!parse_seconds(words[0], event.at)) {
             return fail(quoted(words[0]) + " is not a time in seconds");
@@ -84,7 +106,7 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
         if (words.size() >= 2 && words[1] == "move") {
             int x = 0;
             int y = 0;
-            if (words.size() != 4 || !parse_int(words[2], x) || !parse_int(words[3], y)) {
+            if (words.size() != 4 || !parse_whole(words[2], x) || !parse_whole(words[3], y)) {
                 return fail("expected 'T move X Y' with whole pixel numbers");
             }
             if (x < 0 || x >= 640 || y < 0 || y >= 480) {
@@ -108,6 +130,17 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
         script.inputs.push_back(std::move(event));
     }
     return script;
+}
+
+std::string header_lines(const RecordingHeader& header) {
+    std::string lines;
+    if (header.daily) {
+        lines += "daily " + date_text(*header.daily) + "\n";
+    }
+    if (header.requests_per_second) {
+        lines += "speed " + std::to_string(*header.requests_per_second) + "\n";
+    }
+    return lines;
 }
 
 std::string script_line(const TimedInput& input) {

@@ -1,7 +1,9 @@
 #pragma once
 // The input script of a run: one event a line, "T move X Y" or "T key NAME", T in seconds of
 // emulated time since the start, never decreasing; '#' starts a comment. A recording begins with
-// a line "clock HH:MM:SS.hh", the time of day at its start.
+// its header: a line "clock HH:MM:SS.hh", the time of day at its start, then "daily YYYY-MM-DD"
+// for a day's game and "speed N" for a game played at other than the default speed (emulated
+// requests a second); each header line comes once, before the events.
 
 #include <cstdint>
 #include <optional>
@@ -10,12 +12,22 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/common/calendar_date.h"
 #include "hosts/common/input.h"
 
 namespace plim::hosts {
 
+// What a recording says of its game besides its start clock.
+struct RecordingHeader {
+    std::optional<CalendarDate> daily;                // the day's game of this date
+    std::optional<std::int64_t> requests_per_second;  // played at this speed
+
+    friend bool operator==(const RecordingHeader&, const RecordingHeader&) = default;
+};
+
 struct Script {
     std::optional<std::int64_t> clock_hundredths;  // from a "clock" line
+    RecordingHeader header;
     std::vector<TimedInput> inputs;
 };
 
@@ -27,6 +39,9 @@ struct ScriptError {
 
 // The events of the script text, or the first malformed line.
 std::variant<Script, ScriptError> parse_script(std::string_view text);
+
+// The header lines after the clock line, each with its line end: none for an ordinary game.
+std::string header_lines(const RecordingHeader& header);
 
 // The script line of an input, with its line end.
 std::string script_line(const TimedInput& input);

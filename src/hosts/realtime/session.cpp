@@ -29,6 +29,7 @@ int Session::run() {
         // A quit left the last screen without the game's pointer; a new game shows the machine's.
         surroundings_.display.show_pointer(hosts::machines_pointer());
         const std::unique_ptr<Game> game = games_.make(with_script);
+        surroundings_.display.new_machine();
         PacedHost host(surroundings_, frames_, game->take_input(), log_, out_, err_,
                        settings_.limits, settings_.settings);
         running_ = &game->machine();

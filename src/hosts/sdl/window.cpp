@@ -211,11 +211,9 @@ platform::Nanoseconds Window::refresh_period() const {
     return platform::kNanosecondsPerSecond / mode.refresh_rate;
 }
 
-bool Window::present(const platform::Framebuffer& pixels, const platform::Palette& palette,
-                     const platform::PointerShape& shape, bool pointer_visible,
-                     platform::PointerPosition pointer) {
-    const picture::ScreenChange change =
-        screen_.update(pixels, palette, shape, pointer_visible, pointer);
+bool Window::present(const platform::Vga& vga, const platform::PointerShape& shape,
+                     bool pointer_visible, platform::PointerPosition pointer) {
+    const picture::ScreenChange change = screen_.update(vga, shape, pointer_visible, pointer);
     if (change.none() && !repaint_all_) {
         return false;
     }

@@ -29,12 +29,11 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Shows the screen with the pointer composed at `pointer` when `pointer_visible`; does nothing
-    // and gives false when nothing visible differs from what the window shows and nothing must be
-    // drawn again.
-    bool present(const platform::Framebuffer& pixels, const platform::Palette& palette,
-                 const platform::PointerShape& shape, bool pointer_visible,
-                 platform::PointerPosition pointer);
+    // Shows the adapter's screen with the pointer composed at `pointer` when `pointer_visible`;
+    // does nothing and gives false when nothing visible differs from what the window shows and
+    // nothing must be drawn again.
+    bool present(const platform::Vga& vga, const platform::PointerShape& shape,
+                 bool pointer_visible, platform::PointerPosition pointer);
     SDL_Window* sdl_window() const { return window_; }
     // Not minimised or hidden.
     bool shown() const;
@@ -54,6 +53,8 @@ class Window {
     void show_banner(const hosts::Banner& banner) { screen_.set_banner(banner); }
     void show_note(const hosts::Banner& note) { screen_.set_note(note); }
     void show_pointer(const hosts::ShownPointer& pointer) { screen_.show_pointer(pointer); }
+    // The next present shows another adapter's screen.
+    void take_whole_next() { screen_.take_whole_next(); }
 
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);
