@@ -87,7 +87,7 @@ hosts::Script a_recording() {
     return script;
 }
 
-enum class Host { Window, WindowOnce, Page };
+enum class Host { Window, WindowOnce, Page, PageOnTouchScreen };
 enum class Player { Person, Autoplay, Script };
 
 struct GameOutcome {
@@ -261,6 +261,20 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
          {cut_short, counted},
          true,
          {}},
+        {"on a touch screen the banners say what a tap does",
+         Host::PageOnTouchScreen,
+         Player::Person,
+         {},
+         {},
+         in_order({{{110 * kSecond, Click{}}},
+                   a_persons_game(0),
+                   {{112 * kSecond, key("escape")}, {114 * kSecond, Click{}}},
+                   a_persons_game(112 * kSecond),
+                   {{222 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         true,
+         {hosts::pause_banner(true, hosts::Pointing::Touch)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,7 +298,9 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         std::vector<std::size_t> game_starts;
         std::ostringstream out;
         std::ostringstream err;
-        Session session({world, world, world, world}, scores, recipe, log, out, err,
+        const hosts::Pointing pointing =
+            c.host == Host::PageOnTouchScreen ? hosts::Pointing::Touch : hosts::Pointing::Mouse;
+        Session session({world, world, world, world, pointing}, scores, recipe, log, out, err,
                         {.play_again = c.host != Host::WindowOnce,
                          .limits = {},
                          .game_starts = [&] { game_starts.push_back(trace.str().size()); },
@@ -336,7 +352,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                 best = std::max(score, best.value_or(score));
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
-                end_banners.push_back(hosts::end_banner(score, best, c.daily.has_value()));
+                end_banners.push_back(
+                    hosts::end_banner(score, best, pointing, c.daily.has_value()));
             }
         }
         EXPECT_EQ(scores.offers, offers);

@@ -53,7 +53,8 @@ int Session::run() {
             return ran.exit_code;
         }
         const auto quit = host.wait_after_end(
-            game->machine(), hosts::end_banner(score, scores_.best(), daily.has_value()));
+            game->machine(),
+            hosts::end_banner(score, scores_.best(), surroundings_.pointing, daily.has_value()));
         if (quit) {
             return *quit;
         }
