@@ -134,7 +134,7 @@ class SurfacePresenterTest : public ::testing::Test {
 
 TEST_F(SurfacePresenterTest, ShowsTheScreenshotEnlargedWithBarsThroughChangesAndResizes) {
     SDL_Window* shown_window = window({1400, 1000});
-    SurfacePresenter presenter(shown_window);
+    SurfacePresenter presenter(std::make_unique<SdlWindowSurface>(shown_window));
     for (int round = 0; round < 12; ++round) {
         if (round == 6) {
             // The surface is made anew: the presenter finds it out, unasked.
@@ -162,7 +162,7 @@ TEST_F(SurfacePresenterTest, SmoothedPicturesDrawnInPartsEqualThoseDrawnAfresh) 
     };
     for (const Case& c : cases) {
         SDL_Window* kept_window = window(c.window);
-        SurfacePresenter kept(kept_window);
+        SurfacePresenter kept(std::make_unique<SdlWindowSurface>(kept_window));
         for (int round = 0; round < 6; ++round) {
             scribble();
             const ScreenChange change = update();
@@ -170,7 +170,7 @@ TEST_F(SurfacePresenterTest, SmoothedPicturesDrawnInPartsEqualThoseDrawnAfresh) 
             ASSERT_FALSE(layout.whole_scale());
             ASSERT_TRUE(kept.show(shown_, change, layout, false)) << SDL_GetError();
             SDL_Window* fresh_window = window(c.window);
-            SurfacePresenter fresh(fresh_window);
+            SurfacePresenter fresh(std::make_unique<SdlWindowSurface>(fresh_window));
             ASSERT_TRUE(fresh.show(shown_, change, layout, true)) << SDL_GetError();
             EXPECT_TRUE(same_pixels(kept_window, fresh_window))
                 << c.window.width << " x " << c.window.height << ", round " << round;

@@ -40,8 +40,7 @@ void enlarge(const picture::ShownScreen& screen, const picture::Texels& texels,
 }  // namespace
 
 picture::Size SurfacePresenter::output_size() {
-    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    return surface ? picture::Size{surface->w, surface->h} : picture::Size{};
+    return surface_->size();
 }
 
 void SurfacePresenter::recreate() {
@@ -83,7 +82,7 @@ bool SurfacePresenter::shrink_into(const picture::ShownScreen& screen, SDL_Surfa
 
 bool SurfacePresenter::show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
                             const picture::PictureLayout& layout, bool everything) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = surface_->surface();
     if (!surface) {
         return false;
     }
@@ -128,7 +127,7 @@ bool SurfacePresenter::show(const picture::ShownScreen& screen, const picture::S
             sent_.push_back(sdl_rect(layout.output_area(area)));
         }
     }
-    return SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size())) == 0;
+    return surface_->send(sent_);
 }
 
 }  // namespace plim::sdl

@@ -1,9 +1,9 @@
 #pragma once
-// The picture drawn by the processor straight into the window's surface, and only the areas that
-// changed sent to the display; for a machine without a graphics processor. At a whole factor the
-// screen is enlarged into the surface; at any other scale it is enlarged into a picture of its
-// own at the next whole factor and smoothed down from there; smaller than the screen it is
-// averaged down.
+// The picture drawn by the processor straight into the window's surface (`WindowSurface`), and
+// only the areas that changed sent to the display; for a machine without a graphics processor. At a
+// whole factor the screen is enlarged into the surface; at any other scale it is enlarged into a
+// picture of its own at the next whole factor and smoothed down from there; smaller than the screen
+// it is averaged down.
 
 #include <SDL.h>
 
@@ -13,13 +13,15 @@
 
 #include "hosts/picture/picture_scaler.h"
 #include "hosts/sdl/presenter.h"
+#include "hosts/sdl/window_surface.h"
 
 namespace plim::sdl {
 
 class SurfacePresenter final : public Presenter {
   public:
-    // A window that nothing has drawn on yet: neither a renderer nor OpenGL.
-    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+    // The surface of a window that nothing else draws on: neither a renderer nor OpenGL.
+    explicit SurfacePresenter(std::unique_ptr<WindowSurface> surface)
+        : surface_(std::move(surface)) {}
 
     picture::Size output_size() override;
     bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
@@ -37,7 +39,7 @@ class SurfacePresenter final : public Presenter {
     bool shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface,
                      picture::Rect picture);
 
-    SDL_Window* window_;
+    std::unique_ptr<WindowSurface> surface_;
     // The window's surface drawn into last; SDL makes it anew after a resize.
     SDL_Surface* drawn_ = nullptr;
     picture::Size drawn_size_{};

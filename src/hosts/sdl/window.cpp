@@ -8,6 +8,7 @@
 #include "hosts/sdl/renderer_presenter.h"
 #include "hosts/sdl/surface_presenter.h"
 #include "hosts/sdl/window_size.h"
+#include "hosts/sdl/x_shm_surface.h"
 
 namespace plim::sdl {
 namespace {
@@ -124,8 +125,11 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
         }
         // The window's own surface, never one that SDL would make through OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_GetWindowSurface(window)) {
-            presenter = std::make_unique<SurfacePresenter>(window);
+        if (auto shared = XShmSurface::make(window)) {
+            presenter = std::make_unique<SurfacePresenter>(std::move(shared));
+        } else if (SDL_GetWindowSurface(window)) {
+            presenter =
+                std::make_unique<SurfacePresenter>(std::make_unique<SdlWindowSurface>(window));
         } else if (SDL_Renderer* any = SDL_CreateRenderer(window, -1, 0)) {
             // A video driver without window surfaces of its own.
             presenter = RendererPresenter::make(any, error);
