@@ -30,14 +30,14 @@ class PictureSmoother {
 
     Size size() const { return size_; }
     // Writes `area` of the picture (in its own pixels, within it) into `out`, which holds
-    // area.width * area.height pixels, row by row. The pixels that a screen area's change
-    // touches are those that PictureLayout::output_area gives for it.
+    // area.width * area.height pixels, row by row. The pixels that a change of a screen area
+    // touches are those that PictureLayout::output_area gives for it, less the picture's corner.
     void smooth(const platform::Framebuffer& screen, const platform::Palette& palette, Rect area,
                 std::span<std::uint32_t> out) const;
 
   private:
     // Along an axis, for each pixel of the picture: the screen pixels it covers and the share of
-    // each, in whole parts of kWhole. Every pixel takes as many screen pixels as the one that
+    // each, in fixed parts of a whole. Every pixel takes as many screen pixels as the one that
     // covers most, those outside its part with no share, so that each is made alike.
     struct Axis {
         int taps = 0;                      // screen pixels a pixel takes
