@@ -1,6 +1,7 @@
 #include "hosts/common/banner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 
 #include "platform/font.h"
@@ -55,10 +56,47 @@ Banner pause_banner(bool sound_on) {
         {"Paused", "", "Escape: play on", sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
 }
 
-Banner end_banner(int score, std::optional<int> best) {
-    return {{"Your score: " + std::to_string(score),
-             best ? "Best score: " + std::to_string(*best) : "Best score: none yet", "",
-             "Enter or click: play again", "Escape or Q: quit"}};
+Banner end_banner(int score, std::optional<int> best, const BestGames& games,
+                  std::optional<std::size_t> this_game) {
+    Banner banner{{"Your score: " + std::to_string(score),
+                   best ? "Best score: " + std::to_string(*best) : "Best score: none yet", ""}};
+    if (!games.empty()) {
+        banner.lines.emplace_back("Your best games:");
+        for (std::size_t place = 0; place < games.games().size(); ++place) {
+            banner.lines.push_back(shown_line(place, games.games()[place]) +
+                                   (place == this_game ? "  <- this game" : ""));
+        }
+        banner.lines.emplace_back("");
+    }
+    banner.lines.emplace_back("Enter or click: play again");
+    banner.lines.emplace_back("Escape or Q: quit");
+    return banner;
+}
+
+namespace {
+
+std::string whose_game(const RecordingHeader& header) {
+    if (header.player) {
+        return *header.player + "'s game";
+    }
+    if (header.played) {
+        return "your game of " + spoken_date_and_time(*header.played);
+    }
+    return "a recorded game";
+}
+
+}  // namespace
+
+Banner replay_note(const RecordingHeader& header, int score) {
+    return {{"Replay of " + whose_game(header) + " - it ends with " + std::to_string(score)},
+            BannerPlace::Top};
+}
+
+Banner replay_end_banner(const RecordingHeader& header, int score) {
+    std::string whose = whose_game(header);
+    whose[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whose[0])));
+    return {{"End of the replay", whose, "Score: " + std::to_string(score), "",
+             "Enter or click: play a game", "Escape or Q: quit"}};
 }
 
 Banner sound_note(bool sound_on) {

@@ -47,4 +47,33 @@ std::string date_text(const CalendarDate& date) {
     return text.data();
 }
 
+std::optional<DateAndTime> parse_date_and_time(std::string_view date, std::string_view time) {
+    const auto day = parse_date(date);
+    if (!day || time.size() != 5 || time[2] != ':') {
+        return std::nullopt;
+    }
+    const DateAndTime when{*day, digits_at(time, 0, 2), digits_at(time, 3, 2)};
+    if (when.hour < 0 || when.hour > 23 || when.minute < 0 || when.minute > 59) {
+        return std::nullopt;
+    }
+    return when;
+}
+
+std::string date_and_time_text(const DateAndTime& when) {
+    std::array<char, 8> time{};
+    std::snprintf(time.data(), time.size(), "%02d:%02d", when.hour, when.minute);
+    return date_text(when.date) + " " + time.data();
+}
+
+std::string spoken_date_and_time(const DateAndTime& when) {
+    static constexpr std::array<const char*, 12> kMonths{
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    std::array<char, 48> text{};
+    std::snprintf(text.data(), text.size(), "%d %s %d, %02d:%02d", when.date.day,
+                  kMonths.at(static_cast<std::size_t>(when.date.month - 1)), when.date.year,
+                  when.hour, when.minute);
+    return text.data();
+}
+
 }  // namespace plim::hosts

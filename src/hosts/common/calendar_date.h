@@ -1,10 +1,13 @@
 #pragma once
 // A day of the Gregorian calendar, as the command line, the page's address and recordings write
-// it: "YYYY-MM-DD", years 1 to 9999.
+// it: "YYYY-MM-DD", years 1 to 9999; and a minute of such a day, as "YYYY-MM-DD HH:MM", when a game
+// was played.
 
+#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace plim::hosts {
 
@@ -16,11 +19,32 @@ struct CalendarDate {
     friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
+// A minute of a day, the local time at which a game started.
+struct DateAndTime {
+    CalendarDate date;
+    int hour = 0;    // 0 to 23
+    int minute = 0;  // 0 to 59
+
+    friend auto operator<=>(const DateAndTime& a, const DateAndTime& b) {
+        return std::tie(a.date.year, a.date.month, a.date.day, a.hour, a.minute) <=>
+               std::tie(b.date.year, b.date.month, b.date.day, b.hour, b.minute);
+    }
+    friend bool operator==(const DateAndTime&, const DateAndTime&) = default;
+};
+
 bool is_leap_year(int year);
 int days_in_month(int year, int month);
 
 // "YYYY-MM-DD" as a date; nothing for another form or a day the calendar lacks.
 std::optional<CalendarDate> parse_date(std::string_view text);
 std::string date_text(const CalendarDate& date);
+
+// "YYYY-MM-DD" and "HH:MM" as a minute of that day; nothing for another form or a time the day
+// lacks.
+std::optional<DateAndTime> parse_date_and_time(std::string_view date, std::string_view time);
+// "YYYY-MM-DD HH:MM".
+std::string date_and_time_text(const DateAndTime& when);
+// As a player reads it: "21 December 2026, 14:05".
+std::string spoken_date_and_time(const DateAndTime& when);
 
 }  // namespace plim::hosts
