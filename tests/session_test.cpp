@@ -243,6 +243,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             .time_of_day = [] { return std::int64_t{0}; },
             .script = c.player == Player::Script ? std::optional(a_recording()) : std::nullopt,
             .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
+            .requests_per_second = services::kDefaultRequestsPerSecond,
+            .daily = std::nullopt,
         });
         std::ostringstream trace;
         hosts::RunLog log(&trace, nullptr);
@@ -324,6 +326,28 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
 TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {
     EXPECT_EQ(title_text(std::nullopt), "Zapt the Plim");
     EXPECT_EQ(title_text(980), "Zapt the Plim, best 980");
+}
+
+TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {
+    const hosts::CalendarDate day{2026, 12, 21};
+    const auto header_of = [](std::optional<hosts::CalendarDate> daily, std::int64_t speed) {
+        return app::GameRecipe({.setup = {},
+                                .clock_hundredths = kClock,
+                                .time_of_day = [] { return std::int64_t{0}; },
+                                .script = std::nullopt,
+                                .autoplay_seed = std::nullopt,
+                                .requests_per_second = speed,
+                                .daily = daily})
+            .header();
+    };
+    const std::int64_t normal = services::kDefaultRequestsPerSecond;
+    EXPECT_EQ(header_of(std::nullopt, normal), hosts::RecordingHeader{});
+    EXPECT_EQ(header_of(day, normal),
+              (hosts::RecordingHeader{.daily = day, .requests_per_second = std::nullopt}));
+    EXPECT_EQ(header_of(std::nullopt, 2500),
+              (hosts::RecordingHeader{.daily = std::nullopt, .requests_per_second = 2500}));
+    EXPECT_EQ(header_of(day, 2500),
+              (hosts::RecordingHeader{.daily = day, .requests_per_second = 2500}));
 }
 
 }  // namespace

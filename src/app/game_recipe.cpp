@@ -46,6 +46,16 @@ std::int64_t start_clock(const hosts::Script& script, std::optional<std::int64_t
     return script.clock_hundredths.value_or(given.value_or(otherwise));
 }
 
+hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
+                                   std::int64_t requests_per_second) {
+    return {
+        .daily = daily,
+        .requests_per_second = requests_per_second == services::kDefaultRequestsPerSecond
+                                   ? std::nullopt
+                                   : std::optional(requests_per_second),
+    };
+}
+
 std::unique_ptr<realtime::Game> GameRecipe::make(bool with_script) const {
     const hosts::Script script =
         with_script && settings_.script ? *settings_.script : hosts::Script{};

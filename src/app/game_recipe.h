@@ -27,7 +27,14 @@ struct RecipeSettings {
     // A simulated player with this seed moves the pointer in every game.
     std::optional<std::uint64_t> autoplay_seed;
     std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;
+    // Every game is the day's game of this date.
+    std::optional<hosts::CalendarDate> daily;
 };
+
+// The header of a recording of a game of that date (if a day's game) at that speed: the speed
+// only where it is not the default.
+hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
+                                   std::int64_t requests_per_second);
 
 // The time of day at the start: the script's clock line, else `given`, else `otherwise`.
 std::int64_t start_clock(const hosts::Script& script, std::optional<std::int64_t> given,
@@ -40,6 +47,9 @@ class GameRecipe final : public realtime::GameMaker {
     std::unique_ptr<realtime::Game> make(bool with_script) const override;
     bool has_script() const override { return settings_.script.has_value(); }
     bool autoplays() const override { return settings_.autoplay_seed.has_value(); }
+    hosts::RecordingHeader header() const override {
+        return game_header(settings_.daily, settings_.requests_per_second);
+    }
 
   private:
     RecipeSettings settings_;

@@ -21,7 +21,8 @@ int run_headless(const Options& options) {
     platform::Machine machine(
         machine_setup(options, start_clock(files->script, std::nullopt, options.clock_hundredths)));
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
-                                files->record_stream());
+                                files->record_stream(),
+                                game_header(std::nullopt, options.requests_per_second));
     hosts::Autoplayer autoplayer(options.autoplay_seed, game_playing_field());
     if (options.autoplay) {
         host.set_input_source(&autoplayer);

@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
         .script = std::move(recording),
         .autoplay_seed = given.autoplay_seed,
         .requests_per_second = services::kDefaultRequestsPerSecond,
+        .daily = std::nullopt,
     });
     web::LineStream trace(
         [](std::string_view line) { plim_page_trace(line.data(), static_cast<int>(line.size())); });
-    hosts::RunLog log(&trace, nullptr);
+    hosts::RunLog log(&trace, nullptr, recipe.header());
     web::run_in_page(recipe, log);
 }

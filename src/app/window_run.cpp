@@ -70,7 +70,6 @@ int run_window(const Options& options) {
     if (!files) {
         return kUsageExit;
     }
-    hosts::RunLog log(files->trace_stream(), files->record_stream());
     WindowScoreStore scores;
     const GameRecipe recipe(RecipeSettings{
         .setup = machine_setup(options, platform::kNoonHundredths),
@@ -80,7 +79,9 @@ int run_window(const Options& options) {
         .script = options.script ? std::optional(std::move(files->script)) : std::nullopt,
         .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
         .requests_per_second = options.requests_per_second,
+        .daily = std::nullopt,
     });
+    hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());
     const realtime::SessionSettings session{
         // A recording holds one run of the program.
         .play_again = !options.once && !options.record,

@@ -13,8 +13,11 @@ namespace plim::headless {
 using platform::Nanoseconds;
 
 HeadlessHost::HeadlessHost(hosts::Script script, std::vector<ShotRequest> shots,
-                           std::ostream* trace, std::ostream* recording)
-    : input_(std::move(script.inputs)), shots_(std::move(shots)), log_(trace, recording) {
+                           std::ostream* trace, std::ostream* recording,
+                           hosts::RecordingHeader header)
+    : input_(std::move(script.inputs)),
+      shots_(std::move(shots)),
+      log_(trace, recording, std::move(header)) {
     std::stable_sort(shots_.begin(), shots_.end(), [](const ShotRequest& a, const ShotRequest& b) {
         return a.at.value_or(platform::kForever) < b.at.value_or(platform::kForever);
     });

@@ -24,8 +24,9 @@ struct ShotRequest {
 
 class HeadlessHost final : public platform::Host {
   public:
+    // A recording starts with `header` after its clock line.
     HeadlessHost(hosts::Script script, std::vector<ShotRequest> shots, std::ostream* trace,
-                 std::ostream* recording = nullptr);
+                 std::ostream* recording = nullptr, hosts::RecordingHeader header = {});
 
     void set_input_source(hosts::InputSource* source) { input_.set_source(source); }
 

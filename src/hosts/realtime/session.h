@@ -55,6 +55,9 @@ class GameMaker {
     virtual bool has_script() const = 0;
     // Whether the simulated player plays every game.
     virtual bool autoplays() const = 0;
+    // What a recording of any of its games says of it besides its clock: the day's game of a
+    // date, another speed.
+    virtual hosts::RecordingHeader header() const = 0;
 };
 
 struct SessionSettings {
