@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/best_score_file.h"
+#include "app/state_directory.h"
 
 namespace plim::app {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(BestScoreFileTest, AWriteThatFailsIsSaidInOneLineAndTheBestKeptForTheRun)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-TEST(BestScoreFilePath, FollowsXdgStateHomeElseHome) {
+TEST(StateDirectory, FollowsXdgStateHomeElseHome) {
     const auto kept = [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;
@@ -134,11 +135,11 @@ TEST(BestScoreFilePath, FollowsXdgStateHomeElseHome) {
     const auto home = kept("HOME");
     setenv("XDG_STATE_HOME", "/x/state", 1);
     setenv("HOME", "/h", 1);
-    EXPECT_EQ(BestScoreFile::default_path(), fs::path("/x/state/plim/best-score"));
+    EXPECT_EQ(state_directory(), fs::path("/x/state/plim"));
     unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(BestScoreFile::default_path(), fs::path("/h/.local/state/plim/best-score"));
+    EXPECT_EQ(state_directory(), fs::path("/h/.local/state/plim"));
     unsetenv("HOME");
-    EXPECT_EQ(BestScoreFile::default_path(), std::nullopt);
+    EXPECT_EQ(state_directory(), std::nullopt);
     for (const auto& [name, value] : {std::pair{"XDG_STATE_HOME", xdg}, std::pair{"HOME", home}}) {
         if (value) {
             setenv(name, value->c_str(), 1);

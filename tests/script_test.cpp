@@ -165,7 +165,7 @@ TEST(ParseScript, ARecordingStartsWithItsClockAndReadsBackWhatWasWritten) {
 }
 
 TEST(ParseScript, TheHeaderOfADaysGameAtAnotherSpeedReadsBackWhatWasWritten) {
-    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000};
+    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000, std::nullopt, std::nullopt};
     const std::string text = "clock 00:00:00.00\n" + header_lines(header) + "0.5 key a\n";
     EXPECT_EQ(text, "clock 00:00:00.00\ndaily 2028-02-29\nspeed 20000\n0.5 key a\n");
     const auto parsed = parse_script(text);

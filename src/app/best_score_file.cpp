@@ -1,16 +1,12 @@
 #include "app/best_score_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "app/atomic_file.h"
 
 namespace plim::app {
 namespace {
@@ -29,44 +25,15 @@ std::optional<int> parse_score(std::string_view text) {
     return value;
 }
 
-// Writes all of `text` to the descriptor.
-bool write_all(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
-
-std::optional<std::filesystem::path> BestScoreFile::default_path() {
-    std::filesystem::path state;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) {
-        state = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        state = std::filesystem::path(home) / ".local" / "state";
-    } else {
-        return std::nullopt;
-    }
-    return state / "plim" / "best-score";
-}
 
 BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)
     : path_(std::move(path)), err_(err) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    const auto text = read_whole_file(path_);
+    if (!text) {
         return;  // none kept yet
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (const auto score = parse_score(text.str())) {
+    if (const auto score = parse_score(*text)) {
         best_ = *score;
     } else {
         err_ << "plim: the best score in " << path_.string()
@@ -79,37 +46,10 @@ void BestScoreFile::offer(int score) {
         return;
     }
     best_ = score;
-    if (const std::error_code error = write(score)) {
+    if (const std::error_code error = write_atomically(path_, std::to_string(score) + "\n")) {
         err_ << "plim: cannot keep the best score in " << path_.string() << " (" << error.message()
              << "); playing on\n";
     }
-}
-
-std::error_code BestScoreFile::write(int score) const {
-    std::error_code error;
-    std::filesystem::create_directories(path_.parent_path(), error);
-    if (error) {
-        return error;
-    }
-    const auto failure = [] { return std::error_code(errno, std::generic_category()); };
-    std::string temporary = path_.string() + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return failure();
-    }
-    if (!write_all(descriptor, std::to_string(score) + "\n") || fsync(descriptor) != 0) {
-        error = failure();
-    }
-    if (close(descriptor) != 0 && !error) {
-        error = failure();
-    }
-    if (!error && std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        error = failure();
-    }
-    if (error) {
-        unlink(temporary.c_str());
-    }
-    return error;
 }
 
 }  // namespace plim::app

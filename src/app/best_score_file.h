@@ -8,15 +8,11 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <system_error>
 
 namespace plim::app {
 
 class BestScoreFile {
   public:
-    // The file the environment names; nothing when neither XDG_STATE_HOME nor HOME is set.
-    static std::optional<std::filesystem::path> default_path();
-
     // Reads the best score from `path`, saying on `err` when the file is damaged.
     BestScoreFile(std::filesystem::path path, std::ostream& err);
 
@@ -27,9 +23,6 @@ class BestScoreFile {
     void offer(int score);
 
   private:
-    // Writes `score` over the file; gives why it could not.
-    std::error_code write(int score) const;
-
     std::filesystem::path path_;
     std::ostream& err_;
     int best_ = 0;

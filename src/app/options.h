@@ -37,6 +37,9 @@ struct Options {
     bool sound = true;                // --nosound: no audio device at all
     bool once = false;                // --once: the process ends with the program, no play again
     bool auto_pause = true;           // --no-auto-pause: minimised or unfocused, play goes on
+    bool scores = false;              // --scores: list the best games kept and exit
+    // --watch FILE|best|N, or a replay file as the sole argument: the replay to watch
+    std::optional<std::string> watch;
     // --volume 0-100
     int volume_percent = sound::kDefaultVolumePercent;
 };

@@ -6,16 +6,24 @@
 #include <iostream>
 #include <optional>
 
-#include "app/best_score_file.h"
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
 #include "app/run_setup.h"
+#include "app/window_score_store.h"
 #include "hosts/common/run_log.h"
-#include "hosts/realtime/score_store.h"
 #include "hosts/sdl/window_host.h"
 
 namespace plim::app {
 namespace {
+
+// The local date and the minute of the day.
+hosts::DateAndTime local_date_and_time() {
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
+}
 
 // Hundredths of a second since the last local midnight.
 std::int64_t local_time_of_day_hundredths() {
@@ -41,28 +49,6 @@ sdl::Settings window_settings(const Options& options) {
     return settings;
 }
 
-// The window's best score, in the player's state directory; none is kept where the environment
-// names no such directory.
-class WindowScoreStore final : public realtime::ScoreStore {
-  public:
-    WindowScoreStore() {
-        if (const auto path = BestScoreFile::default_path()) {
-            file_.emplace(*path, std::cerr);
-        }
-    }
-    std::optional<int> best() const override {
-        return file_ && file_->best() > 0 ? std::optional<int>(file_->best()) : std::nullopt;
-    }
-    void offer(int score) override {
-        if (file_) {
-            file_->offer(score);
-        }
-    }
-
-  private:
-    std::optional<BestScoreFile> file_;
-};
-
 }  // namespace
 
 int run_window(const Options& options) {
@@ -70,7 +56,7 @@ int run_window(const Options& options) {
     if (!files) {
         return kUsageExit;
     }
-    WindowScoreStore scores;
+    WindowScoreStore scores(std::cerr);
     const GameRecipe recipe(RecipeSettings{
         .setup = machine_setup(options, platform::kNoonHundredths),
         .clock_hundredths =
@@ -80,6 +66,7 @@ int run_window(const Options& options) {
         .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
         .requests_per_second = options.requests_per_second,
         .daily = std::nullopt,
+        .watch = options.watch.has_value(),
     });
     hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());
     const realtime::SessionSettings session{
@@ -87,6 +74,8 @@ int run_window(const Options& options) {
         .play_again = !options.once && !options.record,
         .limits = {.freeze_when_away = options.auto_pause},
         .game_starts = {},
+        .local_time = local_date_and_time,
+        .game_ended = {},
     };
     const int exit_code =
         sdl::run_in_window(window_settings(options), log, scores, recipe, session);

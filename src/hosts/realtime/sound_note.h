@@ -1,6 +1,7 @@
 #pragma once
 // M, the host's key for the sound, at any time: the sound turned off or on, and a note over the
 // picture that says so for a moment of wall time; the pacing takes it off when its time is over.
+// A standing note (a replay's) lies in the same place whenever the sound's note is not up.
 
 #include "hosts/realtime/display.h"
 #include "hosts/realtime/sound.h"
@@ -19,6 +20,8 @@ class SoundNote {
     bool expire(platform::Nanoseconds wall);
     // Takes the note off now, if there is one.
     void take_off();
+    // The note shown whenever the sound's is not; one without lines: none.
+    void set_standing(hosts::Banner standing);
     // When the note is to go; kForever while there is none.
     platform::Nanoseconds deadline() const { return until_; }
 
@@ -26,6 +29,7 @@ class SoundNote {
     Sound& sound_;
     Display& display_;
     platform::Nanoseconds until_ = platform::kForever;
+    hosts::Banner standing_;
 };
 
 }  // namespace plim::realtime

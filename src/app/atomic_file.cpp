@@ -1,0 +1,67 @@
+#include "app/atomic_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace plim::app {
+namespace {
+
+// Writes all of `text` to the descriptor.
+bool write_all(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::error_code write_atomically(const std::filesystem::path& path, std::string_view text) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        return error;
+    }
+    const auto failure = [] { return std::error_code(errno, std::generic_category()); };
+    std::string temporary = path.string() + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return failure();
+    }
+    if (!write_all(descriptor, text) || fsync(descriptor) != 0) {
+        error = failure();
+    }
+    if (close(descriptor) != 0 && !error) {
+        error = failure();
+    }
+    if (!error && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = failure();
+    }
+    if (error) {
+        unlink(temporary.c_str());
+    }
+    return error;
+}
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace plim::app
