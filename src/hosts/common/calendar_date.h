@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace plim::hosts {
 
@@ -25,9 +24,12 @@ struct DateAndTime {
     int hour = 0;    // 0 to 23
     int minute = 0;  // 0 to 59
 
-    friend auto operator<=>(const DateAndTime& a, const DateAndTime& b) {
-        return std::tie(a.date.year, a.date.month, a.date.day, a.hour, a.minute) <=>
-               std::tie(b.date.year, b.date.month, b.date.day, b.hour, b.minute);
+    // Minutes counted in a calendar of 32-day months and 13-month years: in the order of time.
+    long long order() const {
+        return (((date.year * 13LL + date.month) * 32 + date.day) * 24 + hour) * 60 + minute;
+    }
+    friend std::strong_ordering operator<=>(const DateAndTime& a, const DateAndTime& b) {
+        return a.order() <=> b.order();
     }
     friend bool operator==(const DateAndTime&, const DateAndTime&) = default;
 };

@@ -2,11 +2,13 @@
 // names one), hands them with the canvas to the program's worker (worker.js), which runs the
 // program (plim.js, plim.wasm) and draws; it shows the worker's still title card until the
 // player clicks or taps, then starts the program and serves it: the input (input.js), the tones
-// (sound.js), the trace in window.plimTrace, the best score in localStorage, the tab's title, as
-// the worker asks.
+// (sound.js), the trace in window.plimTrace, the best score and the best games in localStorage,
+// the tab's title, the replay of the game just played ("Save replay"), as the worker asks.
 // Where the picture lies is layout.js's.
 //
-// The address takes clock=HH:MM:SS.hh, autoplay=SEED, script=URL and start=now.
+// The address takes clock=HH:MM:SS.hh, autoplay=SEED, script=URL, watch=URL (a replay to watch)
+// and start=now. A replay file dropped onto the page is watched: at once on the title card, else
+// after the page loads again with it (kept meanwhile in sessionStorage).
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
 // click), running, over (the player quit, or a game ended by Ctrl+Break or an error: the last
 // screen stays, and a click, tap or key plays again), message (something is missing;
@@ -20,6 +22,9 @@ import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from '
 
 const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
 const BEST_SCORE_KEY = 'plim-best-score';
+const BEST_GAMES_KEY = 'plim-best-games';             // their text, which the program reads
+const BEST_GAMES_SHOWN_KEY = 'plim-best-games-shown'; // their lines as the page shows them
+const DROPPED_KEY = 'plim-dropped-replay';            // sessionStorage: { name, text }
 
 const root = document.documentElement;
 const stage = document.getElementById('stage');
@@ -27,6 +32,8 @@ const canvas = document.getElementById('screen');
 const note = document.getElementById('note');
 const messageBox = document.getElementById('message');
 const fullscreenButton = document.getElementById('fullscreen');
+const saveReplayButton = document.getElementById('save-replay');
+const bestGamesBox = document.getElementById('best-games');
 const parameters = new URLSearchParams(window.location.search);
 
 window.plimTrace = [];
@@ -34,6 +41,8 @@ window.plimTrace = [];
 let worker = null;  // the program's
 let state = 'loading';
 let phase = '';
+let dropped = null;    // a replay dropped onto the page, to watch: { name, bytes }
+let replay = null;     // the replay the page offers to save: { name, text }
 
 function setState(name) {
   state = name;
@@ -99,6 +108,8 @@ const asked = {
   gameStarted: function () {
     window.plimTrace = [];
     phase = '';
+    replay = null;
+    saveReplayButton.hidden = true;
   },
   trace: function (line) {
     const event = JSON.parse(line);
@@ -109,6 +120,15 @@ const asked = {
   },
   message: showMessage,
   keepBestScore: writeBestScore,
+  keepBestGames: function (text, shown) {
+    writeStored(BEST_GAMES_KEY, text);
+    writeStored(BEST_GAMES_SHOWN_KEY, shown);
+    showBestGames(shown);
+  },
+  offerReplay: function (name, text) {
+    replay = { name: name, text: text };
+    saveReplayButton.hidden = false;
+  },
   title: function (text) {
     document.title = text;
   },
@@ -149,22 +169,99 @@ function heard(event) {
   }
 }
 
-function readBestScore() {
+// What localStorage keeps under `key`, null when nothing or there is no storage (a private
+// window, a file: page).
+function readStored(key) {
   try {
-    const kept = Number.parseInt(window.localStorage.getItem(BEST_SCORE_KEY), 10);
-    return Number.isInteger(kept) && kept >= 0 ? kept : -1;
+    return window.localStorage.getItem(key);
   } catch (error) {
-    return -1;  // no storage (a private window, a file: page)
+    return null;
   }
 }
 
-function writeBestScore(score) {
+function writeStored(key, text) {
   try {
-    window.localStorage.setItem(BEST_SCORE_KEY, String(score));
+    window.localStorage.setItem(key, text);
   } catch (error) {
-    // The best score lasts as long as the page.
+    // It lasts as long as the page.
   }
 }
+
+function readBestScore() {
+  const kept = Number.parseInt(readStored(BEST_SCORE_KEY), 10);
+  return Number.isInteger(kept) && kept >= 0 ? kept : -1;
+}
+
+function writeBestScore(score) {
+  writeStored(BEST_SCORE_KEY, String(score));
+}
+
+function showBestGames(shown) {
+  bestGamesBox.querySelector('pre').textContent = shown || '';
+  bestGamesBox.hidden = !shown;
+}
+
+// ---- replays ----
+
+function saveReplay() {
+  if (!replay) {
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([replay.text], { type: 'application/x-plim-replay' }));
+  link.download = replay.name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  const url = link.href;
+  setTimeout(function () {
+    URL.revokeObjectURL(url);  // once the download has taken it
+  }, 0);
+}
+
+// A replay file dropped onto the page: watched at once from the title card; else the page loads
+// again with it, as a fresh session whose first game is the replay.
+async function replayDropped(event) {
+  event.preventDefault();
+  const file = event.dataTransfer && event.dataTransfer.files[0];
+  if (!file) {
+    return;
+  }
+  const text = await file.text();
+  if (state === 'ready') {
+    dropped = { name: file.name, bytes: new TextEncoder().encode(text) };
+    start();
+    return;
+  }
+  try {
+    window.sessionStorage.setItem(DROPPED_KEY, JSON.stringify({ name: file.name, text: text }));
+  } catch (error) {
+    showNote('The replay could not be kept to load the page again with it.');
+    return;
+  }
+  window.location.reload();
+}
+
+// The replay a drop left before the page loaded again, taken once.
+function takeDropped() {
+  try {
+    const kept = window.sessionStorage.getItem(DROPPED_KEY);
+    window.sessionStorage.removeItem(DROPPED_KEY);
+    if (kept) {
+      const replayKept = JSON.parse(kept);
+      return { name: replayKept.name, bytes: new TextEncoder().encode(replayKept.text) };
+    }
+  } catch (error) {
+    // No storage: nothing was kept.
+  }
+  return null;
+}
+
+saveReplayButton.addEventListener('click', saveReplay);
+document.addEventListener('dragover', function (event) {
+  event.preventDefault();
+});
+document.addEventListener('drop', replayDropped);
 
 // ---- starting ----
 
@@ -177,13 +274,17 @@ function start() {
   parameters.forEach(function (value, name) {
     argumentsOfPage.push(name + '=' + value);
   });
-  tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore() });
+  if (dropped) {
+    argumentsOfPage.push('watch=' + dropped.name);
+  }
+  tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore(),
+               bestGames: readStored(BEST_GAMES_KEY), script: dropped ? dropped.bytes : null });
 }
 
 function nextGame() {
   showNote('');
   setState('running');
-  tellWorker({ kind: 'next', bestScore: readBestScore() });
+  tellWorker({ kind: 'next', bestScore: readBestScore(), bestGames: readStored(BEST_GAMES_KEY) });
 }
 
 async function fetchBytes(url, what) {
@@ -218,6 +319,8 @@ async function boot() {
   }
   fullscreenButton.hidden = !document.fullscreenEnabled;
   followLayout();
+  showBestGames(readStored(BEST_GAMES_SHOWN_KEY));
+  dropped = takeDropped();
   const files = new Map();  // the pictures, by upper-case name
   let script = null;        // the recording's bytes
   try {
@@ -229,6 +332,9 @@ async function boot() {
     });
     if (parameters.has('script')) {
       script = await fetchBytes(parameters.get('script'), 'The recording');
+    }
+    if (parameters.has('watch')) {
+      script = await fetchBytes(parameters.get('watch'), 'The replay');
     }
   } catch (error) {
     showMessage(error.message);

@@ -2,8 +2,9 @@
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
 // (page_library.js) with what the page tells it: the pointer, the keys, a click, the tab hidden
 // or shown, the start. What only the page can do (the tones for its speaker worklet, the trace in
-// window.plimTrace, the best score in localStorage, the tab's title, the messages) it hands to
-// the page, in one message each time the program returns to the browser.
+// window.plimTrace, the best score and the best games in localStorage, the tab's title, the
+// messages, a replay to save) it hands to the page, in one message each time the program returns
+// to the browser.
 'use strict';
 
 (function () {
@@ -23,6 +24,7 @@
   let wentAway = false;     // the page was hidden or frozen since the program last looked
   let hidden = false;
   let bestScore = -1;
+  let bestGames = null;     // the text of the best games kept, null while none are
   const keys = [];
   let imageData = null;
   let drawnAt = -1;         // when the canvas last changed, on the page's clock
@@ -154,10 +156,15 @@
     load: load,
     start: function (message) {
       bestScore = message.bestScore;
+      bestGames = message.bestGames;
+      if (message.script) {
+        script = message.script;  // a replay dropped onto the page
+      }
       program.callMain(message.arguments);
     },
     next: function (message) {
       bestScore = message.bestScore;
+      bestGames = message.bestGames;
       const wakeUp = afterQuit;
       afterQuit = null;
       wakeUp();
@@ -248,6 +255,16 @@
     keepBestScore: function (score) {
       bestScore = score;
       tell(['keepBestScore', score]);
+    },
+    bestGames: function () {
+      return bestGames;
+    },
+    keepBestGames: function (text, shown) {
+      bestGames = text;
+      tell(['keepBestGames', text, shown]);
+    },
+    offerReplay: function (name, text) {
+      tell(['offerReplay', name, text]);
     },
     title: function (text) {
       tell(['title', text]);
