@@ -171,7 +171,7 @@ def pause_mute_and_quit(session):
         session.check(replayed[:len(ours)] == ours,
                       f"the recording replays headless to the same {len(ours)} events")
         headless = h.read_pngs([shot])[0]
-        session.check(not framed(headless, PAUSE_BOX), "the headless screenshot has no banner")
+        session.check(not h.framed(headless, PAUSE_BOX), "the headless screenshot has no banner")
         left, top, width, height = PAUSE_BOX
         outside = [(x, y) for y in range(h.HEIGHT) for x in range(h.WIDTH)
                    if not (left <= x < left + width and top <= y < top + height)]

@@ -25,7 +25,9 @@ test('the page says what is missing', async (t) => {
         await t.test(name, async () => {
             await withBrowser({ missing, extra }, async (browser, server) => {
                 const page = await openPage(browser, server, query, { before });
-                await page.waitForFunction(() => document.documentElement.dataset.plim !== 'ready');
+                // A replay that is not one is found out once the program runs.
+                await page.waitForFunction(
+                    () => !['ready', 'running'].includes(document.documentElement.dataset.plim));
                 const shown = await page.evaluate(() => {
                     const visible = (id) => {
                         const element = document.getElementById(id);

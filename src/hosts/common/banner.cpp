@@ -62,9 +62,17 @@ Banner end_banner(int score, std::optional<int> best, const BestGames& games,
                    best ? "Best score: " + std::to_string(*best) : "Best score: none yet", ""}};
     if (!games.empty()) {
         banner.lines.emplace_back("Your best games:");
+        // Of one length, so that the centred lines stand in columns.
+        std::vector<std::string> list;
+        std::size_t longest = 0;
         for (std::size_t place = 0; place < games.games().size(); ++place) {
-            banner.lines.push_back(shown_line(place, games.games()[place]) +
-                                   (place == this_game ? "  <- this game" : ""));
+            list.push_back(shown_line(place, games.games()[place]) +
+                           (place == this_game ? "  <- this game" : ""));
+            longest = std::max(longest, list.back().size());
+        }
+        for (std::string& line : list) {
+            line.resize(longest, ' ');
+            banner.lines.push_back(std::move(line));
         }
         banner.lines.emplace_back("");
     }

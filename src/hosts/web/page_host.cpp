@@ -79,13 +79,13 @@ void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log) {
     PageSound sound(clock);
     PageScoreStore scores;
     // Printed text copied to the printer goes to the browser's console, as do run-time errors.
-    realtime::Session session(
-        {clock, events, display, sound}, scores, games, log, std::cout, std::cerr,
-        {.play_again = true,
-         .limits = {},
-         .game_starts = [] { plim_page_game_started(); },
-         .local_time = local_date_and_time,
-         .game_ended = offer_replay});
+    realtime::Session session({clock, events, display, sound}, scores, games, log, std::cout,
+                              std::cerr,
+                              {.play_again = true,
+                               .limits = {},
+                               .game_starts = [] { plim_page_game_started(); },
+                               .local_time = local_date_and_time,
+                               .game_ended = offer_replay});
     for (;;) {
         session.run();
         plim_page_await_next_game();
