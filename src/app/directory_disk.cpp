@@ -38,8 +38,7 @@ std::optional<std::vector<std::byte>> DirectoryDisk::read(std::string_view dos_n
         if (!in) {
             return std::nullopt;
         }
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad()) {
             return std::nullopt;
         }

@@ -9,12 +9,12 @@
 namespace plim::app {
 
 class DirectoryDisk final : public platform::Disk {
-  public:
+public:
     explicit DirectoryDisk(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
     std::optional<std::vector<std::byte>> read(std::string_view dos_name) const override;
 
-  private:
+private:
     std::filesystem::path directory_;
 };
 
