@@ -1,6 +1,7 @@
 // The best-score file: missing is 0, damaged is said once and replaced by the next better score,
 // written only when beaten and atomically, a directory made as needed, and a write that fails
-// said in one line while the best is still kept for the run.
+// said in one line while the best is still kept for the run; the day's best of each date in a file
+// of its own beside it.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <string>
 
 #include "app/best_score_file.h"
-#include "app/state_directory.h"
 
 namespace plim::app {
 namespace {
@@ -126,7 +126,7 @@ TEST_F(BestScoreFileTest, AWriteThatFailsIsSaidInOneLineAndTheBestKeptForTheRun)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-TEST(StateDirectory, FollowsXdgStateHomeElseHome) {
+TEST(BestScoreFilePath, FollowsXdgStateHomeElseHomeAndKeepsEachDaysBestApart) {
     const auto kept = [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;
@@ -135,11 +135,15 @@ TEST(StateDirectory, FollowsXdgStateHomeElseHome) {
     const auto home = kept("HOME");
     setenv("XDG_STATE_HOME", "/x/state", 1);
     setenv("HOME", "/h", 1);
-    EXPECT_EQ(state_directory(), fs::path("/x/state/plim"));
+    const hosts::CalendarDate day{2026, 12, 21};
+    EXPECT_EQ(BestScoreFile::default_path(), fs::path("/x/state/plim/best-score"));
+    EXPECT_EQ(BestScoreFile::daily_path(day), fs::path("/x/state/plim/day-best/2026-12-21"));
     unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(state_directory(), fs::path("/h/.local/state/plim"));
+    EXPECT_EQ(BestScoreFile::default_path(), fs::path("/h/.local/state/plim/best-score"));
+    EXPECT_EQ(BestScoreFile::daily_path(day), fs::path("/h/.local/state/plim/day-best/2026-12-21"));
     unsetenv("HOME");
-    EXPECT_EQ(state_directory(), std::nullopt);
+    EXPECT_EQ(BestScoreFile::default_path(), std::nullopt);
+    EXPECT_EQ(BestScoreFile::daily_path(day), std::nullopt);
     for (const auto& [name, value] : {std::pair{"XDG_STATE_HOME", xdg}, std::pair{"HOME", home}}) {
         if (value) {
             setenv(name, value->c_str(), 1);

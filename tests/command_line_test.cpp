@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,13 @@ TEST_F(CommandLineTest, AUsageErrorIsOneLineNamingTheProblemAndOneThatPointsToTh
         {"--headless --clock 12:00", "plim: --clock takes HH:MM:SS.hh"},
         {"--headless --speed 0", "plim: --speed takes a whole number"},
         {"--headless --speed fast", "plim: --speed takes a whole number"},
+        {"--headless --speed 1000000001", "plim: --speed takes a whole number"},
+        // --daily takes the next word only when it is a date.
+        {"--headless --daily 2026-13-01", "plim: unknown option '2026-13-01'"},
+        {"--headless --daily 2027-02-29", "plim: unknown option '2027-02-29'"},
+        {"--headless --daily tomorrow", "plim: unknown option 'tomorrow'"},
+        {"--headless --daily --clock 10:00:00", "plim: --daily and --clock both set the clock"},
+        {"--clock 10:00:00 --daily 2026-12-21", "plim: --daily and --clock both set the clock"},
         {"--headless --shot 1.5", "plim: --shot takes T=FILE.png"},
         {"--headless --shot soon=x.png", "plim: --shot takes T=FILE.png"},
         {"--headless --script", "plim: --script needs a value"},
@@ -230,6 +238,111 @@ TEST_F(CommandLineTest, TheBestGamesKeptAreListedAndWatched) {
     const Outcome alone = run(quoted("gone.plim"), state);
     EXPECT_EQ(alone.exit_code, 2);
     EXPECT_NE(alone.err.find("cannot read the script"), std::string::npos) << alone.err;
+}
+
+// The events of a trace's play, from its start to the game's end, with their times: the tones
+// of plims shown and hidden.
+std::string play_of(const std::string& trace) {
+    const auto start = trace.find("\"name\":\"play\"");
+    const auto end = trace.find("\"name\":\"gameover\"");
+    EXPECT_NE(start, std::string::npos);
+    EXPECT_NE(end, std::string::npos);
+    return trace.substr(start, end - start);
+}
+
+TEST_F(CommandLineTest, TheDaysGameIsTheSameGameForADateAndAnotherForAnotherDate) {
+    const std::string data = std::string(" --data-dir '") + PLIM_TEST_DATA_DIR + "'";
+    const auto day = [&](const std::string& date, const std::string& name) {
+        const Outcome outcome =
+            run("--headless --daily " + date + " --trace " + quoted(name + ".jsonl") + data);
+        EXPECT_EQ(outcome.exit_code, 0) << date << ": " << outcome.err;
+        return read(file(name + ".jsonl"));
+    };
+    const std::string first = day("2026-12-21", "first");
+    EXPECT_EQ(day("2026-12-21", "again"), first);
+    // The date decides the start clock, which the seed is read from.
+    EXPECT_NE(first.find("\"ev\":\"seed\",\"value\":62457.59"), std::string::npos)
+        << first.substr(0, 120);
+    for (const char* other : {"2026-12-22", "2024-02-29"}) {
+        EXPECT_NE(play_of(day(other, "other")), play_of(first)) << other << ": other plims";
+    }
+}
+
+TEST_F(CommandLineTest, ARecordingOfADaysGameSaysItsDateAndPlaysBackToTheSameScore) {
+    const std::string data = std::string(" --data-dir '") + PLIM_TEST_DATA_DIR + "'";
+    const Outcome played = run("--headless --daily 2028-02-29 --autoplay --record " +
+                               quoted("day.rec") + " --trace " + quoted("played.jsonl") + data);
+    ASSERT_EQ(played.exit_code, 0) << played.err;
+    const std::string recording = read(file("day.rec"));
+    EXPECT_EQ(recording.rfind("clock 06:13:47.88\ndaily 2028-02-29\n", 0), 0u)
+        << recording.substr(0, 80);
+    EXPECT_NE(played.out.find("score "), std::string::npos);
+    EXPECT_EQ(played.out.find("score 0\n"), std::string::npos) << "the simulated player scores";
+
+    const Outcome replayed = run("--headless --script " + quoted("day.rec") + " --trace " +
+                                 quoted("replayed.jsonl") + data);
+    ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);
+    EXPECT_EQ(read(file("replayed.jsonl")), read(file("played.jsonl")));
+
+    const Outcome clash = run("--headless --daily 2028-02-29 --script " + quoted("day.rec"));
+    EXPECT_EQ(clash.exit_code, 2);
+    EXPECT_NE(clash.err.find("starts with its own clock line; leave out --daily"),
+              std::string::npos)
+        << clash.err;
+}
+
+TEST_F(CommandLineTest, TheDaysGameWithoutADateIsOfTodaysLocalDate) {
+    // The date is read before and after, for a run that meets midnight.
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+        return std::string(text);
+    };
+    const std::string before = today();
+    const Outcome outcome = run("--headless --daily --record " + quoted("today.rec"));
+    const std::string after = today();
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    const std::string recording = read(file("today.rec"));
+    const auto line = recording.find("\ndaily ");
+    ASSERT_NE(line, std::string::npos) << recording.substr(0, 80);
+    const std::string date = recording.substr(line + 7, 10);
+    EXPECT_TRUE(date == before || date == after) << date;
+}
+
+TEST_F(CommandLineTest, ARecordingAtAnotherSpeedPlaysBackAtThatSpeed) {
+    const std::string data = std::string(" --data-dir '") + PLIM_TEST_DATA_DIR + "'";
+    const Outcome played = run("--headless --speed 2500 --autoplay --record " + quoted("slow.rec") +
+                               " --trace " + quoted("played.jsonl") + data);
+    ASSERT_EQ(played.exit_code, 0) << played.err;
+    const std::string recording = read(file("slow.rec"));
+    EXPECT_EQ(recording.rfind("clock 12:00:00.00\nspeed 2500\n", 0), 0u) << recording.substr(0, 80);
+    const Outcome replayed = run("--headless --script " + quoted("slow.rec") + " --trace " +
+                                 quoted("replayed.jsonl") + data);
+    ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);
+    EXPECT_EQ(read(file("replayed.jsonl")), read(file("played.jsonl")));
+
+    // A script's speed line is --speed's: the same inputs give the same trace either way, and
+    // another trace at the default speed.
+    write("moves.script", "6 move 300 200\n20 move 100 100\n");
+    write("moves-slow.script", "speed 2500\n6 move 300 200\n20 move 100 100\n");
+    run("--headless --speed 2500 --script " + quoted("moves.script") + " --trace " +
+        quoted("given.jsonl") + data);
+    run("--headless --script " + quoted("moves-slow.script") + " --trace " +
+        quoted("header.jsonl") + data);
+    run("--headless --script " + quoted("moves.script") + " --trace " + quoted("normal.jsonl") +
+        data);
+    EXPECT_EQ(read(file("header.jsonl")), read(file("given.jsonl")));
+    EXPECT_NE(read(file("header.jsonl")), read(file("normal.jsonl")));
+
+    const Outcome clash = run("--headless --speed 2500 --script " + quoted("slow.rec"));
+    EXPECT_EQ(clash.exit_code, 2);
+    EXPECT_NE(clash.err.find("says its own speed; leave out --speed"), std::string::npos)
+        << clash.err;
 }
 
 TEST_F(CommandLineTest, AMissingScriptStopsTheRunBeforeItStarts) {

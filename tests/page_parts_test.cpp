@@ -69,6 +69,8 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
     EXPECT_EQ(parameters.clock_hundredths, 8'639'999);
     EXPECT_EQ(parameters.autoplay_seed, 42u);
 
+    EXPECT_FALSE(parameters.daily);
+
     const auto none = parse_page_parameters({});
     ASSERT_TRUE(std::holds_alternative<PageParameters>(none));
     EXPECT_FALSE(std::get<PageParameters>(none).clock_hundredths);
@@ -82,16 +84,27 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
     const auto both = parse_page_parameters({"script=a.txt", "watch=b.plim"});
     ASSERT_TRUE(std::holds_alternative<std::string>(both));
     EXPECT_NE(std::get<std::string>(both).find("not both"), std::string::npos);
+
+    const auto daily = parse_page_parameters({"daily=2028-02-29", "start=now"});
+    ASSERT_TRUE(std::holds_alternative<PageParameters>(daily));
+    EXPECT_EQ(std::get<PageParameters>(daily).daily, (hosts::CalendarDate{2028, 2, 29}));
 }
 
 TEST(PageParameters, SayWhichOneIsMalformed) {
-    for (const char* argument :
-         {"clock=24:00:00", "clock=", "clock", "autoplay=-1", "autoplay=7x", "autoplay="}) {
+    for (const char* argument : {"clock=24:00:00", "clock=", "clock", "autoplay=-1", "autoplay=7x",
+                                 "autoplay=", "daily=2027-02-29", "daily=", "daily"}) {
         const auto parsed = parse_page_parameters({argument});
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << argument;
         EXPECT_EQ(std::get<std::string>(parsed).rfind(std::string(argument).substr(0, 5), 0), 0u)
             << std::get<std::string>(parsed);
     }
+}
+
+TEST(PageParameters, TheDaysGameAndAClockMayNotBothBeGiven) {
+    const auto parsed = parse_page_parameters({"daily=2026-12-21", "clock=10:00:00.00"});
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    EXPECT_EQ(std::get<std::string>(parsed),
+              "daily= and clock= both set the clock; give one of them");
 }
 
 TEST(LineStream, HandsOverEachWholeLineInOrder) {

@@ -102,6 +102,8 @@ struct Case {
     std::vector<GameOutcome> games;
     bool sound_on_at_end = true;
     std::vector<hosts::Banner> pause_banners;
+    // Every game the day's game of this date: its store holds the day's best.
+    std::optional<hosts::CalendarDate> daily = std::nullopt;
 };
 
 // The happenings of the parts, in the order of their times.
@@ -138,6 +140,20 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
          {counted, counted},
          true,
          {}},
+        {"a day's games count as a person's do, and the title and the banner name the day",
+         Host::Page,
+         Player::Person,
+         {},
+         540,
+         in_order({a_persons_game(0),
+                   {{110 * kSecond, Click{}}},
+                   a_persons_game(110 * kSecond),
+                   {{220 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         true,
+         {},
+         hosts::CalendarDate{2026, 12, 21}},
         {"the simulated player's games do not",
          Host::Window,
          Player::Autoplay,
@@ -256,7 +272,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             .script = c.player == Player::Script ? std::optional(a_recording()) : std::nullopt,
             .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
             .requests_per_second = services::kDefaultRequestsPerSecond,
-            .daily = std::nullopt,
+            .daily = c.daily,
             .watch = false,
         });
         std::ostringstream trace;
@@ -316,10 +332,11 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                 offers.push_back(score);
                 best = std::max(score, best.value_or(score));
                 const hosts::DateAndTime played{{2026, 12, 21}, 14, static_cast<int>(i)};
-                place = best_games.add({score, played, false}).place;
+                place = best_games.add({score, played, c.daily.has_value()}).place;
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
-                end_banners.push_back(hosts::end_banner(score, best, best_games, place));
+                end_banners.push_back(
+                    hosts::end_banner(score, best, c.daily.has_value(), best_games, place));
             }
         }
         EXPECT_EQ(scores.offers, offers);
@@ -347,8 +364,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         EXPECT_EQ(world.sound_on(), c.sound_on_at_end);
         // The title shows the best from the start on, and each better one at once.
         ASSERT_FALSE(world.titles.empty());
-        EXPECT_EQ(world.titles.front(), title_text(c.best_before));
-        EXPECT_EQ(world.titles.back(), title_text(best));
+        EXPECT_EQ(world.titles.front(), title_text(c.best_before, c.daily));
+        EXPECT_EQ(world.titles.back(), title_text(best, c.daily));
     }
 }
 
@@ -409,6 +426,9 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
 TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {
     EXPECT_EQ(title_text(std::nullopt), "Zapt the Plim");
     EXPECT_EQ(title_text(980), "Zapt the Plim, best 980");
+    const hosts::CalendarDate day{2026, 12, 21};
+    EXPECT_EQ(title_text(std::nullopt, day), "Zapt the Plim, 21 December 2026");
+    EXPECT_EQ(title_text(540, day), "Zapt the Plim, 21 December 2026, best 540");
 }
 
 TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {

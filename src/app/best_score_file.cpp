@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/atomic_file.h"
+#include "app/state_directory.h"
 
 namespace plim::app {
 namespace {
@@ -26,6 +27,16 @@ std::optional<int> parse_score(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> BestScoreFile::default_path() {
+    const auto state = state_directory();
+    return state ? std::optional(*state / "best-score") : std::nullopt;
+}
+
+std::optional<std::filesystem::path> BestScoreFile::daily_path(const hosts::CalendarDate& date) {
+    const auto state = state_directory();
+    return state ? std::optional(*state / "day-best" / hosts::date_text(date)) : std::nullopt;
+}
 
 BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)
     : path_(std::move(path)), err_(err) {

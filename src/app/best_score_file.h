@@ -1,6 +1,8 @@
 #pragma once
 // The best score of the games played in the window, kept between runs in one file: one number in
-// text, in $XDG_STATE_HOME/plim/best-score ($HOME/.local/state when XDG_STATE_HOME is unset).
+// text, in $XDG_STATE_HOME/plim/best-score ($HOME/.local/state when XDG_STATE_HOME is unset); the
+// day's best of the day's game of a date apart from it, in the same way, in
+// $XDG_STATE_HOME/plim/day-best/YYYY-MM-DD.
 // Read tolerantly: a missing file is 0, a damaged one is said in one line and counts as 0 until
 // a better score replaces it. Written atomically (a temporary file in the same directory renamed
 // over it), and only when a game beats it; a write that fails is said in one line.
@@ -9,10 +11,17 @@
 #include <optional>
 #include <ostream>
 
+#include "hosts/common/calendar_date.h"
+
 namespace plim::app {
 
 class BestScoreFile {
   public:
+    // The file the environment names; nothing when neither XDG_STATE_HOME nor HOME is set.
+    static std::optional<std::filesystem::path> default_path();
+    // The file of the day's best of `date`; nothing as for `default_path`.
+    static std::optional<std::filesystem::path> daily_path(const hosts::CalendarDate& date);
+
     // Reads the best score from `path`, saying on `err` when the file is damaged.
     BestScoreFile(std::filesystem::path path, std::ostream& err);
 

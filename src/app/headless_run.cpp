@@ -18,17 +18,17 @@ int run_headless(const Options& options) {
     if (!files) {
         return kUsageExit;
     }
-    platform::Machine machine(
-        machine_setup(options, start_clock(files->script, std::nullopt, options.clock_hundredths)));
+    const std::int64_t speed = run_speed(options, *files);
+    platform::Machine machine(machine_setup(
+        options,
+        start_clock(files->script, given_clock(options, *files), options.clock_hundredths)));
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
-                                files->record_stream(),
-                                game_header(std::nullopt, options.requests_per_second));
+                                files->record_stream(), game_header(files->daily, speed));
     hosts::Autoplayer autoplayer(options.autoplay_seed, game_playing_field());
     if (options.autoplay) {
         host.set_input_source(&autoplayer);
     }
-    int exit_code =
-        services::run_program(machine, host, game::run_game, options.requests_per_second);
+    int exit_code = services::run_program(machine, host, game::run_game, speed);
     const auto problems = host.finish(machine);
     for (const auto& problem : problems) {
         std::cerr << "plim: " << problem << "\n";

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "hosts/common/script.h"
 #include "hosts/common/time_text.h"
 
 namespace plim::app {
@@ -113,12 +114,23 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             if (!text) {
                 return missing();
             }
-            const auto speed = parse_number(*text, 1, 1'000'000'000);
+            const auto speed = parse_number(*text, hosts::kSlowestSpeed, hosts::kFastestSpeed);
             if (!speed) {
-                return UsageError{"--speed takes a whole number of requests a second, not '" +
-                                  *text + "'"};
+                return UsageError{"--speed takes a whole number of requests a second, " +
+                                  std::to_string(hosts::kSlowestSpeed) + " to " +
+                                  std::to_string(hosts::kFastestSpeed) + ", not '" + *text + "'"};
             }
             options.requests_per_second = *speed;
+            options.speed_given = true;
+        } else if (option == "--daily") {
+            // The date is optional: the next word is taken only when it is one.
+            options.daily = true;
+            if (i + 1 < arguments.size()) {
+                if (const auto date = hosts::parse_date(arguments[i + 1])) {
+                    options.daily_date = date;
+                    ++i;
+                }
+            }
         } else if (option == "--scale") {
             const auto text = value();
             if (!text) {
@@ -169,6 +181,9 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
     if (options.watch && options.script) {
         return UsageError{"a replay to watch is played as a script; leave out --script"};
     }
+    if (options.daily && options.clock_given) {
+        return UsageError{"--daily and --clock both set the clock; give one of them"};
+    }
     if (!options.shots.empty() && !options.headless) {
         return UsageError{"--shot needs --headless (the window takes no screenshots)"};
     }
@@ -187,6 +202,9 @@ std::string usage_text() {
            hosts::clock_text(defaults.clock_hundredths) +
            ";\n"
            "                      in the window: the local time)\n"
+           "  --daily [DATE]      the day's game of DATE (YYYY-MM-DD; default: today's local\n"
+           "                      date): its start clock comes from the date, the same for\n"
+           "                      everyone; the day's best is kept apart\n"
            "  --script FILE       play input from FILE, one event a line: 'T move X Y' or\n"
            "                      'T key NAME' (a recording; in the window, in real time)\n"
            "  --record FILE       write the input of the game to FILE as a script that plays it\n"

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/common/calendar_date.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sound/sound_settings.h"
 #include "platform/timer.h"
@@ -27,6 +28,10 @@ struct Options {
     std::optional<std::filesystem::path> record;
     std::vector<headless::ShotRequest> shots;
     std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;  // --speed
+    bool speed_given = false;
+    // --daily [YYYY-MM-DD]: the day's game, of the date given or else of today's local date.
+    bool daily = false;
+    std::optional<hosts::CalendarDate> daily_date;
     std::optional<std::filesystem::path> data_dir;
     bool autoplay = false;            // a simulated player moves the pointer
     std::uint64_t autoplay_seed = 1;  // --autoplay-seed

@@ -12,6 +12,7 @@
 
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
+#include "hosts/common/daily_clock.h"
 #include "hosts/common/run_log.h"
 #include "hosts/common/script.h"
 #include "hosts/web/line_stream.h"
@@ -61,19 +62,28 @@ int main(int argc, char** argv) {
     if (given.watch && !recording) {
         return fail("watch= names a replay, and none came");
     }
-    if (recording && recording->clock_hundredths && given.clock_hundredths) {
-        return fail("the recording starts with its own clock line; leave out clock=");
+    if (recording && recording->clock_hundredths && (given.clock_hundredths || given.daily)) {
+        return fail(std::string("the recording starts with its own clock line; leave out ") +
+                    (given.daily ? "daily=" : "clock="));
     }
+    // A recording plays at its own speed, and the games after it are of its day.
+    const std::int64_t speed = recording && recording->header.requests_per_second
+                                   ? *recording->header.requests_per_second
+                                   : services::kDefaultRequestsPerSecond;
+    const auto daily = given.daily ? given.daily
+                       : recording ? recording->header.daily
+                                   : std::nullopt;
     platform::MachineSetup setup;
     setup.disk = std::make_shared<web::PageDisk>();
     const app::GameRecipe recipe({
         .setup = std::move(setup),
-        .clock_hundredths = given.clock_hundredths,
+        .clock_hundredths =
+            daily ? std::optional(hosts::daily_clock_hundredths(*daily)) : given.clock_hundredths,
         .time_of_day = [] { return static_cast<std::int64_t>(plim_page_time_of_day()); },
         .script = std::move(recording),
         .autoplay_seed = given.autoplay_seed,
-        .requests_per_second = services::kDefaultRequestsPerSecond,
-        .daily = std::nullopt,
+        .requests_per_second = speed,
+        .daily = daily,
         .watch = given.watch,
     });
     web::LineStream trace(

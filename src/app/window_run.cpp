@@ -56,16 +56,17 @@ int run_window(const Options& options) {
     if (!files) {
         return kUsageExit;
     }
-    WindowScoreStore scores(std::cerr);
+    WindowScoreStore scores(std::cerr, files->daily);
+    // Read before the script moves into the recipe.
+    const std::int64_t speed = run_speed(options, *files);
     const GameRecipe recipe(RecipeSettings{
         .setup = machine_setup(options, platform::kNoonHundredths),
-        .clock_hundredths =
-            options.clock_given ? std::optional(options.clock_hundredths) : std::nullopt,
+        .clock_hundredths = given_clock(options, *files),
         .time_of_day = local_time_of_day_hundredths,
         .script = options.script ? std::optional(std::move(files->script)) : std::nullopt,
         .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
-        .requests_per_second = options.requests_per_second,
-        .daily = std::nullopt,
+        .requests_per_second = speed,
+        .daily = files->daily,
         .watch = options.watch.has_value(),
     });
     hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());

@@ -1,24 +1,21 @@
 #include "app/window_score_store.h"
 
-#include <algorithm>
-
 #include "app/state_directory.h"
 
 namespace plim::app {
 
-WindowScoreStore::WindowScoreStore(std::ostream& err) {
+WindowScoreStore::WindowScoreStore(std::ostream& err, std::optional<hosts::CalendarDate> daily) {
+    if (const auto path =
+            daily ? BestScoreFile::daily_path(*daily) : BestScoreFile::default_path()) {
+        best_.emplace(*path, err);
+    }
     if (const auto state = state_directory()) {
-        best_.emplace(*state / "best-score", err);
         games_.emplace(*state, err);
     }
 }
 
 std::optional<int> WindowScoreStore::best() const {
-    int best = best_ ? best_->best() : 0;
-    if (games_ && !games_->games().empty()) {
-        best = std::max(best, games_->games().games().front().score);
-    }
-    return best > 0 ? std::optional(best) : std::nullopt;
+    return best_ && best_->best() > 0 ? std::optional(best_->best()) : std::nullopt;
 }
 
 const hosts::BestGames& WindowScoreStore::best_games() const {

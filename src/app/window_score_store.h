@@ -1,6 +1,7 @@
 #pragma once
 // The window's store of the games a person played, in the player's state directory: the best
-// score in its own file, as before the best games were kept, and the ten best games with their
+// score in its own file, as before the best games were kept (the day's best of a day's game in
+// one of that day's), and the ten best games, the day's games among them, with their
 // recordings. Nothing is kept where the environment names no state directory.
 
 #include <optional>
@@ -14,7 +15,8 @@ namespace plim::app {
 
 class WindowScoreStore final : public realtime::ScoreStore {
   public:
-    explicit WindowScoreStore(std::ostream& err);
+    // A session of the day's games of `daily` keeps that day's best.
+    WindowScoreStore(std::ostream& err, std::optional<hosts::CalendarDate> daily = std::nullopt);
 
     std::optional<int> best() const override;
     const hosts::BestGames& best_games() const override;

@@ -56,10 +56,11 @@ Banner pause_banner(bool sound_on) {
         {"Paused", "", "Escape: play on", sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
 }
 
-Banner end_banner(int score, std::optional<int> best, const BestGames& games,
+Banner end_banner(int score, std::optional<int> best, bool days_game, const BestGames& games,
                   std::optional<std::size_t> this_game) {
+    const std::string best_name = days_game ? "Day's best: " : "Best score: ";
     Banner banner{{"Your score: " + std::to_string(score),
-                   best ? "Best score: " + std::to_string(*best) : "Best score: none yet", ""}};
+                   best_name + (best ? std::to_string(*best) : "none yet"), ""}};
     if (!games.empty()) {
         banner.lines.emplace_back("Your best games:");
         // Of one length, so that the centred lines stand in columns.

@@ -36,10 +36,11 @@ struct BannerBox {
 
 // While the PC stands frozen.
 Banner pause_banner(bool sound_on);
-// After the program's own end: this game's score and the best (none yet: nothing kept), and the
-// best games kept, this one marked at its place among them.
-Banner end_banner(int score, std::optional<int> best, const BestGames& games = {},
-                  std::optional<std::size_t> this_game = std::nullopt);
+// After the program's own end: this game's score and the best (none yet: nothing kept), of the
+// day's games when this was one, and the best games kept, this one marked at its place among
+// them.
+Banner end_banner(int score, std::optional<int> best, bool days_game = false,
+                  const BestGames& games = {}, std::optional<std::size_t> this_game = std::nullopt);
 // Over a replay as it plays: whose game it was, from its recording's header, and the score it
 // ends with; and after its end.
 Banner replay_note(const RecordingHeader& header, int score);

@@ -18,6 +18,13 @@ int digits_at(std::string_view text, std::size_t at, std::size_t digits) {
     return value;
 }
 
+// "HH:MM".
+std::string time_of_minute(const DateAndTime& when) {
+    std::array<char, 8> time{};
+    std::snprintf(time.data(), time.size(), "%02d:%02d", when.hour, when.minute);
+    return time.data();
+}
+
 }  // namespace
 
 bool is_leap_year(int year) {
@@ -27,6 +34,20 @@ bool is_leap_year(int year) {
 int days_in_month(int year, int month) {
     static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && is_leap_year(year) ? 29 : kDays.at(static_cast<std::size_t>(month - 1));
+}
+
+std::int64_t day_number(const CalendarDate& date) {
+    // Counted in years that begin on 1 March, so that a leap day ends its year, and in eras of
+    // 400 years, which the Gregorian calendar repeats: 146097 days each.
+    const std::int64_t year = date.month <= 2 ? date.year - 1 : date.year;
+    const std::int64_t era = year / 400;  // years 1 to 9999: never below 0
+    const std::int64_t year_of_era = year - era * 400;
+    const std::int64_t month_from_march = date.month > 2 ? date.month - 3 : date.month + 9;
+    const std::int64_t day_of_year = (153 * month_from_march + 2) / 5 + date.day - 1;
+    const std::int64_t day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    constexpr std::int64_t kDaysFromEraZeroTo1970 = 719468;  // 0000-03-01 to 1970-01-01
+    return era * 146097 + day_of_era - kDaysFromEraZeroTo1970;
 }
 
 std::optional<CalendarDate> parse_date(std::string_view text) {
@@ -47,6 +68,14 @@ std::string date_text(const CalendarDate& date) {
     return text.data();
 }
 
+std::string date_words(const CalendarDate& date) {
+    static constexpr std::array<const char*, 12> kMonths{
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    return std::to_string(date.day) + " " + kMonths.at(static_cast<std::size_t>(date.month - 1)) +
+           " " + std::to_string(date.year);
+}
+
 std::optional<DateAndTime> parse_date_and_time(std::string_view date, std::string_view time) {
     const auto day = parse_date(date);
     if (!day || time.size() != 5 || time[2] != ':') {
@@ -60,20 +89,11 @@ std::optional<DateAndTime> parse_date_and_time(std::string_view date, std::strin
 }
 
 std::string date_and_time_text(const DateAndTime& when) {
-    std::array<char, 8> time{};
-    std::snprintf(time.data(), time.size(), "%02d:%02d", when.hour, when.minute);
-    return date_text(when.date) + " " + time.data();
+    return date_text(when.date) + " " + time_of_minute(when);
 }
 
 std::string spoken_date_and_time(const DateAndTime& when) {
-    static constexpr std::array<const char*, 12> kMonths{
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
-    std::array<char, 48> text{};
-    std::snprintf(text.data(), text.size(), "%d %s %d, %02d:%02d", when.date.day,
-                  kMonths.at(static_cast<std::size_t>(when.date.month - 1)), when.date.year,
-                  when.hour, when.minute);
-    return text.data();
+    return date_words(when.date) + ", " + time_of_minute(when);
 }
 
 }  // namespace plim::hosts

@@ -4,6 +4,7 @@
 // was played.
 
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,14 @@ struct DateAndTime {
 bool is_leap_year(int year);
 int days_in_month(int year, int month);
 
+// The days from 1970-01-01 to `date`, below 0 before it.
+std::int64_t day_number(const CalendarDate& date);
+
 // "YYYY-MM-DD" as a date; nothing for another form or a day the calendar lacks.
 std::optional<CalendarDate> parse_date(std::string_view text);
 std::string date_text(const CalendarDate& date);
+// The date as a person reads it: "21 December 2026".
+std::string date_words(const CalendarDate& date);
 
 // "YYYY-MM-DD" and "HH:MM" as a minute of that day; nothing for another form or a time the day
 // lacks.

@@ -90,8 +90,9 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             if (words.size() != 2 || !script.inputs.empty() || script.header.requests_per_second) {
                 return fail("a 'speed N' line comes once, before the events");
             }
-            if (!parse_whole(words[1], speed) || speed < 1) {
-                return fail(quoted(words[1]) + " is not a whole number of requests a second");
+            if (!parse_whole(words[1], speed) || speed < kSlowestSpeed || speed > kFastestSpeed) {
+                return fail(quoted(words[1]) + " is not a whole number of requests a second, " +
+                            std::to_string(kSlowestSpeed) + " to " + std::to_string(kFastestSpeed));
             }
             script.header.requests_per_second = speed;
             continue;

@@ -19,6 +19,11 @@
 
 namespace plim::hosts {
 
+// The speeds a game may be played at, in emulated requests a second: the command line's and a
+// recording's alike.
+inline constexpr std::int64_t kSlowestSpeed = 1;
+inline constexpr std::int64_t kFastestSpeed = 1'000'000'000;
+
 // What a recording says of its game besides its start clock.
 struct RecordingHeader {
     std::optional<CalendarDate> daily;                // the day's game of this date

@@ -18,7 +18,9 @@ Session::Session(Surroundings surroundings, ScoreStore& scores, const GameMaker&
       frames_(surroundings.display) {}
 
 int Session::run() {
-    surroundings_.display.show_title(title_text(scores_.best()));
+    // A day's game keeps the day's best in its store, and its title and banners name it.
+    const auto daily = games_.header().daily;
+    surroundings_.display.show_title(title_text(scores_.best(), daily));
     for (;;) {
         const bool with_script = games_started_ == 0 && games_.has_script();
         const bool by_a_person = !with_script && !games_.autoplays();
@@ -60,7 +62,7 @@ int Session::run() {
         std::optional<std::size_t> place;
         if (by_a_person) {
             place = scores_.offer(ended, log_.game_recording());
-            surroundings_.display.show_title(title_text(scores_.best()));
+            surroundings_.display.show_title(title_text(scores_.best(), daily));
         }
         if (!replay && settings_.game_ended) {
             settings_.game_ended(ended, log_.game_recording());
@@ -70,7 +72,8 @@ int Session::run() {
         }
         const hosts::Banner banner =
             replay ? hosts::replay_end_banner(replay->header, score)
-                   : hosts::end_banner(score, scores_.best(), scores_.best_games(), place);
+                   : hosts::end_banner(score, scores_.best(), daily.has_value(),
+                                       scores_.best_games(), place);
         const auto quit = host.wait_after_end(game->machine(), banner);
         if (quit) {
             return *quit;

@@ -15,6 +15,8 @@
 // Every game is recorded, in memory at least; the recording of a game that counts goes to the
 // store with it. The best score shows in the title, and it and the best games in the banner
 // after each whole game.
+// The session of a day's game is handed a store for that day's best, apart from the ordinary
+// best, and names the day in the title and the banner.
 
 #include <functional>
 #include <memory>

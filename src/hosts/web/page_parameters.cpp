@@ -20,6 +20,11 @@ std::variant<PageParameters, std::string> parse_page_parameters(
             if (!parameters.clock_hundredths) {
                 return "clock=" + std::string(value) + " is not a time of day HH:MM:SS.hh";
             }
+        } else if (name == "daily") {
+            parameters.daily = hosts::parse_date(value);
+            if (!parameters.daily) {
+                return "daily=" + std::string(value) + " is not a date YYYY-MM-DD";
+            }
         } else if (name == "autoplay") {
             std::uint64_t seed = 0;
             const auto [end, error] =
@@ -37,6 +42,9 @@ std::variant<PageParameters, std::string> parse_page_parameters(
     }
     if (script && parameters.watch) {
         return "give script= or watch=, not both: each names the recording to play";
+    }
+    if (parameters.daily && parameters.clock_hundredths) {
+        return "daily= and clock= both set the clock; give one of them";
     }
     return parameters;
 }

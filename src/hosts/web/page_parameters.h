@@ -1,6 +1,7 @@
 #pragma once
 // What the page's address asks of a run, handed to the program as "name=value" arguments:
-// clock=HH:MM:SS.hh (the time of day at the start) and autoplay=SEED (a simulated player with
+// clock=HH:MM:SS.hh (the time of day at the start), daily=YYYY-MM-DD (the day's game of that
+// date; the page gives a bare daily its local date) and autoplay=SEED (a simulated player with
 // that seed moves the pointer). The page itself takes script=URL and watch=URL (fetched before the
 // start; watch= makes the recording a replay to watch) and start=now; names the program does not
 // know are left to the page.
@@ -12,10 +13,13 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/common/calendar_date.h"
+
 namespace plim::web {
 
 struct PageParameters {
     std::optional<std::int64_t> clock_hundredths;
+    std::optional<hosts::CalendarDate> daily;
     std::optional<std::uint64_t> autoplay_seed;
     bool watch = false;  // the recording is a replay to watch
 };

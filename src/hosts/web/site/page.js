@@ -6,9 +6,10 @@
 // the tab's title, the replay of the game just played ("Save replay"), as the worker asks.
 // Where the picture lies is layout.js's.
 //
-// The address takes clock=HH:MM:SS.hh, autoplay=SEED, script=URL, watch=URL (a replay to watch)
-// and start=now. A replay file dropped onto the page is watched: at once on the title card, else
-// after the page loads again with it (kept meanwhile in sessionStorage).
+// The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL, watch=URL
+// (a replay to watch) and start=now; the day's game, its best and Share are daily.js's. A replay
+// file dropped onto the page is watched: at once on the title card, else after the page loads
+// again with it (kept meanwhile in sessionStorage).
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
 // click), running, over (the player quit, or a game ended by Ctrl+Break or an error: the last
 // screen stays, and a click, tap or key plays again), message (something is missing;
@@ -16,12 +17,14 @@
 // picture drawn) time the start. window.plimScreen(x, y, width, height) gives the canvas's own
 // pixels in an area and when it last changed (performance.now()), for the tests.
 
+import {
+  bestScoreKey, dayArguments, gameStarted, listenForShare, setUpDay, traced,
+} from './daily.js';
 import { followLayout } from './layout.js';
 import { listenForInput } from './input.js';
 import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
 
 const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
-const BEST_SCORE_KEY = 'plim-best-score';
 const BEST_GAMES_KEY = 'plim-best-games';             // their text, which the program reads
 const BEST_GAMES_SHOWN_KEY = 'plim-best-games-shown'; // their lines as the page shows them
 const DROPPED_KEY = 'plim-dropped-replay';            // sessionStorage: { name, text }
@@ -108,12 +111,14 @@ const asked = {
   gameStarted: function () {
     window.plimTrace = [];
     phase = '';
+    gameStarted();
     replay = null;
     saveReplayButton.hidden = true;
   },
   trace: function (line) {
     const event = JSON.parse(line);
     window.plimTrace.push(event);
+    traced(event);
     if (event.ev === 'phase') {
       phase = event.name;
     }
@@ -188,12 +193,12 @@ function writeStored(key, text) {
 }
 
 function readBestScore() {
-  const kept = Number.parseInt(readStored(BEST_SCORE_KEY), 10);
+  const kept = Number.parseInt(readStored(bestScoreKey()), 10);
   return Number.isInteger(kept) && kept >= 0 ? kept : -1;
 }
 
 function writeBestScore(score) {
-  writeStored(BEST_SCORE_KEY, String(score));
+  writeStored(bestScoreKey(), String(score));
 }
 
 function showBestGames(shown) {
@@ -272,8 +277,11 @@ function start() {
   setState('running');
   const argumentsOfPage = [];
   parameters.forEach(function (value, name) {
-    argumentsOfPage.push(name + '=' + value);
+    if (name !== 'daily') {
+      argumentsOfPage.push(name + '=' + value);
+    }
   });
+  argumentsOfPage.push(...dayArguments());
   if (dropped) {
     argumentsOfPage.push('watch=' + dropped.name);
   }
@@ -318,6 +326,8 @@ async function boot() {
     return;
   }
   fullscreenButton.hidden = !document.fullscreenEnabled;
+  setUpDay(parameters, start);
+  listenForShare(showNote);
   followLayout();
   showBestGames(readStored(BEST_GAMES_SHOWN_KEY));
   dropped = takeDropped();
