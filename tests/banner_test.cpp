@@ -64,7 +64,7 @@ TEST(Banner, WhiteLettersOnABlackFramedBoxOverAPictureLeftAsItWasAround) {
     replayed.played = DateAndTime{{2026, 9, 30}, 23, 59};
     for (const Banner& banner :
          {pause_banner(true), pause_banner(false), end_banner(120, 980),
-          end_banner(0, std::nullopt), end_banner(99'990, 99'990, false, ten_long_games(), 9),
+          end_banner(0, std::nullopt), end_banner(99'990, 99'990, Pointing::Mouse, false, ten_long_games(), 9),
           replay_end_banner(replayed, 99'990), sound_note(true), sound_note(false),
           replay_note(replayed, 99'990)}) {
         Framebuffer picture;
@@ -111,12 +111,17 @@ TEST(Banner, SaysWhatTheKeysDo) {
     EXPECT_TRUE(has(end_banner(120, 980), "Your score: 120"));
     EXPECT_TRUE(has(end_banner(120, 980), "Best score: 980"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Best score: none yet"));
-    EXPECT_TRUE(has(end_banner(120, 540, true), "Day's best: 540"));
-    EXPECT_TRUE(has(end_banner(0, std::nullopt, true), "Day's best: none yet"));
+    EXPECT_TRUE(has(end_banner(120, 540, Pointing::Mouse, true), "Day's best: 540"));
+    EXPECT_TRUE(has(end_banner(0, std::nullopt, Pointing::Mouse, true), "Day's best: none yet"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Enter or click: play again"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Escape or Q: quit"));
+    // On a touch screen a tap does what the click and the keys that a finger lacks do.
+    EXPECT_TRUE(has(pause_banner(true, Pointing::Touch), "Tap: play on"));
+    EXPECT_FALSE(has(pause_banner(true, Pointing::Touch), "Escape: play on"));
+    EXPECT_TRUE(has(end_banner(0, std::nullopt, Pointing::Touch), "Tap: play again"));
+    EXPECT_FALSE(has(end_banner(0, std::nullopt, Pointing::Touch), "Enter or click: play again"));
     // The best games in columns, this one marked at its place.
-    const Banner listed = end_banner(99'981, 99'990, false, ten_long_games(), 9);
+    const Banner listed = end_banner(99'981, 99'990, Pointing::Mouse, false, ten_long_games(), 9);
     ASSERT_EQ(listed.lines.size(), 17u);
     EXPECT_EQ(listed.lines[3], "Your best games:");
     for (std::size_t i = 4; i < 14; ++i) {
@@ -243,9 +248,8 @@ TEST(ShownScreenBanner, ShowsBannerAndNoteOverTheScreenOnePointerOverAllAndTheSc
         shown.set_banner(step.banner);
         shown.set_note(step.note);
         shown.show_pointer(step.pointer);
-        const picture::ScreenChange change =
-            shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                         machine.mouse.visible(), machine.mouse.position());
+        const picture::ScreenChange change = shown.update(
+            machine.vga, machine.mouse.shape(), machine.mouse.visible(), machine.mouse.position());
         const Framebuffer expected = seen(machine, step);
         EXPECT_EQ(shown.picture(), expected) << step.name;
         EXPECT_EQ(change.none(), step.none) << step.name;

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/atomic_file.h"
 #include "app/best_games_file.h"
+#include "app/user_files.h"
 #include "app/window_score_store.h"
 #include "hosts/common/best_games.h"
 
@@ -110,13 +110,13 @@ class BestGamesFileTest : public testing::Test {
 
 TEST_F(BestGamesFileTest, KeepsTheTenAndTheirReplaysAcrossRuns) {
     {
-        app::BestGamesFile file(directory_, err_);
+        app::BestGamesFile file(directory_ / "best-games", err_);
         EXPECT_TRUE(file.games().empty());
         for (int i = 1; i <= 10; ++i) {
             EXPECT_TRUE(file.offer(game(i * 10, i), "clock 10:00:00.00\n# " + std::to_string(i)));
         }
     }
-    app::BestGamesFile again(directory_, err_);
+    app::BestGamesFile again(directory_ / "best-games", err_);
     EXPECT_EQ(scores_of(again.games()),
               (std::vector<int>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
     EXPECT_EQ(replays().size(), 10u);
@@ -128,15 +128,15 @@ TEST_F(BestGamesFileTest, KeepsTheTenAndTheirReplaysAcrossRuns) {
     EXPECT_EQ(replays().size(), 10u);
     EXPECT_FALSE(fs::exists(again.replay_path(game(10, 1))));
     EXPECT_TRUE(fs::exists(again.replay_path(game(55, 12))));
-    EXPECT_EQ(scores_of(app::BestGamesFile(directory_, err_).games()),
+    EXPECT_EQ(scores_of(app::BestGamesFile(directory_ / "best-games", err_).games()),
               (std::vector<int>{100, 90, 80, 70, 60, 55, 50, 40, 30, 20}));
     EXPECT_EQ(err_.str(), "");
 }
 
 TEST_F(BestGamesFileTest, ADamagedListIsSaidInOneLineAndWrittenAnewByTheNextGame) {
-    ASSERT_FALSE(app::write_atomically(
+    ASSERT_FALSE(app::replace_file(
         directory_ / "best-games", "300 2026-12-01 10:00\n\x01garbage\n200 2026-12-02 10:00\n"));
-    app::BestGamesFile file(directory_, err_);
+    app::BestGamesFile file(directory_ / "best-games", err_);
     EXPECT_EQ(scores_of(file.games()), (std::vector<int>{300, 200}));
     const std::string said = err_.str();
     EXPECT_NE(said.find("best-games cannot be read from line 2"), std::string::npos) << said;
@@ -147,7 +147,7 @@ TEST_F(BestGamesFileTest, ADamagedListIsSaidInOneLineAndWrittenAnewByTheNextGame
 }
 
 TEST_F(BestGamesFileTest, TheWindowsStoreStillReadsTheBestScoreOfBefore) {
-    ASSERT_FALSE(app::write_atomically(directory_ / "state" / "plim" / "best-score", "900\n"));
+    ASSERT_FALSE(app::replace_file(directory_ / "state" / "plim" / "best-score", "900\n"));
     const char* kept = std::getenv("XDG_STATE_HOME");
     const std::optional<std::string> before =
         kept ? std::optional<std::string>(kept) : std::nullopt;

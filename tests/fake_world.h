@@ -72,6 +72,7 @@ class FakeWorld final : public realtime::WallClock,
     Nanoseconds frame_period() const override { return 16'666'667; }
     bool present(const platform::Machine& machine) override;
     void play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) override;
+    void new_machine() override { ++new_machines; }
     void show_banner(const hosts::Banner& shown) override { banner = shown; }
     void show_note(const hosts::Banner& shown) override { note = shown; }
     void show_pointer(const hosts::ShownPointer& shown) override { pointer = shown; }
@@ -89,6 +90,7 @@ class FakeWorld final : public realtime::WallClock,
 
     int waits = 0;
     int presents = 0;
+    int new_machines = 0;  // told before each game
     int tones = 0;
     hosts::Banner banner;                          // to be shown
     hosts::Banner shown_banner;                    // shown by the last present

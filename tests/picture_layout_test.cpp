@@ -43,8 +43,6 @@ TEST_P(PictureLayoutTest, MapsThePictureCornersToTheScreenCorners) {
     const double bottom = (c.picture.y + c.picture.height - 0.25) * to_window_y;
     EXPECT_EQ(layout.screen_point(left, top), (platform::PointerPosition{0, 0}));
     EXPECT_EQ(layout.screen_point(right, bottom), (platform::PointerPosition{639, 479}));
-    EXPECT_TRUE(layout.over_picture(left, top));
-    EXPECT_TRUE(layout.over_picture(right, bottom));
 }
 
 // Each output pixel lies in the picture or in exactly one bar.
@@ -133,7 +131,6 @@ TEST(PictureLayout, MapsWindowPointsToScreenPixels) {
         double x;
         double y;
         platform::PointerPosition screen;
-        bool over_picture;
     };
     const PictureLayout scale1({640, 480}, {640, 480}, ScaleMode::Whole);
     const PictureLayout scale2({1280, 960}, {1280, 960}, ScaleMode::Whole);
@@ -141,24 +138,22 @@ TEST(PictureLayout, MapsWindowPointsToScreenPixels) {
     const PictureLayout high_density({640, 480}, {1280, 960}, ScaleMode::Whole);
     const PictureLayout fit({1000, 600}, {1000, 600}, ScaleMode::Fit);
     const Case cases[] = {
-        {"scale 1", scale1, 320.5, 240.5, {320, 240}, true},
-        {"scale 2, both pixels of a block", scale2, 641.0, 481.0, {320, 240}, true},
-        {"scale 2, the block's other pixel", scale2, 641.9, 481.9, {320, 240}, true},
-        {"inside the bars", bars, 180.5 + 100, 160.5 + 50, {100, 50}, true},
-        {"left bar, clamped", bars, 10.5, 400.5, {0, 240}, false},
-        {"bottom right bar, clamped", bars, 999.5, 799.5, {639, 479}, false},
-        {"high density: points are two pixels", high_density, 100.25, 50.25, {100, 50}, true},
+        {"scale 1", scale1, 320.5, 240.5, {320, 240}},
+        {"scale 2, both pixels of a block", scale2, 641.0, 481.0, {320, 240}},
+        {"scale 2, the block's other pixel", scale2, 641.9, 481.9, {320, 240}},
+        {"inside the bars", bars, 180.5 + 100, 160.5 + 50, {100, 50}},
+        {"left bar, clamped", bars, 10.5, 400.5, {0, 240}},
+        {"bottom right bar, clamped", bars, 999.5, 799.5, {639, 479}},
+        {"high density: points are two pixels", high_density, 100.25, 50.25, {100, 50}},
         {"fit: 1.25 pixels a screen pixel",
          fit,
          100 + 1.25 * 400 + 0.6,
          1.25 * 300 + 0.6,
-         {400, 300},
-         true},
-        {"fit: the bar", fit, 50.5, 300.5, {0, 240}, false},
+         {400, 300}},
+        {"fit: the bar", fit, 50.5, 300.5, {0, 240}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.layout.screen_point(c.x, c.y), c.screen) << c.name;
-        EXPECT_EQ(c.layout.over_picture(c.x, c.y), c.over_picture) << c.name;
     }
 }
 

@@ -2,7 +2,8 @@
 // configuration (play again, or a single game with --once or --record) and the page's (run again
 // after the session ended, as a click on the ended page does): which games count towards the
 // best score, what ends the session, that a script plays in the first game only, that the sound
-// stays as M left it, and that the best shows in the title and the banner after each game.
+// stays as M left it and the choice is kept for the next run, and that the best shows in the title
+// and the banner after each game.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,21 @@ class FakeScores final : public ScoreStore {
     hosts::BestGames games_;
 };
 
+// The settings kept from an earlier run, and every choice kept since.
+class FakeSettings final : public SettingsStore {
+  public:
+    PlayerSettings kept() const override { return kept_; }
+    void keep(const PlayerSettings& settings) override {
+        kept_ = settings;
+        keeps.push_back(settings);
+    }
+    static constexpr PlayerSettings kEarlier{true, 60, picture::ScaleMode::Whole};
+    std::vector<PlayerSettings> keeps;
+
+  private:
+    PlayerSettings kept_ = kEarlier;
+};
+
 // Each game of the session starts a minute after the one before.
 std::function<hosts::DateAndTime()> minute_after_minute() {
     return [minute = 0]() mutable { return hosts::DateAndTime{{2026, 12, 21}, 14, minute++}; };
@@ -83,7 +99,7 @@ hosts::Script a_recording() {
     return script;
 }
 
-enum class Host { Window, WindowOnce, Page };
+enum class Host { Window, WindowOnce, Page, PageOnTouchScreen };
 enum class Player { Person, Autoplay, Script };
 
 struct GameOutcome {
@@ -257,11 +273,26 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
          {cut_short, counted},
          true,
          {}},
+        {"on a touch screen the banners say what a tap does",
+         Host::PageOnTouchScreen,
+         Player::Person,
+         {},
+         {},
+         in_order({{{110 * kSecond, Click{}}},
+                   a_persons_game(0),
+                   {{112 * kSecond, key("escape")}, {114 * kSecond, Click{}}},
+                   a_persons_game(112 * kSecond),
+                   {{222 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         true,
+         {hosts::pause_banner(true, hosts::Pointing::Touch)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeWorld world(c.happenings);
         FakeScores scores(c.best_before);
+        FakeSettings settings;
         platform::MachineSetup setup;
         setup.disk = std::make_shared<app::DirectoryDisk>(testing::data_directory());
         setup.environment = c.environment;
@@ -280,10 +311,13 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         std::vector<std::size_t> game_starts;
         std::ostringstream out;
         std::ostringstream err;
-        Session session({world, world, world, world}, scores, recipe, log, out, err,
+        const hosts::Pointing pointing =
+            c.host == Host::PageOnTouchScreen ? hosts::Pointing::Touch : hosts::Pointing::Mouse;
+        Session session({world, world, world, world, pointing}, scores, recipe, log, out, err,
                         {.play_again = c.host != Host::WindowOnce,
                          .limits = {},
                          .game_starts = [&] { game_starts.push_back(trace.str().size()); },
+                         .settings = &settings,
                          .local_time = minute_after_minute(),
                          .game_ended = {}});
         std::vector<int> exit_codes;
@@ -306,6 +340,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         // Each game's own part of the trace, its score and whether it ran to its own end.
         const std::string all = trace.str();
         ASSERT_EQ(game_starts.size(), c.games.size());
+        EXPECT_EQ(world.new_machines, static_cast<int>(c.games.size()))
+            << "the display is told of each game's fresh machine";
         std::optional<int> best = c.best_before;
         hosts::BestGames best_games;
         std::vector<int> offers;
@@ -336,7 +372,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
                 end_banners.push_back(
-                    hosts::end_banner(score, best, c.daily.has_value(), best_games, place));
+                    hosts::end_banner(score, best, pointing, c.daily.has_value(), best_games, place));
             }
         }
         EXPECT_EQ(scores.offers, offers);
@@ -362,6 +398,14 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         EXPECT_EQ(shown_end_banners, end_banners);
         EXPECT_EQ(shown_pause_banners, c.pause_banners);
         EXPECT_EQ(world.sound_on(), c.sound_on_at_end);
+        // M is kept at once, with the other settings as they were kept.
+        std::vector<PlayerSettings> keeps;
+        if (!c.sound_on_at_end) {
+            PlayerSettings muted = FakeSettings::kEarlier;
+            muted.sound_on = false;
+            keeps.push_back(muted);
+        }
+        EXPECT_EQ(settings.keeps, keeps);
         // The title shows the best from the start on, and each better one at once.
         ASSERT_FALSE(world.titles.empty());
         EXPECT_EQ(world.titles.front(), title_text(c.best_before, c.daily));
@@ -400,6 +444,7 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
                     {.play_again = true,
                      .limits = {},
                      .game_starts = {},
+                     .settings = nullptr,
                      .local_time = minute_after_minute(),
                      .game_ended = [&](const hosts::PlayedGame& game, std::string_view) {
                          ended.push_back(game.score);

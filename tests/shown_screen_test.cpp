@@ -213,9 +213,8 @@ TEST(ShownScreen, ChangesOnlyWhereThePictureChangedAndEqualsTheScreenshot) {
     Framebuffer before{};
     for (const Step& step : kSteps) {
         step.change(machine);
-        const ScreenChange change =
-            shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                         machine.mouse.visible(), machine.mouse.position());
+        const ScreenChange change = shown.update(machine.vga, machine.mouse.shape(),
+                                                 machine.mouse.visible(), machine.mouse.position());
         const Framebuffer expected = platform::visible_screen(machine);
         EXPECT_EQ(shown.picture(), expected) << step.name;
         EXPECT_EQ(shown.palette(), machine.vga.palette()) << step.name;
@@ -256,8 +255,8 @@ TEST(ShownScreen, ChangedAreasAreNoLargerThanTheChange) {
     machine.mouse.show();
     ShownScreen shown;
     const auto update = [&] {
-        return shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                            machine.mouse.visible(), machine.mouse.position());
+        return shown.update(machine.vga, machine.mouse.shape(), machine.mouse.visible(),
+                            machine.mouse.position());
     };
     update();
     machine.mouse.move_to({100, 100});
@@ -270,7 +269,28 @@ TEST(ShownScreen, ChangedAreasAreNoLargerThanTheChange) {
     EXPECT_EQ(update().areas, (std::vector<Rect>{{100, 100, 16, 16}, {635, 475, 5, 5}}));
 }
 
-// Random screens, strokes and pointer moves against the screenshot of each.
+// Only rows written since the last update are looked at: a fresh machine's screen, whose rows
+// have been written as often as the last machine's, is taken whole when the screen is told.
+TEST(ShownScreen, TakesAnotherMachinesScreenWholeWhenTold) {
+    ShownScreen shown;
+    const auto update = [&](const platform::Machine& machine) {
+        return shown.update(machine.vga, machine.mouse.shape(), machine.mouse.visible(),
+                            machine.mouse.position());
+    };
+    platform::Machine first;
+    first.vga.fill_span(0, 10, 5, 3);
+    update(first);
+    platform::Machine second;
+    second.vga.fill_span(0, 10, 5, 4);
+    ASSERT_EQ(second.vga.row_writes(), first.vga.row_writes());
+    shown.take_whole_next();
+    EXPECT_TRUE(update(second).everything);
+    EXPECT_EQ(shown.picture(), platform::visible_screen(second));
+    second.vga.fill_span(0, 10, 5, 4);  // written again the same
+    EXPECT_TRUE(update(second).none());
+}
+
+// Random screens, strokes, text and pointer moves against the screenshot of each.
 TEST(ShownScreen, KeepsTheScreenshotThroughRandomChanges) {
     std::mt19937 random(11);
     platform::Machine machine;
@@ -286,13 +306,18 @@ TEST(ShownScreen, KeepsTheScreenshotThroughRandomChanges) {
             const int count = 1 + static_cast<int>(random() % (kScreenWidth - x));
             machine.vga.fill_span(x, y, count, static_cast<std::uint8_t>(random() & 0x0F));
         }
+        if (random() % 8 == 0) {  // text, now and then to the bottom row, which scrolls
+            machine.vga.put_char(static_cast<unsigned char>('A' + random() % 26), 15);
+            if (random() % 2 == 0) {
+                machine.vga.new_line();
+            }
+        }
         if (random() % 2 == 0) {
             machine.mouse.move_to({static_cast<int>(random() % kScreenWidth) - 8,
                                    static_cast<int>(random() % kScreenHeight) - 8});
         }
-        const ScreenChange change =
-            shown.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                         machine.mouse.visible(), machine.mouse.position());
+        const ScreenChange change = shown.update(machine.vga, machine.mouse.shape(),
+                                                 machine.mouse.visible(), machine.mouse.position());
         if (change.everything) {
             kept.draw(shown.picture(), texels, {0, 0, kScreenWidth, kScreenHeight});
         }

@@ -68,8 +68,7 @@ class SurfacePresenterTest : public ::testing::Test {
     }
 
     ScreenChange update() {
-        return shown_.update(machine_.vga.framebuffer(), machine_.vga.palette(),
-                             machine_.mouse.shape(), machine_.mouse.visible(),
+        return shown_.update(machine_.vga, machine_.mouse.shape(), machine_.mouse.visible(),
                              machine_.mouse.position());
     }
 

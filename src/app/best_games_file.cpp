@@ -2,12 +2,16 @@
 
 #include <system_error>
 
-#include "app/atomic_file.h"
+#include "app/user_files.h"
 
 namespace plim::app {
 
-BestGamesFile::BestGamesFile(std::filesystem::path directory, std::ostream& err)
-    : directory_(std::move(directory)), err_(err) {
+std::optional<std::filesystem::path> BestGamesFile::default_path() {
+    return user_file("XDG_STATE_HOME", std::filesystem::path(".local") / "state", "best-games");
+}
+
+BestGamesFile::BestGamesFile(std::filesystem::path path, std::ostream& err)
+    : path_(std::move(path)), err_(err) {
     const auto text = read_whole_file(list_path());
     if (!text) {
         return;  // none kept yet
@@ -21,7 +25,7 @@ BestGamesFile::BestGamesFile(std::filesystem::path directory, std::ostream& err)
 }
 
 std::filesystem::path BestGamesFile::replay_path(const hosts::PlayedGame& game) const {
-    return directory_ / "replays" / hosts::replay_file_name(game);
+    return path_.parent_path() / "replays" / hosts::replay_file_name(game);
 }
 
 std::optional<std::size_t> BestGamesFile::offer(const hosts::PlayedGame& game,
@@ -34,10 +38,10 @@ std::optional<std::size_t> BestGamesFile::offer(const hosts::PlayedGame& game,
         err_ << "plim: cannot keep " << path.string() << " (" << error.message()
              << "); playing on\n";
     };
-    if (const auto error = write_atomically(replay_path(game), recording)) {
+    if (const auto error = replace_file(replay_path(game), recording)) {
         said(replay_path(game), error);
     }
-    if (const auto error = write_atomically(list_path(), games_.text())) {
+    if (const auto error = replace_file(list_path(), games_.text())) {
         said(list_path(), error);
     }
     if (added.dropped && replay_path(*added.dropped) != replay_path(game)) {

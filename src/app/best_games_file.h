@@ -1,7 +1,7 @@
 #pragma once
 // The ten best games played in the window, kept between runs in the state directory: the list in
-// "best-games" (the text of hosts::BestGames) and each game's recording in "replays/", named by
-// hosts::replay_file_name. Read tolerantly: a missing list is none kept; a damaged line is said
+// $XDG_STATE_HOME/plim/best-games (the text of hosts::BestGames) and each game's recording beside
+// it in replays/, named by hosts::replay_file_name. Read tolerantly: a missing list is none kept; a damaged line is said
 // in one line and left out, and the next game kept writes the list anew without it. Every file
 // is written atomically; a game that falls out of the ten takes its recording with it. A write
 // that fails is said in one line, and the game stays kept for the run.
@@ -18,8 +18,11 @@ namespace plim::app {
 
 class BestGamesFile {
   public:
-    // Reads the list in `directory`, saying on `err` when it is damaged.
-    BestGamesFile(std::filesystem::path directory, std::ostream& err);
+    // The list the environment names; nothing when neither XDG_STATE_HOME nor HOME is set.
+    static std::optional<std::filesystem::path> default_path();
+
+    // Reads the list at `path`, saying on `err` when it is damaged.
+    BestGamesFile(std::filesystem::path path, std::ostream& err);
 
     const hosts::BestGames& games() const { return games_; }
     // A game that counts ended, with its recording: kept when it is among the ten. Gives its
@@ -27,10 +30,10 @@ class BestGamesFile {
     std::optional<std::size_t> offer(const hosts::PlayedGame& game, std::string_view recording);
     // Where the recording of a kept game lies.
     std::filesystem::path replay_path(const hosts::PlayedGame& game) const;
-    std::filesystem::path list_path() const { return directory_ / "best-games"; }
+    const std::filesystem::path& list_path() const { return path_; }
 
   private:
-    std::filesystem::path directory_;
+    std::filesystem::path path_;
     std::ostream& err_;
     hosts::BestGames games_;
 };

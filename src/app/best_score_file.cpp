@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "app/atomic_file.h"
-#include "app/state_directory.h"
+#include "app/user_files.h"
 
 namespace plim::app {
 namespace {
@@ -29,22 +30,24 @@ std::optional<int> parse_score(std::string_view text) {
 }  // namespace
 
 std::optional<std::filesystem::path> BestScoreFile::default_path() {
-    const auto state = state_directory();
-    return state ? std::optional(*state / "best-score") : std::nullopt;
+    return user_file("XDG_STATE_HOME", std::filesystem::path(".local") / "state", "best-score");
 }
 
 std::optional<std::filesystem::path> BestScoreFile::daily_path(const hosts::CalendarDate& date) {
-    const auto state = state_directory();
-    return state ? std::optional(*state / "day-best" / hosts::date_text(date)) : std::nullopt;
+    const auto days =
+        user_file("XDG_STATE_HOME", std::filesystem::path(".local") / "state", "day-best");
+    return days ? std::optional(*days / hosts::date_text(date)) : std::nullopt;
 }
 
 BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)
     : path_(std::move(path)), err_(err) {
-    const auto text = read_whole_file(path_);
-    if (!text) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
         return;  // none kept yet
     }
-    if (const auto score = parse_score(*text)) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (const auto score = parse_score(text.str())) {
         best_ = *score;
     } else {
         err_ << "plim: the best score in " << path_.string()
@@ -57,10 +60,14 @@ void BestScoreFile::offer(int score) {
         return;
     }
     best_ = score;
-    if (const std::error_code error = write_atomically(path_, std::to_string(score) + "\n")) {
+    if (const std::error_code error = write(score)) {
         err_ << "plim: cannot keep the best score in " << path_.string() << " (" << error.message()
              << "); playing on\n";
     }
+}
+
+std::error_code BestScoreFile::write(int score) const {
+    return replace_file(path_, std::to_string(score) + "\n");
 }
 
 }  // namespace plim::app

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "hosts/common/calendar_date.h"
 
@@ -32,6 +33,9 @@ class BestScoreFile {
     void offer(int score);
 
   private:
+    // Writes `score` over the file; gives why it could not.
+    std::error_code write(int score) const;
+
     std::filesystem::path path_;
     std::ostream& err_;
     int best_ = 0;

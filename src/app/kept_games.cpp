@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "app/best_games_file.h"
-#include "app/state_directory.h"
 
 namespace plim::app {
 namespace {
@@ -24,12 +23,12 @@ std::optional<std::size_t> named_place(const std::string& watch) {
 }  // namespace
 
 int print_kept_games(std::ostream& out, std::ostream& err) {
-    const auto state = state_directory();
+    const auto path = BestGamesFile::default_path();
     const std::optional<BestGamesFile> kept =
-        state ? std::optional<BestGamesFile>(std::in_place, *state, err) : std::nullopt;
+        path ? std::optional<BestGamesFile>(std::in_place, *path, err) : std::nullopt;
     if (!kept || kept->games().empty()) {
         out << "No games kept yet: the ten best games played in the window are kept"
-            << (state ? " in " + state->string() : std::string()) << ".\n";
+            << (path ? " in " + path->string() : std::string()) << ".\n";
         return 0;
     }
     const auto& games = kept->games().games();
@@ -44,12 +43,12 @@ std::optional<std::filesystem::path> replay_to_watch(const std::string& watch, s
     if (!place) {
         return std::filesystem::path(watch);
     }
-    const auto state = state_directory();
-    if (!state) {
+    const auto path = BestGamesFile::default_path();
+    if (!path) {
         err << "plim: no games are kept where neither XDG_STATE_HOME nor HOME is set\n";
         return std::nullopt;
     }
-    const BestGamesFile kept(*state, err);
+    const BestGamesFile kept(*path, err);
     const auto& games = kept.games().games();
     if (*place < 1 || *place > games.size()) {
         err << "plim: there is no kept game " << watch << " (" << games.size()

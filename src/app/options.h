@@ -10,7 +10,7 @@
 
 #include "hosts/common/calendar_date.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/sound/sound_settings.h"
+#include "hosts/picture/picture_layout.h"
 #include "platform/timer.h"
 #include "services/runtime.h"
 
@@ -35,18 +35,17 @@ struct Options {
     std::optional<std::filesystem::path> data_dir;
     bool autoplay = false;            // a simulated player moves the pointer
     std::uint64_t autoplay_seed = 1;  // --autoplay-seed
-    // The window (without --headless).
-    std::optional<int> window_scale;  // --scale N: the window N times 640 x 480
-    bool scale_fit = false;           // --scale fit: fill the window, smoothing between pixels
-    bool fullscreen = false;          // --fullscreen
-    bool sound = true;                // --nosound: no audio device at all
-    bool once = false;                // --once: the process ends with the program, no play again
-    bool auto_pause = true;           // --no-auto-pause: minimised or unfocused, play goes on
-    bool scores = false;              // --scores: list the best games kept and exit
+    // The window (without --headless). What is not given here is as the settings file keeps it.
+    std::optional<picture::ScaleMode> scale;  // --scale fit, whole or N
+    std::optional<int> window_scale;          // --scale N: the window N times 640 x 480
+    bool fullscreen = false;                  // --fullscreen
+    bool sound = true;                        // --nosound: no audio device at all
+    bool once = false;                  // --once: the process ends with the program, no play again
+    bool auto_pause = true;             // --no-auto-pause: minimised or unfocused, play goes on
+    bool scores = false;                // --scores: list the best games kept and exit
     // --watch FILE|best|N, or a replay file as the sole argument: the replay to watch
     std::optional<std::string> watch;
-    // --volume 0-100
-    int volume_percent = sound::kDefaultVolumePercent;
+    std::optional<int> volume_percent;  // --volume 0-100
 };
 
 struct UsageError {

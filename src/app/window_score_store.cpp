@@ -1,6 +1,5 @@
 #include "app/window_score_store.h"
 
-#include "app/state_directory.h"
 
 namespace plim::app {
 
@@ -9,8 +8,8 @@ WindowScoreStore::WindowScoreStore(std::ostream& err, std::optional<hosts::Calen
             daily ? BestScoreFile::daily_path(*daily) : BestScoreFile::default_path()) {
         best_.emplace(*path, err);
     }
-    if (const auto state = state_directory()) {
-        games_.emplace(*state, err);
+    if (const auto path = BestGamesFile::default_path()) {
+        games_.emplace(*path, err);
     }
 }
 

@@ -14,12 +14,20 @@ void Vga::set_mode(DisplayMode mode) {
 
 void Vga::clear() {
     framebuffer_.fill(0);
+    count_every_row();
     cursor_ = {};
 }
 
 void Vga::fill_span(int x, int y, int count, std::uint8_t colour) {
     const auto first = framebuffer_.begin() + static_cast<std::ptrdiff_t>(index(x, y));
     std::fill(first, first + count, static_cast<std::uint8_t>(colour & 0x0F));
+    ++row_writes_[static_cast<std::size_t>(y)];
+}
+
+void Vga::count_every_row() {
+    for (auto& count : row_writes_) {
+        ++count;
+    }
 }
 
 void Vga::put_char(unsigned char ch, std::uint8_t colour) {
@@ -50,6 +58,7 @@ void Vga::scroll_up_one_row() {
     const auto row_bytes = static_cast<std::ptrdiff_t>(kScreenWidth) * kCellHeight;
     std::copy(framebuffer_.begin() + row_bytes, framebuffer_.end(), framebuffer_.begin());
     std::fill(framebuffer_.end() - row_bytes, framebuffer_.end(), std::uint8_t{0});
+    count_every_row();
 }
 
 }  // namespace plim::platform

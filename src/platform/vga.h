@@ -18,6 +18,8 @@ inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
 
 using Framebuffer = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
+// For each row, how many times it was written since the adapter was made.
+using RowWrites = std::array<std::uint32_t, kScreenHeight>;
 
 enum class DisplayMode { Text, Graphics640x480x16 };
 
@@ -28,7 +30,7 @@ struct TextCursor {
 };
 
 class Vga {
-public:
+  public:
     DisplayMode mode() const { return mode_; }
     // Selects a mode: the screen cleared to colour 0, the standard palette, the cursor top left.
     void set_mode(DisplayMode mode);
@@ -39,10 +41,16 @@ public:
         return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
     }
     std::uint8_t pixel(int x, int y) const { return framebuffer_[index(x, y)]; }
-    void set_pixel(int x, int y, std::uint8_t colour) { framebuffer_[index(x, y)] = colour & 0x0F; }
+    void set_pixel(int x, int y, std::uint8_t colour) {
+        framebuffer_[index(x, y)] = colour & 0x0F;
+        ++row_writes_[static_cast<std::size_t>(y)];
+    }
     // Colours `count` pixels of row y from column x; the span must lie on the screen.
     void fill_span(int x, int y, int count, std::uint8_t colour);
     const Framebuffer& framebuffer() const { return framebuffer_; }
+    // A row whose count is the same as at an earlier look shows what it showed then, so that
+    // whoever shows the screen need look at no other row.
+    const RowWrites& row_writes() const { return row_writes_; }
 
     const Palette& palette() const { return palette_; }
     void set_palette_entry(int index, Rgb6 colour) { palette_.at(index) = colour; }
@@ -56,14 +64,16 @@ public:
     // Moves the cursor to the start of the next row, scrolling the screen up at the bottom.
     void new_line();
 
-private:
+  private:
     static constexpr std::size_t index(int x, int y) {
         return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
     }
     void scroll_up_one_row();
+    void count_every_row();
 
     DisplayMode mode_ = DisplayMode::Text;
     Framebuffer framebuffer_{};
+    RowWrites row_writes_{};
     Palette palette_ = kStandardPalette;
     TextCursor cursor_{};
 };

@@ -51,13 +51,13 @@ int text_width(const std::string& text) {
 
 }  // namespace
 
-Banner pause_banner(bool sound_on) {
-    return {
-        {"Paused", "", "Escape: play on", sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
+Banner pause_banner(bool sound_on, Pointing pointing) {
+    return {{"Paused", "", pointing == Pointing::Touch ? "Tap: play on" : "Escape: play on",
+             sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
 }
 
-Banner end_banner(int score, std::optional<int> best, bool days_game, const BestGames& games,
-                  std::optional<std::size_t> this_game) {
+Banner end_banner(int score, std::optional<int> best, Pointing pointing, bool days_game,
+                  const BestGames& games, std::optional<std::size_t> this_game) {
     const std::string best_name = days_game ? "Day's best: " : "Best score: ";
     Banner banner{{"Your score: " + std::to_string(score),
                    best_name + (best ? std::to_string(*best) : "none yet"), ""}};
@@ -77,7 +77,8 @@ Banner end_banner(int score, std::optional<int> best, bool days_game, const Best
         }
         banner.lines.emplace_back("");
     }
-    banner.lines.emplace_back("Enter or click: play again");
+    banner.lines.emplace_back(pointing == Pointing::Touch ? "Tap: play again"
+                                                          : "Enter or click: play again");
     banner.lines.emplace_back("Escape or Q: quit");
     return banner;
 }
@@ -101,11 +102,12 @@ Banner replay_note(const RecordingHeader& header, int score) {
             BannerPlace::Top};
 }
 
-Banner replay_end_banner(const RecordingHeader& header, int score) {
+Banner replay_end_banner(const RecordingHeader& header, int score, Pointing pointing) {
     std::string whose = whose_game(header);
     whose[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whose[0])));
     return {{"End of the replay", whose, "Score: " + std::to_string(score), "",
-             "Enter or click: play a game", "Escape or Q: quit"}};
+             pointing == Pointing::Touch ? "Tap: play a game" : "Enter or click: play a game",
+             "Escape or Q: quit"}};
 }
 
 Banner sound_note(bool sound_on) {

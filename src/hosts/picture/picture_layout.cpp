@@ -87,16 +87,6 @@ Rect PictureLayout::output_area(Rect screen_area) const {
     return {left, top, right - left, bottom - top};
 }
 
-bool PictureLayout::over_picture(double window_x, double window_y) const {
-    if (window_.width <= 0 || window_.height <= 0) {
-        return false;
-    }
-    const double x = window_x * output_.width / window_.width;
-    const double y = window_y * output_.height / window_.height;
-    return x >= picture_.x && x < picture_.x + picture_.width && y >= picture_.y &&
-           y < picture_.y + picture_.height;
-}
-
 platform::PointerPosition PictureLayout::screen_point(double window_x, double window_y) const {
     if (window_.width <= 0 || window_.height <= 0 || picture_.width <= 0 || picture_.height <= 0) {
         return {};

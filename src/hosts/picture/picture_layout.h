@@ -46,7 +46,6 @@ class PictureLayout {
     // other than a whole factor, where the picture is smoothed, a pixel more all round.
     Rect output_area(Rect screen_area) const;
 
-    bool over_picture(double window_x, double window_y) const;
     // The screen pixel under the window point, clamped to the screen.
     platform::PointerPosition screen_point(double window_x, double window_y) const;
 

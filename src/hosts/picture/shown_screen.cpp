@@ -67,13 +67,12 @@ std::pair<int, int> differing_columns(const std::uint8_t* row, const std::uint8_
 
 }  // namespace
 
-ScreenChange ShownScreen::update(const platform::Framebuffer& pixels,
-                                 const platform::Palette& palette,
-                                 const platform::PointerShape& shape, bool pointer_visible,
-                                 platform::PointerPosition pointer) {
+ScreenChange ShownScreen::update(const platform::Vga& vga, const platform::PointerShape& shape,
+                                 bool pointer_visible, platform::PointerPosition pointer) {
+    const platform::Palette& palette = vga.palette();
     ScreenChange change;
     change.everything = !taken_ || palette != palette_;
-    change.areas = take_changed_rows(pixels, change.everything);
+    change.areas = take_changed_rows(vga, change.everything);
     // What lies over the screen comes off, and goes on again: the banner and the note, and the
     // pointer over them, so that the player sees where it points.
     const Rect old_square = pointer_square_;
@@ -119,13 +118,20 @@ void ShownScreen::compose_overlay(Overlay& overlay, std::vector<Rect>& changed) 
     }
 }
 
-std::vector<Rect> ShownScreen::take_changed_rows(const platform::Framebuffer& pixels, bool all) {
+std::vector<Rect> ShownScreen::take_changed_rows(const platform::Vga& vga, bool all) {
+    const platform::Framebuffer& pixels = vga.framebuffer();
+    const platform::RowWrites& writes = vga.row_writes();
     std::vector<Rect> areas;
     int left = 0;
     int right = 0;
     int top = 0;
     int bottom = -kJoinedRowGap;  // one past the last row of the area being gathered
     for (int y = 0; y < kScreenHeight; ++y) {
+        const auto at = static_cast<std::size_t>(y);
+        if (!all && writes[at] == row_writes_[at]) {
+            continue;
+        }
+        row_writes_[at] = writes[at];
         const std::uint8_t* row = pixels.data() + offset(0, y);
         std::uint8_t* shown = pixels_.data() + offset(0, y);
         if (!all && same_row(row, shown)) {

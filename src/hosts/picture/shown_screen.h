@@ -23,11 +23,14 @@ struct ScreenChange {
 
 class ShownScreen {
   public:
-    // Takes the newest screen, with the machine's pointer composed over it when `pointer_visible`
-    // (or the pointer shown in its place).
-    ScreenChange update(const platform::Framebuffer& pixels, const platform::Palette& palette,
-                        const platform::PointerShape& shape, bool pointer_visible,
-                        platform::PointerPosition pointer);
+    // Takes the newest screen of the adapter, with the machine's pointer composed over it when
+    // `pointer_visible` (or the pointer shown in its place). Only the rows written since the last
+    // update are looked at, so every update after the first must come from the same adapter
+    // until `take_whole_next`.
+    ScreenChange update(const platform::Vga& vga, const platform::PointerShape& shape,
+                        bool pointer_visible, platform::PointerPosition pointer);
+    // The next update takes its screen whole, from what may be another adapter.
+    void take_whole_next() { taken_ = false; }
 
     // The banner and the note that the next update composes over the picture; one without
     // lines: none.
@@ -49,8 +52,9 @@ class ShownScreen {
         hosts::BannerBox box;    // where it lies
     };
 
-    // Copies the rows of `pixels` that differ from `pixels_`; gives the changed areas.
-    std::vector<Rect> take_changed_rows(const platform::Framebuffer& pixels, bool all);
+    // Copies the rows of the adapter's screen that differ from `pixels_`, of those written since
+    // the last update unless `all`; gives the changed areas.
+    std::vector<Rect> take_changed_rows(const platform::Vga& vga, bool all);
     // The picture in `area` as the screen is there, without anything over it.
     void uncover(const Rect& area);
     // Puts the wanted overlay over the picture, adding where it lay and lies to `changed` when
@@ -61,8 +65,9 @@ class ShownScreen {
                          platform::PointerPosition pointer);
 
     bool taken_ = false;
-    platform::Framebuffer pixels_{};   // without the pointer
-    platform::Framebuffer picture_{};  // with it
+    platform::Framebuffer pixels_{};    // without the pointer
+    platform::RowWrites row_writes_{};  // the adapter's counts when `pixels_` was taken
+    platform::Framebuffer picture_{};   // with it
     platform::Palette palette_{};
     platform::PointerShape shape_{};
     bool pointer_visible_ = false;

@@ -24,6 +24,8 @@ class Display {
     // Shows the machine's screen with its pointer composed over it, as a screenshot would;
     // false when nothing visible had changed, and nothing was drawn.
     virtual bool present(const platform::Machine& machine) = 0;
+    // The next present shows another machine's screen: a fresh machine's, for the next game.
+    virtual void new_machine() = 0;
     // The banner that the next presents compose over the picture; one without lines: none.
     virtual void show_banner(const hosts::Banner& banner) = 0;
     // The same for the note, which lies apart from the banner.

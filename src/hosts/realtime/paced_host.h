@@ -23,6 +23,7 @@
 #include "hosts/common/input_schedule.h"
 #include "hosts/common/run_log.h"
 #include "hosts/realtime/frame_pace.h"
+#include "hosts/realtime/settings_store.h"
 #include "hosts/realtime/sound_note.h"
 #include "hosts/realtime/standstill.h"
 #include "hosts/realtime/surroundings.h"
@@ -32,8 +33,11 @@ namespace plim::realtime {
 
 struct PacingLimits {
     // Ahead of the wall clock by more than this, the program waits, until it is only
-    // `resume_ahead` ahead: each wait lets it run a good stretch before it must wait again.
-    platform::Nanoseconds run_ahead = 20'000'000;
+    // `resume_ahead` ahead: each wait lets it run a good stretch before it must wait again. A
+    // stretch a little longer than a pointer's 20 ms between moves lets a moving pointer's wake
+    // carry the program on, with no wait of its own between; what it costs is that a touch's
+    // tone sounds as much later, some 16 ms on average.
+    platform::Nanoseconds run_ahead = 28'000'000;
     platform::Nanoseconds resume_ahead = 4'000'000;
     // The same while nothing can be seen: no frames to show, so fewer waits.
     platform::Nanoseconds hidden_run_ahead = 100'000'000;
@@ -63,9 +67,11 @@ struct PacedInput {
 
 class PacedHost final : public platform::Host {
   public:
-    // `frames` paces the presents of every game on the same display.
+    // `frames` paces the presents of every game on the same display; the player's sound choice
+    // (M) is kept in `settings`, if given.
     PacedHost(Surroundings surroundings, FramePace& frames, PacedInput input, hosts::RunLog& log,
-              std::ostream& out, std::ostream& err, PacingLimits limits = {});
+              std::ostream& out, std::ostream& err, PacingLimits limits = {},
+              SettingsStore* settings = nullptr);
 
     void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
                    platform::Wake wake) override;

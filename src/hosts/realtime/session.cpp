@@ -39,8 +39,9 @@ int Session::run() {
                                        header.daily.has_value()};
         log_.begin_game(std::move(header));
         const std::unique_ptr<Game> game = games_.make(with_script);
+        surroundings_.display.new_machine();
         PacedHost host(surroundings_, frames_, game->take_input(), log_, out_, err_,
-                       settings_.limits);
+                       settings_.limits, settings_.settings);
         if (replay) {
             host.show_standing_note(hosts::replay_note(replay->header, replay->score));
         }
@@ -71,9 +72,9 @@ int Session::run() {
             return ran.exit_code;
         }
         const hosts::Banner banner =
-            replay ? hosts::replay_end_banner(replay->header, score)
-                   : hosts::end_banner(score, scores_.best(), daily.has_value(),
-                                       scores_.best_games(), place);
+            replay ? hosts::replay_end_banner(replay->header, score, surroundings_.pointing)
+                   : hosts::end_banner(score, scores_.best(), surroundings_.pointing,
+                                       daily.has_value(), scores_.best_games(), place);
         const auto quit = host.wait_after_end(game->machine(), banner);
         if (quit) {
             return *quit;

@@ -1,9 +1,11 @@
 #pragma once
 // M, the host's key for the sound, at any time: the sound turned off or on, and a note over the
 // picture that says so for a moment of wall time; the pacing takes it off when its time is over.
+// The player's choice is kept for the runs that follow, where the host keeps settings.
 // A standing note (a replay's) lies in the same place whenever the sound's note is not up.
 
 #include "hosts/realtime/display.h"
+#include "hosts/realtime/settings_store.h"
 #include "hosts/realtime/sound.h"
 
 namespace plim::realtime {
@@ -12,7 +14,9 @@ class SoundNote {
   public:
     static constexpr platform::Nanoseconds kShownFor = 1'500'000'000;
 
-    SoundNote(Sound& sound, Display& display) : sound_(sound), display_(display) {}
+    // `kept` may be missing.
+    SoundNote(Sound& sound, Display& display, SettingsStore* kept)
+        : sound_(sound), display_(display), kept_(kept) {}
 
     // Turns the sound off or on at wall time `wall`, with the note saying so.
     void toggle(platform::Nanoseconds wall);
@@ -28,6 +32,7 @@ class SoundNote {
   private:
     Sound& sound_;
     Display& display_;
+    SettingsStore* kept_;
     platform::Nanoseconds until_ = platform::kForever;
     hosts::Banner standing_;
 };

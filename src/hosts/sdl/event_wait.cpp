@@ -22,13 +22,16 @@ constexpr int kExitCodeBase = 128;  // a signal's exit code is this plus its num
 // signals.
 constexpr Nanoseconds kStepWithoutDescriptor = 20'000'000;
 
-int display_descriptor(SDL_Window* window) {
+// SDL's pump runs at least this often while the host is awake.
+constexpr Nanoseconds kLongestWithoutPump = 1'000'000'000;
+
+Display* x_display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return -1;
+        return nullptr;
     }
-    return ConnectionNumber(info.info.x11.display);
+    return info.info.x11.display;
 }
 
 }  // namespace
@@ -38,7 +41,7 @@ SdlEventWait::SdlEventWait(SDL_Window* window, SignalWatch& signals,
     : signals_(signals),
       clock_(clock),
       handle_(std::move(handle)),
-      display_descriptor_(display_descriptor(window)),
+      display_(x_display(window)),
       wake_descriptor_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     SDL_AddEventWatch(&SdlEventWait::watch_pushed, this);
 }
@@ -73,6 +76,7 @@ bool SdlEventWait::collect(realtime::Inbox& inbox) {
         any = true;
     }
     SDL_PumpEvents();
+    last_pump_ = clock_.now();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle_(event, inbox);
@@ -81,35 +85,51 @@ bool SdlEventWait::collect(realtime::Inbox& inbox) {
     return any;
 }
 
+bool SdlEventWait::anything_queued() const {
+    // Events read from the connection before the wait (with a present's reply) lie in the
+    // display's queue, where poll does not see them; SDL queues some of its own.
+    return XEventsQueued(display_, QueuedAfterReading) > 0 ||
+           SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
-    if (collect(inbox)) {
+    if (!display_ || signals_.descriptor() < 0) {
+        if (collect(inbox)) {
+            return;
+        }
+        const Nanoseconds now = clock_.now();
+        if (wall > now) {
+            const Nanoseconds step = std::min(wall - now, kStepWithoutDescriptor);
+            SDL_WaitEventTimeout(nullptr, static_cast<int>((step + 999'999) / 1'000'000));
+            collect(inbox);
+        }
         return;
     }
-    const Nanoseconds now = clock_.now();
-    if (wall <= now) {
-        return;
-    }
-    if (display_descriptor_ < 0 || signals_.descriptor() < 0) {
-        const Nanoseconds step = std::min(wall - now, kStepWithoutDescriptor);
-        SDL_WaitEventTimeout(nullptr, static_cast<int>((step + 999'999) / 1'000'000));
+    // SDL's pump costs a handful of calls to the system: it runs only when something came, or
+    // now and then for what SDL does on its own (keeping the screen saver away).
+    if (anything_queued()) {
         collect(inbox);
         return;
     }
-    std::array<pollfd, 3> watched = {{{display_descriptor_, POLLIN, 0},
+    const Nanoseconds now = clock_.now();
+    std::array<pollfd, 3> watched = {{{ConnectionNumber(display_), POLLIN, 0},
                                       {signals_.descriptor(), POLLIN, 0},
                                       {wake_descriptor_, POLLIN, 0}}};
     timespec timeout{};
-    if (wall != kForever) {
+    if (wall != kForever && wall > now) {
         const Nanoseconds left = wall - now;
         timeout.tv_sec = static_cast<time_t>(left / platform::kNanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(left % platform::kNanosecondsPerSecond);
     }
-    ppoll(watched.data(), watched.size(), wall == kForever ? nullptr : &timeout, nullptr);
+    const int ready =
+        ppoll(watched.data(), watched.size(), wall == kForever ? nullptr : &timeout, nullptr);
     if (watched[2].revents != 0) {
         std::uint64_t count = 0;
         [[maybe_unused]] const auto read_bytes = read(wake_descriptor_, &count, sizeof count);
     }
-    collect(inbox);
+    if (ready != 0 || clock_.now() - last_pump_ >= kLongestWithoutPump) {
+        collect(inbox);
+    }
 }
 
 }  // namespace plim::sdl

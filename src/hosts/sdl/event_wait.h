@@ -1,8 +1,9 @@
 #pragma once
 // The window host's one blocking call: waits for the next deadline, an event of the display, a
 // signal or a wake-up from the audio thread, whichever comes first, with no polling: one poll(2)
-// on the display's connection, the signal descriptor and a wake-up descriptor. Where the display
-// gives no descriptor (not X11), SDL's own wait stands in, looking up for signals every 20 ms.
+// on the X display's connection, the signal descriptor and a wake-up descriptor, and SDL's events
+// taken only when something came. Where the display is not X11, SDL's own wait stands in,
+// looking up for signals every 20 ms.
 
 #include <SDL.h>
 
@@ -12,6 +13,8 @@
 #include "hosts/realtime/steady_wall_clock.h"
 #include "hosts/realtime/wall_clock.h"
 #include "hosts/sdl/signal_watch.h"
+
+struct _XDisplay;  // Xlib's display connection
 
 namespace plim::sdl {
 
@@ -34,12 +37,15 @@ class SdlEventWait final : public realtime::EventWait {
   private:
     // Handles what came; returns whether anything did.
     bool collect(realtime::Inbox& inbox);
+    // Whether events wait that were read or made before the wait.
+    bool anything_queued() const;
     static int SDLCALL watch_pushed(void* self, SDL_Event* event);
 
     SignalWatch& signals_;
     const realtime::SteadyWallClock& clock_;
     Handler handle_;
-    int display_descriptor_ = -1;
+    _XDisplay* display_ = nullptr;  // X11's, else none
+    platform::Nanoseconds last_pump_ = 0;
     int wake_descriptor_ = -1;
 };
 

@@ -153,8 +153,9 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
 }
 
 Window::Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter)
-    : scale_mode_(settings.scale_mode), window_(window), presenter_(std::move(presenter)) {
+    : scale_mode_(settings.player.scale), window_(window), presenter_(std::move(presenter)) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+    SDL_ShowCursor(SDL_DISABLE);
 }
 
 Window::~Window() {
@@ -193,26 +194,12 @@ void Window::toggle_fullscreen() {
         maximized_before_fullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    update_cursor();
     repaint_all_ = true;
-}
-
-void Window::update_cursor() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    const bool shown = !fullscreen && !(pointer_point_ && layout().over_picture(pointer_point_->x,
-                                                                                pointer_point_->y));
-    if (shown != cursor_shown_) {
-        cursor_shown_ = shown;
-        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-    }
 }
 
 platform::PointerPosition Window::pointer_at(int window_x, int window_y) {
     // The centre of the window point, which on a high-density display covers several pixels.
-    pointer_point_ =
-        SDL_FPoint{static_cast<float>(window_x) + 0.5F, static_cast<float>(window_y) + 0.5F};
-    update_cursor();
-    return layout().screen_point(pointer_point_->x, pointer_point_->y);
+    return layout().screen_point(window_x + 0.5, window_y + 0.5);
 }
 
 platform::Nanoseconds Window::refresh_period() const {
@@ -224,12 +211,9 @@ platform::Nanoseconds Window::refresh_period() const {
     return platform::kNanosecondsPerSecond / mode.refresh_rate;
 }
 
-bool Window::present(const platform::Framebuffer& pixels, const platform::Palette& palette,
-                     const platform::PointerShape& shape, bool pointer_visible,
-                     platform::PointerPosition pointer) {
-    update_cursor();  // the window may have changed its size or left full screen
-    const picture::ScreenChange change =
-        screen_.update(pixels, palette, shape, pointer_visible, pointer);
+bool Window::present(const platform::Vga& vga, const platform::PointerShape& shape,
+                     bool pointer_visible, platform::PointerPosition pointer) {
+    const picture::ScreenChange change = screen_.update(vga, shape, pointer_visible, pointer);
     if (change.none() && !repaint_all_) {
         return false;
     }

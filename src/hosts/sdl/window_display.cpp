@@ -13,9 +13,8 @@ WindowDisplay::WindowDisplay(Window& window, FrameStats* stats)
 
 bool WindowDisplay::present(const platform::Machine& machine) {
     const auto began = realtime::SteadyWallClock::Clock::now();
-    const bool presented =
-        window_.present(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                        machine.mouse.visible(), machine.mouse.position());
+    const bool presented = window_.present(machine.vga, machine.mouse.shape(),
+                                           machine.mouse.visible(), machine.mouse.position());
     if (stats_ && presented) {
         stats_->presented(began, realtime::SteadyWallClock::Clock::now(), machine.mouse.visible(),
                           machine.mouse.position());

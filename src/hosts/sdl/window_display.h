@@ -19,6 +19,7 @@ class WindowDisplay final : public realtime::Display {
     bool present(const platform::Machine& machine) override;
     void show_banner(const hosts::Banner& banner) override { window_.show_banner(banner); }
     void show_note(const hosts::Banner& note) override { window_.show_note(note); }
+    void new_machine() override { window_.take_whole_next(); }
     void show_pointer(const hosts::ShownPointer& pointer) override {
         window_.show_pointer(pointer);
     }

@@ -65,6 +65,15 @@ void plim_page_script_copy(char* destination);
 int plim_page_best_score();
 void plim_page_keep_best_score(int score);
 
+// The player's settings kept in the browser's storage, as their key=value text: its size (0 when
+// none are kept), and its bytes, copied to `destination`; and keeping new ones.
+int plim_page_settings_size();
+void plim_page_settings_copy(char* destination);
+void plim_page_keep_settings(const char* text, int length);
+
+// Whether the player points with a finger (a touch screen is the page's main pointer): 1, else 0.
+int plim_page_touch_screen();
+
 // The best games kept in the browser's storage, as the text of hosts::BestGames: its size, -1
 // when none are; and its text, copied to `destination`. Keeping them anew: the text and the lines
 // the page shows of them (`shown`, one a line).

@@ -9,9 +9,8 @@ bool PageDisplay::shown() const {
 }
 
 bool PageDisplay::present(const platform::Machine& machine) {
-    const picture::ScreenChange change =
-        screen_.update(machine.vga.framebuffer(), machine.vga.palette(), machine.mouse.shape(),
-                       machine.mouse.visible(), machine.mouse.position());
+    const picture::ScreenChange change = screen_.update(
+        machine.vga, machine.mouse.shape(), machine.mouse.visible(), machine.mouse.position());
     if (change.none()) {
         return false;
     }

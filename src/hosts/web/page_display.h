@@ -22,6 +22,7 @@ class PageDisplay final : public realtime::Display {
     void show_title(std::string_view title) override;
     // The banner, the note and the pointer go over the picture as the shown screen composes them.
     void show_banner(const hosts::Banner& banner) override { screen_.set_banner(banner); }
+    void new_machine() override { screen_.take_whole_next(); }
     void show_pointer(const hosts::ShownPointer& pointer) override {
         screen_.show_pointer(pointer);
     }

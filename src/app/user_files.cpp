@@ -1,11 +1,13 @@
-#include "app/atomic_file.h"
+#include "app/user_files.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace plim::app {
 namespace {
@@ -27,7 +29,21 @@ bool write_all(int descriptor, std::string_view text) {
 
 }  // namespace
 
-std::error_code write_atomically(const std::filesystem::path& path, std::string_view text) {
+std::optional<std::filesystem::path> user_file(const char* variable,
+                                               const std::filesystem::path& under_home,
+                                               const char* name) {
+    std::filesystem::path directory;
+    if (const char* named = std::getenv(variable); named && *named) {
+        directory = named;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        directory = std::filesystem::path(home) / under_home;
+    } else {
+        return std::nullopt;
+    }
+    return directory / "plim" / name;
+}
+
+std::error_code replace_file(const std::filesystem::path& path, std::string_view text) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) {
