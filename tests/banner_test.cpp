@@ -64,7 +64,8 @@ TEST(Banner, WhiteLettersOnABlackFramedBoxOverAPictureLeftAsItWasAround) {
     replayed.played = DateAndTime{{2026, 9, 30}, 23, 59};
     for (const Banner& banner :
          {pause_banner(true), pause_banner(false), end_banner(120, 980),
-          end_banner(0, std::nullopt), end_banner(99'990, 99'990, Pointing::Mouse, false, ten_long_games(), 9),
+          end_banner(0, std::nullopt),
+          end_banner(99'990, 99'990, Pointing::Mouse, false, ten_long_games(), 9),
           replay_end_banner(replayed, 99'990), sound_note(true), sound_note(false),
           replay_note(replayed, 99'990)}) {
         Framebuffer picture;

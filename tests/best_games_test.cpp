@@ -134,8 +134,8 @@ TEST_F(BestGamesFileTest, KeepsTheTenAndTheirReplaysAcrossRuns) {
 }
 
 TEST_F(BestGamesFileTest, ADamagedListIsSaidInOneLineAndWrittenAnewByTheNextGame) {
-    ASSERT_FALSE(app::replace_file(
-        directory_ / "best-games", "300 2026-12-01 10:00\n\x01garbage\n200 2026-12-02 10:00\n"));
+    ASSERT_FALSE(app::replace_file(directory_ / "best-games",
+                                   "300 2026-12-01 10:00\n\x01garbage\n200 2026-12-02 10:00\n"));
     app::BestGamesFile file(directory_ / "best-games", err_);
     EXPECT_EQ(scores_of(file.games()), (std::vector<int>{300, 200}));
     const std::string said = err_.str();

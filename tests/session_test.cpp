@@ -371,8 +371,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                 place = best_games.add({score, played, c.daily.has_value()}).place;
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
-                end_banners.push_back(
-                    hosts::end_banner(score, best, pointing, c.daily.has_value(), best_games, place));
+                end_banners.push_back(hosts::end_banner(score, best, pointing, c.daily.has_value(),
+                                                        best_games, place));
             }
         }
         EXPECT_EQ(scores.offers, offers);

@@ -1,10 +1,10 @@
 #pragma once
 // The ten best games played in the window, kept between runs in the state directory: the list in
 // $XDG_STATE_HOME/plim/best-games (the text of hosts::BestGames) and each game's recording beside
-// it in replays/, named by hosts::replay_file_name. Read tolerantly: a missing list is none kept; a damaged line is said
-// in one line and left out, and the next game kept writes the list anew without it. Every file
-// is written atomically; a game that falls out of the ten takes its recording with it. A write
-// that fails is said in one line, and the game stays kept for the run.
+// it in replays/, named by hosts::replay_file_name. Read tolerantly: a missing list is none kept; a
+// damaged line is said in one line and left out, and the next game kept writes the list anew
+// without it. Every file is written atomically; a game that falls out of the ten takes its
+// recording with it. A write that fails is said in one line, and the game stays kept for the run.
 
 #include <cstddef>
 #include <filesystem>

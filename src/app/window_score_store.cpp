@@ -1,6 +1,5 @@
 #include "app/window_score_store.h"
 
-
 namespace plim::app {
 
 WindowScoreStore::WindowScoreStore(std::ostream& err, std::optional<hosts::CalendarDate> daily) {
