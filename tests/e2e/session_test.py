@@ -301,7 +301,7 @@ def settings_kept_between_runs(session):
             return f.read()
 
     def noted(game, window, box):
-        return wait_for_picture(game, window, lambda p: framed(p, box)) is not None
+        return wait_for_picture(game, window, lambda p: h.framed(p, box)) is not None
 
     with h.Game(session, "settings", "--volume", "60", window_manager=True,
                 env={"XDG_CONFIG_HOME": config}) as game:
