@@ -48,12 +48,26 @@ int letter_pixels(const Banner& banner) {
     return count;
 }
 
+// Ten games of the longest lines: late September, a day's game, scores of five digits.
+BestGames ten_long_games() {
+    BestGames games;
+    for (int i = 0; i < 10; ++i) {
+        games.add({99'990 - i, DateAndTime{{2026, 9, 30}, 23, 50 + i}, true});
+    }
+    return games;
+}
+
 TEST(Banner, WhiteLettersOnABlackFramedBoxOverAPictureLeftAsItWasAround) {
     const BannerBox pause_box = banner_box(pause_banner(true));
     const BannerBox end_box = banner_box(end_banner(120, 980));
+    RecordingHeader replayed;
+    replayed.played = DateAndTime{{2026, 9, 30}, 23, 59};
     for (const Banner& banner :
          {pause_banner(true), pause_banner(false), end_banner(120, 980),
-          end_banner(0, std::nullopt), sound_note(true), sound_note(false)}) {
+          end_banner(0, std::nullopt),
+          end_banner(99'990, 99'990, Pointing::Mouse, false, ten_long_games(), 9),
+          replay_end_banner(replayed, 99'990), sound_note(true), sound_note(false),
+          replay_note(replayed, 99'990)}) {
         Framebuffer picture;
         picture.fill(kBackground);
         const BannerBox box = compose_banner(picture, banner);
@@ -107,6 +121,22 @@ TEST(Banner, SaysWhatTheKeysDo) {
     EXPECT_FALSE(has(pause_banner(true, Pointing::Touch), "Escape: play on"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt, Pointing::Touch), "Tap: play again"));
     EXPECT_FALSE(has(end_banner(0, std::nullopt, Pointing::Touch), "Enter or click: play again"));
+    // The best games in columns, this one marked at its place.
+    const Banner listed = end_banner(99'981, 99'990, Pointing::Mouse, false, ten_long_games(), 9);
+    ASSERT_EQ(listed.lines.size(), 17u);
+    EXPECT_EQ(listed.lines[3], "Your best games:");
+    for (std::size_t i = 4; i < 14; ++i) {
+        EXPECT_EQ(listed.lines[i].size(), listed.lines[13].size()) << listed.lines[i];
+    }
+    EXPECT_EQ(listed.lines[13], "10. 99981  30 September 2026, 23:59  day's game  <- this game");
+    EXPECT_TRUE(has(listed, "Enter or click: play again"));
+    RecordingHeader header;
+    EXPECT_EQ(replay_note(header, 40).lines,
+              std::vector<std::string>{"Replay of a recorded game - it ends with 40"});
+    header.player = "ann";
+    EXPECT_EQ(replay_end_banner(header, 40).lines,
+              (std::vector<std::string>{"End of the replay", "Ann's game", "Score: 40", "",
+                                        "Enter or click: play a game", "Escape or Q: quit"}));
     EXPECT_EQ(sound_note(false).lines, std::vector<std::string>{"Sound off"});
     EXPECT_EQ(sound_note(true).lines, std::vector<std::string>{"Sound on"});
 }

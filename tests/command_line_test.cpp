@@ -115,6 +115,9 @@ TEST_F(CommandLineTest, AUsageErrorIsOneLineNamingTheProblemAndOneThatPointsToTh
         {"--record", "plim: --record needs a value"},
         {"--scale 0", "plim: --scale takes a whole number 1 to 16, 'fit' or 'whole'"},
         {"--volume 101", "plim: --volume takes a whole number 0 to 100"},
+        {"--watch", "plim: --watch needs a value"},
+        {"--watch a.plim --script b.plim", "plim: a replay to watch is played as a script"},
+        {"not-a-file-here", "plim: unknown option 'not-a-file-here'"},
         // The options that only the headless host takes, in the window.
         {"--shot 1=x.png", "plim: --shot needs --headless"},
         {"--nosound --shot end=x.png --clock 10:00:00", "plim: --shot needs --headless"},
@@ -198,6 +201,43 @@ TEST_F(CommandLineTest, ARecordingPlaysTheGameBackExactlyWithItsOwnClock) {
     const Outcome clash = run("--headless --clock 10:00:00 --script " + quoted("game.rec"));
     EXPECT_EQ(clash.exit_code, 2);
     EXPECT_NE(clash.err.find("leave out --clock"), std::string::npos) << clash.err;
+}
+
+TEST_F(CommandLineTest, TheBestGamesKeptAreListedAndWatched) {
+    const std::string state = "XDG_STATE_HOME=" + quoted("state");
+    const Outcome none = run("--scores", state);
+    EXPECT_EQ(none.exit_code, 0);
+    EXPECT_EQ(none.out.rfind("No games kept yet", 0), 0u) << none.out;
+
+    // A game recorded headless, kept as the window keeps its best games.
+    write("game.rec", "");
+    ASSERT_EQ(run("--headless --autoplay --record " + quoted("game.rec")).exit_code, 0);
+    fs::create_directories(file("state") / "plim" / "replays");
+    fs::copy_file(file("game.rec"),
+                  file("state") / "plim" / "replays" / "plim-2026-12-21-1405-540.plim");
+    write("state/plim/best-games", "120 2026-12-20 09:00\n540 2026-12-21 14:05 daily\n");
+    const Outcome listed = run("--scores", state);
+    EXPECT_EQ(listed.exit_code, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              " 1.   540  21 December 2026, 14:05  day's game\n"
+              " 2.   120  20 December 2026, 09:00\n");
+
+    const std::string data = std::string(" --data-dir '") + PLIM_TEST_DATA_DIR + "'";
+    const Outcome recorded = run("--headless --script " + quoted("game.rec") + data);
+    const Outcome best = run("--headless --watch best" + data, state);
+    EXPECT_EQ(best.exit_code, 0) << best.err;
+    EXPECT_EQ(best.out, recorded.out);
+    EXPECT_EQ(run("--headless --watch 1" + data, state).out, recorded.out);
+    const Outcome third = run("--headless --watch 3", state);
+    EXPECT_EQ(third.exit_code, 2);
+    EXPECT_EQ(third.err, "plim: there is no kept game 3 (2 kept; plim --scores lists them)\n");
+    // The kept game of 120 has lost its replay.
+    EXPECT_NE(run("--headless --watch 2", state).err.find("cannot read the script"),
+              std::string::npos);
+    // A replay file alone on the command line is watched, as --watch FILE.
+    const Outcome alone = run(quoted("gone.plim"), state);
+    EXPECT_EQ(alone.exit_code, 2);
+    EXPECT_NE(alone.err.find("cannot read the script"), std::string::npos) << alone.err;
 }
 
 // The events of a trace's play, from its start to the game's end, with their times: the tones

@@ -75,6 +75,15 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
     ASSERT_TRUE(std::holds_alternative<PageParameters>(none));
     EXPECT_FALSE(std::get<PageParameters>(none).clock_hundredths);
     EXPECT_FALSE(std::get<PageParameters>(none).autoplay_seed);
+    EXPECT_FALSE(std::get<PageParameters>(none).watch);
+    EXPECT_FALSE(std::get<PageParameters>(parsed).watch);
+
+    const auto watched = parse_page_parameters({"watch=plim-2026-12-21-1405-540.plim"});
+    ASSERT_TRUE(std::holds_alternative<PageParameters>(watched));
+    EXPECT_TRUE(std::get<PageParameters>(watched).watch);
+    const auto both = parse_page_parameters({"script=a.txt", "watch=b.plim"});
+    ASSERT_TRUE(std::holds_alternative<std::string>(both));
+    EXPECT_NE(std::get<std::string>(both).find("not both"), std::string::npos);
 
     const auto daily = parse_page_parameters({"daily=2028-02-29", "start=now"});
     ASSERT_TRUE(std::holds_alternative<PageParameters>(daily));

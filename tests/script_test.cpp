@@ -82,7 +82,7 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         int line;
         const char* reason_part;
     };
-    const std::array<Case, 26> cases = {{
+    const std::array<Case, 33> cases = {{
         {"x move 1 2", 1, "not a time"},
         {"1 move 1", 1, "T move X Y"},
         {"1 move 1 2 3", 1, "T move X Y"},
@@ -105,6 +105,13 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         {"speed 0", 1, "whole number of requests"},
         {"speed 10.5", 1, "whole number of requests"},
         {"1 key a\nspeed 20000", 2, "comes once"},
+        {"played 2026-12-21", 1, "comes once"},
+        {"played 2026-12-21 24:00", 1, "not a date and time"},
+        {"played 2026-12-21 14:5", 1, "not a date and time"},
+        {"played 2026-02-30 14:05", 1, "not a date and time"},
+        {"1 key a\nplayed 2026-12-21 14:05", 2, "comes once"},
+        {"player\n", 1, "comes once"},
+        {"player Ann\nplayer Bob", 2, "comes once"},
         {"1 jump", 1, "'move' or 'key'"},
         {"1", 1, "'move' or 'key'"},
         {"# fine\n2 key a\n1 key b\nnonsense", 3, "time goes backwards"},
@@ -158,13 +165,38 @@ TEST(ParseScript, ARecordingStartsWithItsClockAndReadsBackWhatWasWritten) {
 }
 
 TEST(ParseScript, TheHeaderOfADaysGameAtAnotherSpeedReadsBackWhatWasWritten) {
-    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000};
+    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000, std::nullopt, std::nullopt};
     const std::string text = "clock 00:00:00.00\n" + header_lines(header) + "0.5 key a\n";
     EXPECT_EQ(text, "clock 00:00:00.00\ndaily 2028-02-29\nspeed 20000\n0.5 key a\n");
     const auto parsed = parse_script(text);
     ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message();
     EXPECT_EQ(std::get<Script>(parsed).header, header);
     EXPECT_EQ(header_lines({}), "");
+}
+
+TEST(ParseScript, WhenAndByWhomAGameWasPlayedReadsBackWhatWasWritten) {
+    RecordingHeader header;
+    header.played = DateAndTime{{2026, 12, 21}, 14, 5};
+    header.player = "Ann Lee";
+    const std::string lines = header_lines(header);
+    EXPECT_EQ(lines, "played 2026-12-21 14:05\nplayer Ann Lee\n");
+    const auto parsed = parse_script("clock 14:05:02.10\n" + lines + "0.5 key a\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message();
+    EXPECT_EQ(std::get<Script>(parsed).header, header);
+    // Spaces between a name's words count once; a recording without these lines has neither.
+    const auto spaced = parse_script("player  Ann \t Lee  # who\n");
+    EXPECT_EQ(std::get<Script>(spaced).header.player, "Ann Lee");
+    EXPECT_EQ(std::get<Script>(parse_script("clock 00:00:00.00\n")).header, RecordingHeader{});
+}
+
+TEST(CalendarDate, AMinuteOfADayAsWrittenAndAsAPlayerReadsIt) {
+    const DateAndTime when{{2026, 12, 1}, 9, 7};
+    EXPECT_EQ(date_and_time_text(when), "2026-12-01 09:07");
+    EXPECT_EQ(spoken_date_and_time(when), "1 December 2026, 09:07");
+    EXPECT_EQ(parse_date_and_time("2026-12-01", "09:07"), when);
+    EXPECT_EQ(parse_date_and_time("2026-12-01", "23:59")->minute, 59);
+    EXPECT_LT(when, (DateAndTime{{2026, 12, 1}, 10, 0}));
+    EXPECT_LT(when, (DateAndTime{{2027, 1, 1}, 0, 0}));
 }
 
 TEST(CalendarDate, ReadsOnlyDaysTheCalendarHas) {

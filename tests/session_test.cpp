@@ -12,6 +12,7 @@
 
 #include "app/directory_disk.h"
 #include "app/game_recipe.h"
+#include "app/replay_score.h"
 #include "fake_world.h"
 #include "game_fixture.h"
 #include "hosts/realtime/session.h"
@@ -34,14 +35,20 @@ class FakeScores final : public ScoreStore {
   public:
     explicit FakeScores(std::optional<int> best) : best_(best) {}
     std::optional<int> best() const override { return best_; }
-    void offer(int score) override {
-        offers.push_back(score);
-        best_ = std::max(score, best_.value_or(score));
+    const hosts::BestGames& best_games() const override { return games_; }
+    std::optional<std::size_t> offer(const hosts::PlayedGame& game,
+                                     std::string_view recording) override {
+        offers.push_back(game.score);
+        recordings.emplace_back(recording);
+        best_ = std::max(game.score, best_.value_or(game.score));
+        return games_.add(game).place;
     }
     std::vector<int> offers;
+    std::vector<std::string> recordings;
 
   private:
     std::optional<int> best_;
+    hosts::BestGames games_;
 };
 
 // The settings kept from an earlier run, and every choice kept since.
@@ -58,6 +65,11 @@ class FakeSettings final : public SettingsStore {
   private:
     PlayerSettings kept_ = kEarlier;
 };
+
+// Each game of the session starts a minute after the one before.
+std::function<hosts::DateAndTime()> minute_after_minute() {
+    return [minute = 0]() mutable { return hosts::DateAndTime{{2026, 12, 21}, 14, minute++}; };
+}
 
 platform::Key key(const char* name) {
     return {platform::KeyKind::Ordinary, name};
@@ -292,6 +304,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
             .requests_per_second = services::kDefaultRequestsPerSecond,
             .daily = c.daily,
+            .watch = false,
         });
         std::ostringstream trace;
         hosts::RunLog log(&trace, nullptr);
@@ -304,7 +317,9 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                         {.play_again = c.host != Host::WindowOnce,
                          .limits = {},
                          .game_starts = [&] { game_starts.push_back(trace.str().size()); },
-                         .settings = &settings});
+                         .settings = &settings,
+                         .local_time = minute_after_minute(),
+                         .game_ended = {}});
         std::vector<int> exit_codes;
         std::vector<std::size_t> last_frames;  // of each run of the session
         for (std::size_t run = 0; run < c.exit_codes.size(); ++run) {
@@ -328,6 +343,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         EXPECT_EQ(world.new_machines, static_cast<int>(c.games.size()))
             << "the display is told of each game's fresh machine";
         std::optional<int> best = c.best_before;
+        hosts::BestGames best_games;
         std::vector<int> offers;
         std::vector<hosts::Banner> end_banners;
         for (std::size_t i = 0; i < c.games.size(); ++i) {
@@ -346,17 +362,30 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             ASSERT_FALSE(events.empty()) << "game " << i;
             EXPECT_EQ(events.back().ev, "exit") << "game " << i;
             EXPECT_EQ(scripted_key, i == 0 && c.player == Player::Script) << "game " << i;
+            std::optional<std::size_t> place;
             if (c.games[i].counted) {
                 EXPECT_GT(score, 0) << "game " << i;
                 offers.push_back(score);
                 best = std::max(score, best.value_or(score));
+                const hosts::DateAndTime played{{2026, 12, 21}, 14, static_cast<int>(i)};
+                place = best_games.add({score, played, c.daily.has_value()}).place;
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
-                end_banners.push_back(
-                    hosts::end_banner(score, best, pointing, c.daily.has_value()));
+                end_banners.push_back(hosts::end_banner(score, best, pointing, c.daily.has_value(),
+                                                        best_games, place));
             }
         }
         EXPECT_EQ(scores.offers, offers);
+        // Each game that counts comes with its recording, which plays it back to its score.
+        ASSERT_EQ(scores.recordings.size(), offers.size());
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+            const auto script = hosts::parse_script(scores.recordings[i]);
+            ASSERT_TRUE(std::holds_alternative<hosts::Script>(script)) << scores.recordings[i];
+            EXPECT_TRUE(std::get<hosts::Script>(script).header.played.has_value());
+            EXPECT_EQ(app::replay_score(setup, std::get<hosts::Script>(script),
+                                        services::kDefaultRequestsPerSecond),
+                      offers[i]);
+        }
         std::vector<hosts::Banner> shown_end_banners;
         std::vector<hosts::Banner> shown_pause_banners;
         for (const hosts::Banner& banner : world.presented_banners) {
@@ -384,6 +413,61 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
     }
 }
 
+TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
+    FakeWorld world(in_order({{{107 * kSecond, key("enter")}, {110 * kSecond, Click{}}},
+                              a_persons_game(110 * kSecond),
+                              {{220 * kSecond, key("q")}}}));
+    FakeScores scores(std::nullopt);
+    platform::MachineSetup setup;
+    setup.disk = std::make_shared<app::DirectoryDisk>(testing::data_directory());
+    hosts::Script recording = a_recording();
+    recording.header.played = hosts::DateAndTime{{2026, 12, 21}, 9, 30};
+    const app::GameRecipe recipe({
+        .setup = setup,
+        .clock_hundredths = std::nullopt,
+        .time_of_day = [] { return kClock; },
+        .script = recording,
+        .autoplay_seed = std::nullopt,
+        .requests_per_second = services::kDefaultRequestsPerSecond,
+        .daily = std::nullopt,
+        .watch = true,
+    });
+    ASSERT_TRUE(recipe.replay());
+    const Replay replay = *recipe.replay();
+    EXPECT_GT(replay.score, 0);
+    EXPECT_EQ(replay.header, recording.header);
+    hosts::RunLog log(nullptr, nullptr);
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<int> ended;
+    Session session({world, world, world, world}, scores, recipe, log, out, err,
+                    {.play_again = true,
+                     .limits = {},
+                     .game_starts = {},
+                     .settings = nullptr,
+                     .local_time = minute_after_minute(),
+                     .game_ended = [&](const hosts::PlayedGame& game, std::string_view) {
+                         ended.push_back(game.score);
+                     }});
+    EXPECT_EQ(session.run(), 0);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "score " + std::to_string(replay.score));
+
+    const hosts::Banner note = hosts::replay_note(recording.header, replay.score);
+    EXPECT_EQ(note.lines.front(), "Replay of your game of 21 December 2026, 09:30 - it ends with " +
+                                      std::to_string(replay.score));
+    const auto end_of_replay = std::find_if(world.frames.begin(), world.frames.end(),
+                                            [](const auto& frame) { return frame.banner.shown(); });
+    ASSERT_NE(end_of_replay, world.frames.end());
+    EXPECT_EQ(end_of_replay->banner, hosts::replay_end_banner(recording.header, replay.score));
+    // The note stands over the whole replay, and over nothing after it.
+    for (auto frame = world.frames.begin(); frame != world.frames.end(); ++frame) {
+        EXPECT_EQ(frame->note, frame < end_of_replay ? note : hosts::Banner{}) << frame->at;
+    }
+    // Only the player's own game after it counts.
+    ASSERT_EQ(scores.offers.size(), 1u);
+    EXPECT_EQ(ended, scores.offers);
+}
+
 TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {
     EXPECT_EQ(title_text(std::nullopt), "Zapt the Plim");
     EXPECT_EQ(title_text(980), "Zapt the Plim, best 980");
@@ -401,17 +485,24 @@ TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {
                                 .script = std::nullopt,
                                 .autoplay_seed = std::nullopt,
                                 .requests_per_second = speed,
-                                .daily = daily})
+                                .daily = daily,
+                                .watch = false})
             .header();
     };
     const std::int64_t normal = services::kDefaultRequestsPerSecond;
     EXPECT_EQ(header_of(std::nullopt, normal), hosts::RecordingHeader{});
-    EXPECT_EQ(header_of(day, normal),
-              (hosts::RecordingHeader{.daily = day, .requests_per_second = std::nullopt}));
-    EXPECT_EQ(header_of(std::nullopt, 2500),
-              (hosts::RecordingHeader{.daily = std::nullopt, .requests_per_second = 2500}));
-    EXPECT_EQ(header_of(day, 2500),
-              (hosts::RecordingHeader{.daily = day, .requests_per_second = 2500}));
+    EXPECT_EQ(header_of(day, normal), (hosts::RecordingHeader{.daily = day,
+                                                              .requests_per_second = std::nullopt,
+                                                              .played = std::nullopt,
+                                                              .player = std::nullopt}));
+    EXPECT_EQ(header_of(std::nullopt, 2500), (hosts::RecordingHeader{.daily = std::nullopt,
+                                                                     .requests_per_second = 2500,
+                                                                     .played = std::nullopt,
+                                                                     .player = std::nullopt}));
+    EXPECT_EQ(header_of(day, 2500), (hosts::RecordingHeader{.daily = day,
+                                                            .requests_per_second = 2500,
+                                                            .played = std::nullopt,
+                                                            .player = std::nullopt}));
 }
 
 }  // namespace

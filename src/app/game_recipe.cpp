@@ -1,6 +1,7 @@
 #include "app/game_recipe.h"
 
 #include "app/playing_field.h"
+#include "app/replay_score.h"
 #include "game/driver.h"
 #include "hosts/common/autoplayer.h"
 #include "services/services.h"
@@ -53,17 +54,32 @@ hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
         .requests_per_second = requests_per_second == services::kDefaultRequestsPerSecond
                                    ? std::nullopt
                                    : std::optional(requests_per_second),
+        .played = std::nullopt,
+        .player = std::nullopt,
     };
+}
+
+GameRecipe::GameRecipe(RecipeSettings settings) : settings_(std::move(settings)) {
+    if (settings_.watch && settings_.script) {
+        replay_ = realtime::Replay{
+            settings_.script->header,
+            replay_score(machine_setup(true), *settings_.script, settings_.requests_per_second)};
+    }
+}
+
+platform::MachineSetup GameRecipe::machine_setup(bool with_script) const {
+    platform::MachineSetup setup = settings_.setup;
+    setup.time_of_day_hundredths =
+        start_clock(with_script && settings_.script ? *settings_.script : hosts::Script{},
+                    settings_.clock_hundredths, settings_.time_of_day());
+    return setup;
 }
 
 std::unique_ptr<realtime::Game> GameRecipe::make(bool with_script) const {
     const hosts::Script script =
         with_script && settings_.script ? *settings_.script : hosts::Script{};
-    platform::MachineSetup setup = settings_.setup;
-    setup.time_of_day_hundredths =
-        start_clock(script, settings_.clock_hundredths, settings_.time_of_day());
-    return std::make_unique<RecipeGame>(std::move(setup), script.inputs, settings_.autoplay_seed,
-                                        settings_.requests_per_second);
+    return std::make_unique<RecipeGame>(machine_setup(with_script), script.inputs,
+                                        settings_.autoplay_seed, settings_.requests_per_second);
 }
 
 }  // namespace plim::app

@@ -29,6 +29,8 @@ struct RecipeSettings {
     std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;
     // Every game is the day's game of this date.
     std::optional<hosts::CalendarDate> daily;
+    // The script is a replay to watch.
+    bool watch = false;
 };
 
 // The header of a recording of a game of that date (if a day's game) at that speed: the speed
@@ -42,7 +44,8 @@ std::int64_t start_clock(const hosts::Script& script, std::optional<std::int64_t
 
 class GameRecipe final : public realtime::GameMaker {
   public:
-    explicit GameRecipe(RecipeSettings settings) : settings_(std::move(settings)) {}
+    // A replay to watch is played through at once, for the score it ends with.
+    explicit GameRecipe(RecipeSettings settings);
 
     std::unique_ptr<realtime::Game> make(bool with_script) const override;
     bool has_script() const override { return settings_.script.has_value(); }
@@ -50,9 +53,14 @@ class GameRecipe final : public realtime::GameMaker {
     hosts::RecordingHeader header() const override {
         return game_header(settings_.daily, settings_.requests_per_second);
     }
+    std::optional<realtime::Replay> replay() const override { return replay_; }
 
   private:
+    // The machine of a game made with the script or without.
+    platform::MachineSetup machine_setup(bool with_script) const;
+
     RecipeSettings settings_;
+    std::optional<realtime::Replay> replay_;
 };
 
 }  // namespace plim::app

@@ -10,6 +10,7 @@
 #include "app/data_directory.h"
 #include "app/exit_codes.h"
 #include "app/headless_run.h"
+#include "app/kept_games.h"
 #include "app/options.h"
 #include "app/window_run.h"
 
@@ -46,6 +47,15 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "plim " << PLIM_VERSION << "\n";
         return 0;
+    }
+    if (options.scores) {
+        return print_kept_games(std::cout, std::cerr);
+    }
+    if (options.watch) {
+        options.script = replay_to_watch(*options.watch, std::cerr);
+        if (!options.script) {
+            return kUsageExit;
+        }
     }
     if (const auto missing = missing_pictures(*options.data_dir); !missing.empty()) {
         std::cerr << "plim: " << describe_missing(missing, candidates) << "\n";

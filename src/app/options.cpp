@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <limits>
 
 #include "hosts/common/script.h"
@@ -35,6 +36,15 @@ std::optional<headless::ShotRequest> parse_shot(const std::string& text) {
         shot.at = at;
     }
     return shot;
+}
+
+// A replay file as the sole argument: a path ending in .plim, or any file there is.
+bool is_replay_argument(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1 || arguments[0].empty() || arguments[0][0] == '-') {
+        return false;
+    }
+    std::error_code error;
+    return arguments[0].ends_with(".plim") || std::filesystem::is_regular_file(arguments[0], error);
 }
 
 }  // namespace
@@ -156,9 +166,22 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             options.once = true;
         } else if (option == "--no-auto-pause") {
             options.auto_pause = false;
+        } else if (option == "--scores") {
+            options.scores = true;
+        } else if (option == "--watch") {
+            const auto text = value();
+            if (!text) {
+                return missing();
+            }
+            options.watch = *text;
+        } else if (is_replay_argument(arguments)) {
+            options.watch = option;
         } else {
             return UsageError{"unknown option '" + option + "'"};
         }
+    }
+    if (options.watch && options.script) {
+        return UsageError{"a replay to watch is played as a script; leave out --script"};
     }
     if (options.daily && options.clock_given) {
         return UsageError{"--daily and --clock both set the clock; give one of them"};
@@ -173,6 +196,7 @@ std::string usage_text() {
     const Options defaults;
     const realtime::PlayerSettings kept;
     return "Usage: plim [OPTION]...\n"
+           "  or:  plim REPLAY.plim\n"
            "Zapt the Plim: touch the plims with the mouse pointer before they hide.\n"
            "\n"
            "Options:\n"
@@ -209,6 +233,9 @@ std::string usage_text() {
            "  --nosound           no sound, and no audio device opened\n"
            "  --once              end when the game ends, without offering another\n"
            "  --no-auto-pause     play on while the window is minimised or loses the focus\n"
+           "  --scores            list the ten best games kept, best first, and exit\n"
+           "  --watch FILE|best|N watch a replay: a recording (FILE, or FILE alone as the\n"
+           "                      argument), the best game kept or the N-th of the ten\n"
            "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (see below)\n"
            "  -h, --help          show this help and exit\n"
            "  -V, --version       show the version and exit\n"

@@ -40,8 +40,11 @@ struct Options {
     std::optional<int> window_scale;          // --scale N: the window N times 640 x 480
     bool fullscreen = false;                  // --fullscreen
     bool sound = true;                        // --nosound: no audio device at all
-    bool once = false;                  // --once: the process ends with the program, no play again
-    bool auto_pause = true;             // --no-auto-pause: minimised or unfocused, play goes on
+    bool once = false;       // --once: the process ends with the program, no play again
+    bool auto_pause = true;  // --no-auto-pause: minimised or unfocused, play goes on
+    bool scores = false;     // --scores: list the best games kept and exit
+    // --watch FILE|best|N, or a replay file as the sole argument: the replay to watch
+    std::optional<std::string> watch;
     std::optional<int> volume_percent;  // --volume 0-100
 };
 

@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     }
     const auto& given = std::get<web::PageParameters>(parameters);
     auto& recording = std::get<std::optional<hosts::Script>>(script);
+    if (given.watch && !recording) {
+        return fail("watch= names a replay, and none came");
+    }
     if (recording && recording->clock_hundredths && (given.clock_hundredths || given.daily)) {
         return fail(std::string("the recording starts with its own clock line; leave out ") +
                     (given.daily ? "daily=" : "clock="));
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
         .autoplay_seed = given.autoplay_seed,
         .requests_per_second = speed,
         .daily = daily,
+        .watch = given.watch,
     });
     web::LineStream trace(
         [](std::string_view line) { plim_page_trace(line.data(), static_cast<int>(line.size())); });

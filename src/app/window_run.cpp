@@ -6,17 +6,25 @@
 #include <iostream>
 #include <optional>
 
-#include "app/best_score_file.h"
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
 #include "app/run_setup.h"
 #include "app/settings_file.h"
+#include "app/window_score_store.h"
 #include "hosts/common/run_log.h"
-#include "hosts/realtime/score_store.h"
 #include "hosts/sdl/window_host.h"
 
 namespace plim::app {
 namespace {
+
+// The local date and the minute of the day.
+hosts::DateAndTime local_date_and_time() {
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
+}
 
 // Hundredths of a second since the last local midnight.
 std::int64_t local_time_of_day_hundredths() {
@@ -52,29 +60,6 @@ std::optional<SettingsFile> settings_file() {
     return std::nullopt;
 }
 
-// The window's best score, or the day's best of a day's game, in the player's state directory;
-// none is kept where the environment names no such directory.
-class WindowScoreStore final : public realtime::ScoreStore {
-  public:
-    explicit WindowScoreStore(std::optional<hosts::CalendarDate> daily) {
-        if (const auto path =
-                daily ? BestScoreFile::daily_path(*daily) : BestScoreFile::default_path()) {
-            file_.emplace(*path, std::cerr);
-        }
-    }
-    std::optional<int> best() const override {
-        return file_ && file_->best() > 0 ? std::optional<int>(file_->best()) : std::nullopt;
-    }
-    void offer(int score) override {
-        if (file_) {
-            file_->offer(score);
-        }
-    }
-
-  private:
-    std::optional<BestScoreFile> file_;
-};
-
 }  // namespace
 
 int run_window(const Options& options) {
@@ -82,7 +67,7 @@ int run_window(const Options& options) {
     if (!files) {
         return kUsageExit;
     }
-    WindowScoreStore scores(files->daily);
+    WindowScoreStore scores(std::cerr, files->daily);
     std::optional<SettingsFile> settings = settings_file();
     // Read before the script moves into the recipe.
     const std::int64_t speed = run_speed(options, *files);
@@ -94,6 +79,7 @@ int run_window(const Options& options) {
         .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
         .requests_per_second = speed,
         .daily = files->daily,
+        .watch = options.watch.has_value(),
     });
     hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());
     const realtime::SessionSettings session{
@@ -102,6 +88,8 @@ int run_window(const Options& options) {
         .limits = {.freeze_when_away = options.auto_pause},
         .game_starts = {},
         .settings = settings ? &*settings : nullptr,
+        .local_time = local_date_and_time,
+        .game_ended = {},
     };
     const int exit_code = sdl::run_in_window(
         window_settings(options, settings ? settings->kept() : realtime::PlayerSettings{}), log,

@@ -25,30 +25,25 @@ from harness.pictures import ARROW, ARROW_RGB  # noqa: E402
 from harness.session import TITLE  # noqa: E402
 from harness.trace import is_phase, without_exit  # noqa: E402
 
-# Where the two banners lie on the 640 x 480 screen (left, top, width, height): centred boxes of
-# five lines of the 8 x 16 font, as wide as the longest line and a margin.
+# Where the pause banner lies on the 640 x 480 screen (left, top, width, height): a centred box of
+# five lines of the 8 x 16 font, as wide as the longest line and a margin. The banner after a
+# game's end lists the best games too: centred, at least this wide.
 PAUSE_BOX = (244, 176, 152, 128)
-END_BOX = (200, 176, 240, 128)
+END_WIDTH = 240
 # The note after M near the top: a line "Sound off" or "Sound on".
 SOUND_OFF_BOX = (268, 22, 104, 40)
 SOUND_ON_BOX = (272, 22, 96, 40)
-BLACK = (0, 0, 0)
 # Where the pointer is in play, and where the mouse goes while paused: on the grass, off the
 # banner.
 PLAYED_AT = (160, 200)
 FOLLOWED_AT = (480, 330)
 
 
-def framed(picture, box):
-    """Whether the picture shows a banner's white frame around a black border at box."""
-    left, top, width, height = box
-    right, bottom = left + width - 1, top + height - 1
-    frame = ([(x, y) for x in range(left, right + 1) for y in (top, bottom)] +
-             [(x, y) for y in range(top, bottom + 1) for x in (left, right)])
-    inner = ([(x, y) for x in range(left + 1, right) for y in (top + 1, bottom - 1)] +
-             [(x, y) for y in range(top + 1, bottom) for x in (left + 1, right - 1)])
-    return (all(picture.pixel(x, y) == h.WHITE for x, y in frame) and
-            all(picture.pixel(x, y) == BLACK for x, y in inner))
+def game_over_banner(picture):
+    """Whether the banner after a game's end is shown: centred, at least as wide as its line
+    "Enter or click: play again", however many best games it lists."""
+    box = h.centred_banner(picture)
+    return box is not None and box[2] >= END_WIDTH
 
 
 def placed(game):
@@ -83,14 +78,14 @@ def tones(events):
 def freeze(session, game, window, what):
     """Escape, and the banner shown: the trace then holds every event before the freeze."""
     window.key("Escape")
-    picture = wait_for_picture(game, window, lambda p: framed(p, PAUSE_BOX))
+    picture = wait_for_picture(game, window, lambda p: h.framed(p, PAUSE_BOX))
     session.check(picture is not None, f"Escape {what} freezes the game behind the banner")
     return picture, traced_so_far(game)
 
 
 def play_on(session, game, window, key="space"):
     window.key(key)
-    session.check(wait_for_picture(game, window, lambda p: not framed(p, PAUSE_BOX)) is not None,
+    session.check(wait_for_picture(game, window, lambda p: not h.framed(p, PAUSE_BOX)) is not None,
                   f"{key} plays on and the banner goes")
 
 
@@ -112,10 +107,10 @@ def pause_mute_and_quit(session):
                       "paused, the pointer follows the mouse and the frozen one is not shown")
         window.key("m")
         noted = wait_for_picture(game, window,
-                                 lambda p: framed(p, PAUSE_BOX) and framed(p, SOUND_OFF_BOX))
+                                 lambda p: h.framed(p, PAUSE_BOX) and h.framed(p, SOUND_OFF_BOX))
         session.check(noted is not None, "M shows the note \"Sound off\" over the paused game")
         gone = wait_for_picture(game, window,
-                                lambda p: framed(p, PAUSE_BOX) and not framed(p, SOUND_OFF_BOX))
+                                lambda p: h.framed(p, PAUSE_BOX) and not h.framed(p, SOUND_OFF_BOX))
         session.check(gone is not None, "the note goes by itself while the game stays paused")
         play_on(session, game, window)
         muted_from = len(tones(before_mute))
@@ -128,7 +123,7 @@ def pause_mute_and_quit(session):
         _, before_quit = freeze(session, game, window, "for the last time")
         # The note of the last M may still be over the picture for a moment.
         frozen = wait_for_picture(game, window,
-                                  lambda p: framed(p, PAUSE_BOX) and not framed(p, SOUND_ON_BOX))
+                                  lambda p: h.framed(p, PAUSE_BOX) and not h.framed(p, SOUND_ON_BOX))
         window.key("q")
         session.check(game.wait() and game.exit_code == 0, f"Q quits with 0 ({game.exit_code})")
         events = game.trace.wait_for_end()
@@ -172,7 +167,7 @@ def pause_mute_and_quit(session):
         session.check(replayed[:len(ours)] == ours,
                       f"the recording replays headless to the same {len(ours)} events")
         headless = h.read_pngs([shot])[0]
-        session.check(not framed(headless, PAUSE_BOX), "the headless screenshot has no banner")
+        session.check(not h.framed(headless, PAUSE_BOX), "the headless screenshot has no banner")
         left, top, width, height = PAUSE_BOX
         outside = [(x, y) for y in range(h.HEIGHT) for x in range(h.WIDTH)
                    if not (left <= x < left + width and top <= y < top + height)]
@@ -194,7 +189,7 @@ def minimised(session):
         game.trace.wait_for(is_phase("play"))
         xdotool(game.env, "windowminimize", "--sync", str(window.id))
         xdotool(game.env, "windowactivate", "--sync", str(window.id))
-        before = wait_for_picture(game, window, lambda p: framed(p, PAUSE_BOX))
+        before = wait_for_picture(game, window, lambda p: h.framed(p, PAUSE_BOX))
         session.check(before is not None,
                       "minimised, the game freezes; shown again, it waits behind the banner")
         frozen = traced_so_far(game)
@@ -243,7 +238,7 @@ def two_games_and_the_best(session):
         session.check(title(game, window) == TITLE, "no best yet: the title is the name")
         first = whole_game(session, game, window, hit=True)
         scored = max([e["value"] for e in first if e["ev"] == "score"], default=0)
-        session.check(wait_for_picture(game, window, lambda p: framed(p, END_BOX)) is not None,
+        session.check(wait_for_picture(game, window, game_over_banner) is not None,
                       "after the game's end its screen stays, with the banner")
         session.check(scored > 0 and title(game, window) == f"{TITLE}, best {scored}",
                       f"the title shows the best: {title(game, window)!r}")
@@ -255,7 +250,7 @@ def two_games_and_the_best(session):
         session.check(seeds is not None and seeds["t"] < 0.01,
                       "Enter plays again: a second game, its times from its own start")
         whole_game(session, game, window, hit=False)
-        session.check(wait_for_picture(game, window, lambda p: framed(p, END_BOX)) is not None,
+        session.check(wait_for_picture(game, window, game_over_banner) is not None,
                       "the second game ends with the banner too")
         window.key("Escape")
         session.check(game.wait() and game.exit_code == 0, f"Escape quits with 0 "
@@ -306,7 +301,7 @@ def settings_kept_between_runs(session):
             return f.read()
 
     def noted(game, window, box):
-        return wait_for_picture(game, window, lambda p: framed(p, box)) is not None
+        return wait_for_picture(game, window, lambda p: h.framed(p, box)) is not None
 
     with h.Game(session, "settings", "--volume", "60", window_manager=True,
                 env={"XDG_CONFIG_HOME": config}) as game:

@@ -1,6 +1,7 @@
 #include "hosts/common/banner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 
 #include "platform/font.h"
@@ -55,11 +56,57 @@ Banner pause_banner(bool sound_on, Pointing pointing) {
              sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
 }
 
-Banner end_banner(int score, std::optional<int> best, Pointing pointing, bool days_game) {
+Banner end_banner(int score, std::optional<int> best, Pointing pointing, bool days_game,
+                  const BestGames& games, std::optional<std::size_t> this_game) {
     const std::string best_name = days_game ? "Day's best: " : "Best score: ";
-    return {{"Your score: " + std::to_string(score),
-             best_name + (best ? std::to_string(*best) : "none yet"), "",
-             pointing == Pointing::Touch ? "Tap: play again" : "Enter or click: play again",
+    Banner banner{{"Your score: " + std::to_string(score),
+                   best_name + (best ? std::to_string(*best) : "none yet"), ""}};
+    if (!games.empty()) {
+        banner.lines.emplace_back("Your best games:");
+        // Of one length, so that the centred lines stand in columns.
+        std::vector<std::string> list;
+        std::size_t longest = 0;
+        for (std::size_t place = 0; place < games.games().size(); ++place) {
+            list.push_back(shown_line(place, games.games()[place]) +
+                           (place == this_game ? "  <- this game" : ""));
+            longest = std::max(longest, list.back().size());
+        }
+        for (std::string& line : list) {
+            line.resize(longest, ' ');
+            banner.lines.push_back(std::move(line));
+        }
+        banner.lines.emplace_back("");
+    }
+    banner.lines.emplace_back(pointing == Pointing::Touch ? "Tap: play again"
+                                                          : "Enter or click: play again");
+    banner.lines.emplace_back("Escape or Q: quit");
+    return banner;
+}
+
+namespace {
+
+std::string whose_game(const RecordingHeader& header) {
+    if (header.player) {
+        return *header.player + "'s game";
+    }
+    if (header.played) {
+        return "your game of " + spoken_date_and_time(*header.played);
+    }
+    return "a recorded game";
+}
+
+}  // namespace
+
+Banner replay_note(const RecordingHeader& header, int score) {
+    return {{"Replay of " + whose_game(header) + " - it ends with " + std::to_string(score)},
+            BannerPlace::Top};
+}
+
+Banner replay_end_banner(const RecordingHeader& header, int score, Pointing pointing) {
+    std::string whose = whose_game(header);
+    whose[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whose[0])));
+    return {{"End of the replay", whose, "Score: " + std::to_string(score), "",
+             pointing == Pointing::Touch ? "Tap: play a game" : "Enter or click: play a game",
              "Escape or Q: quit"}};
 }
 

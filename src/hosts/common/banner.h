@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/best_games.h"
+#include "hosts/common/script.h"
 #include "platform/vga.h"
 
 namespace plim::hosts {
@@ -38,9 +40,16 @@ enum class Pointing { Mouse, Touch };
 // While the PC stands frozen.
 Banner pause_banner(bool sound_on, Pointing pointing = Pointing::Mouse);
 // After the program's own end: this game's score and the best (none yet: nothing kept), of the
-// day's games when this was one.
+// day's games when this was one, and the best games kept, this one marked at its place among
+// them.
 Banner end_banner(int score, std::optional<int> best, Pointing pointing = Pointing::Mouse,
-                  bool days_game = false);
+                  bool days_game = false, const BestGames& games = {},
+                  std::optional<std::size_t> this_game = std::nullopt);
+// Over a replay as it plays: whose game it was, from its recording's header, and the score it
+// ends with; and after its end.
+Banner replay_note(const RecordingHeader& header, int score);
+Banner replay_end_banner(const RecordingHeader& header, int score,
+                         Pointing pointing = Pointing::Mouse);
 // The note after M: whether the sound is now on.
 Banner sound_note(bool sound_on);
 

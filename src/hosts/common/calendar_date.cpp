@@ -18,6 +18,13 @@ int digits_at(std::string_view text, std::size_t at, std::size_t digits) {
     return value;
 }
 
+// "HH:MM".
+std::string time_of_minute(const DateAndTime& when) {
+    std::array<char, 8> time{};
+    std::snprintf(time.data(), time.size(), "%02d:%02d", when.hour, when.minute);
+    return time.data();
+}
+
 }  // namespace
 
 bool is_leap_year(int year) {
@@ -67,6 +74,26 @@ std::string date_words(const CalendarDate& date) {
         "July",    "August",   "September", "October", "November", "December"};
     return std::to_string(date.day) + " " + kMonths.at(static_cast<std::size_t>(date.month - 1)) +
            " " + std::to_string(date.year);
+}
+
+std::optional<DateAndTime> parse_date_and_time(std::string_view date, std::string_view time) {
+    const auto day = parse_date(date);
+    if (!day || time.size() != 5 || time[2] != ':') {
+        return std::nullopt;
+    }
+    const DateAndTime when{*day, digits_at(time, 0, 2), digits_at(time, 3, 2)};
+    if (when.hour < 0 || when.hour > 23 || when.minute < 0 || when.minute > 59) {
+        return std::nullopt;
+    }
+    return when;
+}
+
+std::string date_and_time_text(const DateAndTime& when) {
+    return date_text(when.date) + " " + time_of_minute(when);
+}
+
+std::string spoken_date_and_time(const DateAndTime& when) {
+    return date_words(when.date) + ", " + time_of_minute(when);
 }
 
 }  // namespace plim::hosts

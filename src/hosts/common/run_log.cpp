@@ -13,12 +13,25 @@ RunLog::RunLog(std::ostream* trace, std::ostream* recording, RecordingHeader hea
     }
 }
 
-void RunLog::start_recording(const platform::Machine& machine) {
-    if (recording_ && !recording_started_) {
-        *recording_ << "clock " << clock_text(machine.timer.start_time_of_day_hundredths()) << "\n"
-                    << header_lines(header_);
-        recording_started_ = true;
+void RunLog::begin_game(RecordingHeader header) {
+    header_ = std::move(header);
+    game_recording_.clear();
+    recording_started_ = false;
+}
+
+void RunLog::record(const std::string& text) {
+    game_recording_ += text;
+    if (recording_) {
+        *recording_ << text;
         unflushed_ = true;
+    }
+}
+
+void RunLog::start_recording(const platform::Machine& machine) {
+    if (!recording_started_) {
+        record("clock " + clock_text(machine.timer.start_time_of_day_hundredths()) + "\n" +
+               header_lines(header_));
+        recording_started_ = true;
     }
 }
 
@@ -56,10 +69,7 @@ void RunLog::hand_over(platform::Machine& machine, const Input& input) {
         if (machine.mouse.position() == before) {
             return;
         }
-        if (recording_) {
-            *recording_ << script_line({now, machine.mouse.position()});
-            unflushed_ = true;
-        }
+        record(script_line({now, machine.mouse.position()}));
         return;
     }
     const auto& key = std::get<platform::Key>(input);
@@ -67,10 +77,8 @@ void RunLog::hand_over(platform::Machine& machine, const Input& input) {
     if (trace_) {
         trace_->key(now, key);
     }
-    if (recording_) {
-        *recording_ << script_line({now, key});
-    }
-    unflushed_ = unflushed_ || trace_ || recording_;
+    record(script_line({now, key}));
+    unflushed_ = unflushed_ || trace_;
 }
 
 void RunLog::flush() {

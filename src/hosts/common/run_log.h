@@ -1,11 +1,13 @@
 #pragma once
 // What a host writes down as a run goes, the same way on every host: the trace of the program's
 // events (tones and keys among them) and the recording of the input handed to the machine, a
-// script that plays the run back exactly.
+// script that plays the run back exactly. The recording of the current game is kept in memory
+// too, whether or not a stream takes it.
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "hosts/common/input.h"
@@ -22,6 +24,11 @@ class RunLog {
     // Either stream may be missing. The recording starts with the clock line of the machine's
     // start and the lines of `header`, written the first time the log sees the machine.
     RunLog(std::ostream* trace, std::ostream* recording, RecordingHeader header = {});
+
+    // A new game begins on a fresh machine: its recording starts anew, with `header`.
+    void begin_game(RecordingHeader header);
+    // The recording of the current game so far.
+    const std::string& game_recording() const { return game_recording_; }
 
     // The speaker's changes since the last call, written to the trace, for whoever plays them.
     std::vector<platform::SpeakerChange> take_tones(platform::Machine& machine);
@@ -40,11 +47,13 @@ class RunLog {
 
   private:
     void start_recording(const platform::Machine& machine);
+    void record(const std::string& text);
 
     std::optional<TraceWriter> trace_;
     std::ostream* trace_stream_;
     std::ostream* recording_;
     RecordingHeader header_;
+    std::string game_recording_;
     bool recording_started_ = false;
     bool unflushed_ = false;
     int score_ = 0;

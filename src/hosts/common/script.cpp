@@ -97,6 +97,28 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             script.header.requests_per_second = speed;
             continue;
         }
+        if (words[0] == "played") {
+            if (words.size() != 3 || !script.inputs.empty() || script.header.played) {
+                return fail("a 'played YYYY-MM-DD HH:MM' line comes once, before the events");
+            }
+            script.header.played = parse_date_and_time(words[1], words[2]);
+            if (!script.header.played) {
+                return fail(quoted(std::string(words[1]) + " " + std::string(words[2])) +
+                            " is not a date and time YYYY-MM-DD HH:MM");
+            }
+            continue;
+        }
+        if (words[0] == "player") {
+            if (words.size() < 2 || !script.inputs.empty() || script.header.player) {
+                return fail("a 'player NAME' line comes once, before the events");
+            }
+            std::string name(words[1]);
+            for (std::size_t i = 2; i < words.size(); ++i) {
+                name.append(" ").append(words[i]);
+            }
+            script.header.player = std::move(name);
+            continue;
+        }
         TimedInput event;
         if (!parse_seconds(words[0], event.at)) {
             return fail(quoted(words[0]) + " is not a time in seconds");
@@ -140,6 +162,12 @@ std::string header_lines(const RecordingHeader& header) {
     }
     if (header.requests_per_second) {
         lines += "speed " + std::to_string(*header.requests_per_second) + "\n";
+    }
+    if (header.played) {
+        lines += "played " + date_and_time_text(*header.played) + "\n";
+    }
+    if (header.player) {
+        lines += "player " + *header.player + "\n";
     }
     return lines;
 }

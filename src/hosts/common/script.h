@@ -2,8 +2,10 @@
 // The input script of a run: one event a line, "T move X Y" or "T key NAME", T in seconds of
 // emulated time since the start, never decreasing; '#' starts a comment. A recording begins with
 // its header: a line "clock HH:MM:SS.hh", the time of day at its start, then "daily YYYY-MM-DD"
-// for a day's game and "speed N" for a game played at other than the default speed (emulated
-// requests a second); each header line comes once, before the events.
+// for a day's game, "speed N" for a game played at other than the default speed (emulated
+// requests a second), "played YYYY-MM-DD HH:MM" for the local time at which the game started and
+// "player NAME" for who played it; each header line comes once, before the events, and each may
+// be missing.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +28,8 @@ inline constexpr std::int64_t kFastestSpeed = 1'000'000'000;
 struct RecordingHeader {
     std::optional<CalendarDate> daily;                // the day's game of this date
     std::optional<std::int64_t> requests_per_second;  // played at this speed
+    std::optional<DateAndTime> played;                // started at this local time
+    std::optional<std::string> player;                // who played it
 
     friend bool operator==(const RecordingHeader&, const RecordingHeader&) = default;
 };

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "hosts/common/input_schedule.h"
@@ -80,6 +81,10 @@ class PacedHost final : public platform::Host {
     std::optional<platform::Nanoseconds> origin() const { return origin_; }
     // The game's score as last reported, 0 until it reports one.
     int score() const { return score_; }
+
+    // A note over the picture for as long as the game runs (a replay's), under the sound's note;
+    // one without lines takes it off.
+    void show_standing_note(hosts::Banner note) { note_.set_standing(std::move(note)); }
 
     // After the program's own end: keeps its last screen with `banner` over it and sleeps until
     // the player chooses. Nothing to play again (Enter or a click), else the exit code of the

@@ -24,19 +24,33 @@ int Session::run() {
     for (;;) {
         const bool with_script = games_started_ == 0 && games_.has_script();
         const bool by_a_person = !with_script && !games_.autoplays();
+        const std::optional<Replay> replay = with_script ? games_.replay() : std::nullopt;
         ++games_started_;
         if (settings_.game_starts) {
             settings_.game_starts();
         }
         // A quit left the last screen without the game's pointer; a new game shows the machine's.
         surroundings_.display.show_pointer(hosts::machines_pointer());
+        hosts::RecordingHeader header = games_.header();
+        if (settings_.local_time) {
+            header.played = settings_.local_time();
+        }
+        const hosts::PlayedGame played{0, header.played.value_or(hosts::DateAndTime{}),
+                                       header.daily.has_value()};
+        log_.begin_game(std::move(header));
         const std::unique_ptr<Game> game = games_.make(with_script);
         surroundings_.display.new_machine();
         PacedHost host(surroundings_, frames_, game->take_input(), log_, out_, err_,
                        settings_.limits, settings_.settings);
+        if (replay) {
+            host.show_standing_note(hosts::replay_note(replay->header, replay->score));
+        }
         running_ = &game->machine();
         const ProgramRun ran = game->run(host);
         running_ = nullptr;
+        if (replay) {
+            host.show_standing_note({});
+        }
         const int score = host.score();
         out_ << "score " << score << std::endl;
         // Ctrl+Break and an error end the session as a quit does: the PC has already said that
@@ -45,16 +59,23 @@ int Session::run() {
         if (!ran.own_end) {
             return ran.exit_code;
         }
+        const hosts::PlayedGame ended{score, played.played, played.daily};
+        std::optional<std::size_t> place;
         if (by_a_person) {
-            scores_.offer(score);
+            place = scores_.offer(ended, log_.game_recording());
             surroundings_.display.show_title(title_text(scores_.best(), daily));
+        }
+        if (!replay && settings_.game_ended) {
+            settings_.game_ended(ended, log_.game_recording());
         }
         if (!settings_.play_again) {
             return ran.exit_code;
         }
-        const auto quit = host.wait_after_end(
-            game->machine(),
-            hosts::end_banner(score, scores_.best(), surroundings_.pointing, daily.has_value()));
+        const hosts::Banner banner =
+            replay ? hosts::replay_end_banner(replay->header, score, surroundings_.pointing)
+                   : hosts::end_banner(score, scores_.best(), surroundings_.pointing,
+                                       daily.has_value(), scores_.best_games(), place);
+        const auto quit = host.wait_after_end(game->machine(), banner);
         if (quit) {
             return *quit;
         }

@@ -10,15 +10,22 @@
 // - Ctrl+Break and a run-time error end the session as a quit does: the program ended as the
 //   PC says it ends ("*Break*" or the error, then any key), and a game that did not come to its
 //   own end is over without a score to show;
-// - after a whole game the player plays again or quits, unless the session holds a single game.
-// The best score shows in the title and in the banner after each whole game. The session of a
-// day's game is handed a store for that day's best, apart from the ordinary best, and names the
-// day in the title and the banner.
+// - after a whole game the player plays again or quits, unless the session holds a single game;
+// - a script the game maker calls a replay is watched: a note over the picture says whose game
+//   it was and the score it ends with, and the banner after it says so again.
+// Every game is recorded, in memory at least; the recording of a game that counts goes to the
+// store with it. The best score shows in the title, and it and the best games in the banner
+// after each whole game.
+// The session of a day's game is handed a store for that day's best, apart from the ordinary
+// best, and names the day in the title and the banner.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string_view>
 
+#include "hosts/common/best_games.h"
 #include "hosts/common/run_log.h"
 #include "hosts/realtime/paced_host.h"
 #include "hosts/realtime/score_store.h"
@@ -50,6 +57,12 @@ class Game {
     virtual ProgramRun run(platform::Host& host) = 0;
 };
 
+// A recorded game to watch: what its recording's header says and the score it ends with.
+struct Replay {
+    hosts::RecordingHeader header;
+    int score = 0;
+};
+
 // What makes the session's games: the game recipe, which the host's entry hands over.
 class GameMaker {
   public:
@@ -62,6 +75,8 @@ class GameMaker {
     // What a recording of any of its games says of it besides its clock: the day's game of a
     // date, another speed.
     virtual hosts::RecordingHeader header() const = 0;
+    // The script, when it is a replay to watch.
+    virtual std::optional<Replay> replay() const = 0;
 };
 
 struct SessionSettings {
@@ -73,6 +88,10 @@ struct SessionSettings {
     std::function<void()> game_starts;
     // Where the player's choice of sound (M) is kept for the runs that follow; may be missing.
     SettingsStore* settings = nullptr;
+    // The local date and time, for when a game started; missing: the recordings do not say.
+    std::function<hosts::DateAndTime()> local_time;
+    // Told after each whole game but a replay watched, with its recording; may be missing.
+    std::function<void(const hosts::PlayedGame&, std::string_view recording)> game_ended;
 };
 
 class Session {

@@ -1,5 +1,7 @@
 #include "hosts/realtime/sound_note.h"
 
+#include <utility>
+
 namespace plim::realtime {
 
 void SoundNote::toggle(platform::Nanoseconds wall) {
@@ -22,8 +24,15 @@ bool SoundNote::expire(platform::Nanoseconds wall) {
 
 void SoundNote::take_off() {
     if (until_ != platform::kForever) {
-        display_.show_note({});
+        display_.show_note(standing_);
         until_ = platform::kForever;
+    }
+}
+
+void SoundNote::set_standing(hosts::Banner standing) {
+    standing_ = std::move(standing);
+    if (until_ == platform::kForever) {
+        display_.show_note(standing_);
     }
 }
 

@@ -2,6 +2,7 @@
 // M, the host's key for the sound, at any time: the sound turned off or on, and a note over the
 // picture that says so for a moment of wall time; the pacing takes it off when its time is over.
 // The player's choice is kept for the runs that follow, where the host keeps settings.
+// A standing note (a replay's) lies in the same place whenever the sound's note is not up.
 
 #include "hosts/realtime/display.h"
 #include "hosts/realtime/settings_store.h"
@@ -23,6 +24,8 @@ class SoundNote {
     bool expire(platform::Nanoseconds wall);
     // Takes the note off now, if there is one.
     void take_off();
+    // The note shown whenever the sound's is not; one without lines: none.
+    void set_standing(hosts::Banner standing);
     // When the note is to go; kForever while there is none.
     platform::Nanoseconds deadline() const { return until_; }
 
@@ -31,6 +34,7 @@ class SoundNote {
     Display& display_;
     SettingsStore* kept_;
     platform::Nanoseconds until_ = platform::kForever;
+    hosts::Banner standing_;
 };
 
 }  // namespace plim::realtime

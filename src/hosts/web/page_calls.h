@@ -74,6 +74,16 @@ void plim_page_keep_settings(const char* text, int length);
 // Whether the player points with a finger (a touch screen is the page's main pointer): 1, else 0.
 int plim_page_touch_screen();
 
+// The best games kept in the browser's storage, as the text of hosts::BestGames: its size, -1
+// when none are; and its text, copied to `destination`. Keeping them anew: the text and the lines
+// the page shows of them (`shown`, one a line).
+int plim_page_best_games_size();
+void plim_page_best_games_copy(char* destination);
+void plim_page_keep_best_games(const char* text, const char* shown);
+
+// A whole game ended: the page offers to save its recording (`text`) as a file `name`.
+void plim_page_offer_replay(const char* name, const char* text, int length);
+
 // Returns to the browser until the player asks for another game, after the session ended (the
 // player quit, or a game ended by Ctrl+Break or an error): the page keeps the last screen.
 void plim_page_await_next_game();
@@ -86,4 +96,6 @@ void plim_page_message(const char* text);
 
 // The local time of day in hundredths of a second since midnight.
 double plim_page_time_of_day();
+// The local date and time: year, month (1 to 12), day, hour and minute, written to `parts`.
+void plim_page_local_date_and_time(int* parts);
 }

@@ -102,6 +102,24 @@ mergeInto(LibraryManager.library, {
     Module.page.keepBestScore(score);
   },
 
+  plim_page_best_games_size: function () {
+    var games = Module.page.bestGames();
+    return games === null ? -1 : lengthBytesUTF8(games);
+  },
+
+  plim_page_best_games_copy: function (destination) {
+    var games = Module.page.bestGames();
+    stringToUTF8(games, destination, lengthBytesUTF8(games) + 1);
+  },
+
+  plim_page_keep_best_games: function (text, shown) {
+    Module.page.keepBestGames(UTF8ToString(text), UTF8ToString(shown));
+  },
+
+  plim_page_offer_replay: function (name, text, length) {
+    Module.page.offerReplay(UTF8ToString(name), UTF8ToString(text, length));
+  },
+
   plim_page_settings_size: function () {
     return lengthBytesUTF8(Module.page.settings());
   },
@@ -125,6 +143,15 @@ mergeInto(LibraryManager.library, {
 
   plim_page_message: function (text) {
     Module.page.message(UTF8ToString(text));
+  },
+
+  plim_page_local_date_and_time: function (parts) {
+    var now = new Date();
+    HEAP32[parts >> 2] = now.getFullYear();
+    HEAP32[(parts >> 2) + 1] = now.getMonth() + 1;
+    HEAP32[(parts >> 2) + 2] = now.getDate();
+    HEAP32[(parts >> 2) + 3] = now.getHours();
+    HEAP32[(parts >> 2) + 4] = now.getMinutes();
   },
 
   plim_page_time_of_day: function () {

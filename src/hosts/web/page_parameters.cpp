@@ -9,6 +9,7 @@ namespace plim::web {
 std::variant<PageParameters, std::string> parse_page_parameters(
     const std::vector<std::string_view>& arguments) {
     PageParameters parameters;
+    bool script = false;
     for (const std::string_view argument : arguments) {
         const auto equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
@@ -33,7 +34,14 @@ std::variant<PageParameters, std::string> parse_page_parameters(
                        " is not a whole number to seed the player";
             }
             parameters.autoplay_seed = seed;
+        } else if (name == "watch") {
+            parameters.watch = true;
+        } else if (name == "script") {
+            script = true;
         }
+    }
+    if (script && parameters.watch) {
+        return "give script= or watch=, not both: each names the recording to play";
     }
     if (parameters.daily && parameters.clock_hundredths) {
         return "daily= and clock= both set the clock; give one of them";

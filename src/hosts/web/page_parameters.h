@@ -2,8 +2,9 @@
 // What the page's address asks of a run, handed to the program as "name=value" arguments:
 // clock=HH:MM:SS.hh (the time of day at the start), daily=YYYY-MM-DD (the day's game of that
 // date; the page gives a bare daily its local date) and autoplay=SEED (a simulated player with
-// that seed moves the pointer). The page itself takes script=URL (fetched before the start) and
-// start=now; names the program does not know are left to the page.
+// that seed moves the pointer). The page itself takes script=URL and watch=URL (fetched before the
+// start; watch= makes the recording a replay to watch) and start=now; names the program does not
+// know are left to the page.
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@ struct PageParameters {
     std::optional<std::int64_t> clock_hundredths;
     std::optional<hosts::CalendarDate> daily;
     std::optional<std::uint64_t> autoplay_seed;
+    bool watch = false;  // the recording is a replay to watch
 };
 
 // The parameters, or a line that says which one is malformed.

@@ -11,14 +11,14 @@ where a game is only from the game's own trace, never from the time that has pas
 """
 
 from harness.game import ENDINGS, Game
-from harness.pictures import (PLIM_RGB, WHITE, arrow_pixels_wrong, differing_pixels, plims_on,
-                              read_pngs, test_points)
+from harness.pictures import (PLIM_RGB, WHITE, arrow_pixels_wrong, centred_banner,
+                              differing_pixels, framed, plims_on, read_pngs, test_points)
 from harness.session import CLOCK, HANG, HEIGHT, WIDTH, Session, missing_tool
 from harness.sound import RATE, measured_tones
 from harness.trace import read_trace
 
 __all__ = [
     "CLOCK", "ENDINGS", "HANG", "HEIGHT", "PLIM_RGB", "RATE", "WHITE", "WIDTH", "Game", "Session",
-    "arrow_pixels_wrong", "differing_pixels", "measured_tones", "plims_on", "read_pngs",
+    "arrow_pixels_wrong", "centred_banner", "differing_pixels", "framed", "measured_tones", "plims_on", "read_pngs",
     "missing_tool", "read_trace", "test_points",
 ]

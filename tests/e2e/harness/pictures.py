@@ -33,6 +33,7 @@ ARROW_RGB = {"B": (0, 0, 0), "W": (255, 255, 255)}
 
 PLIM_RGB = (255, 85, 85)  # colour 12
 WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
 
 
 class Image:
@@ -57,6 +58,35 @@ class Image:
             start = 3 * ((top + y) * self.width + left)
             rows.append(self.rgb[start:start + 3 * width])
         return Image(width, height, b"".join(rows))
+
+
+def framed(image, box):
+    """Whether the image shows a banner's white frame around a black border at box (left, top,
+    width, height)."""
+    left, top, width, height = box
+    right, bottom = left + width - 1, top + height - 1
+    frame = ([(x, y) for x in range(left, right + 1) for y in (top, bottom)] +
+             [(x, y) for y in range(top, bottom + 1) for x in (left, right)])
+    inner = ([(x, y) for x in range(left + 1, right) for y in (top + 1, bottom - 1)] +
+             [(x, y) for y in range(top + 1, bottom) for x in (left + 1, right - 1)])
+    return (all(image.pixel(x, y) == WHITE for x, y in frame) and
+            all(image.pixel(x, y) == BLACK for x, y in inner))
+
+
+def centred_banner(image):
+    """The box (left, top, width, height) of the banner centred on the screen, whatever its
+    lines; None when none is shown."""
+    middle = image.width // 2
+    for top in range(image.height // 2):
+        if image.pixel(middle, top) != WHITE or image.pixel(middle, top + 1) != BLACK:
+            continue
+        left = middle
+        while left > 0 and image.pixel(left - 1, top) == WHITE:
+            left -= 1
+        box = (left, top, image.width - 2 * left, image.height - 2 * top)
+        if framed(image, box):
+            return box
+    return None
 
 
 def parse_ppm(data):

@@ -2,16 +2,19 @@
 // names one), hands them with the canvas to the program's worker (worker.js), which runs the
 // program (plim.js, plim.wasm) and draws; it shows the title card (the board, with the page's
 // choices over it) until the player clicks or taps, then starts the program and serves it: the
-// input (input.js), the tones (sound.js), the trace in window.plimTrace, the best score and the
-// settings in localStorage, the tab's title, as the worker asks. On a touch screen the start goes
-// to the full screen, held sideways, where the browser allows it. While a game runs the screen is
-// kept awake, and the Pause button freezes the machine as Escape does.
+// input (input.js), the tones (sound.js), the trace in window.plimTrace, the best score, the best
+// games and the settings in localStorage, the tab's title, the replay of the game just played
+// ("Save replay"), as the worker asks. On a touch screen the start goes to the full screen, held
+// sideways, where the browser allows it. While a game runs the screen is kept awake, and the
+// Pause button freezes the machine as Escape does.
 // Where the picture lies is layout.js's; the service worker (service_worker.js) keeps the site
 // for a start without the network.
 //
-// The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL, start=now
-// and scale=fit|whole (for this run, over the kept setting); the day's game, its best and Share
-// are daily.js's.
+// The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL, watch=URL
+// (a replay to watch), start=now and scale=fit|whole (for this run, over the kept setting); the
+// day's game, its best and Share are daily.js's. A replay file dropped onto the page is watched:
+// at once on the title card, else after the page loads again with it (kept meanwhile in
+// sessionStorage).
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
 // click), running, paused (the machine stands frozen: Escape, the Pause button, the tab hidden),
 // over (the player quit, or a game ended by Ctrl+Break or an error: the last screen stays, and a
@@ -33,6 +36,9 @@ import { readSettings, settingOf, writeSetting, writeSettings } from './settings
 const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
 // The player points with a finger: the page's words say "tap", and the start goes full screen.
 const touchScreen = window.matchMedia('(pointer: coarse)').matches;
+const BEST_GAMES_KEY = 'plim-best-games';             // their text, which the program reads
+const BEST_GAMES_SHOWN_KEY = 'plim-best-games-shown'; // their lines as the page shows them
+const DROPPED_KEY = 'plim-dropped-replay';            // sessionStorage: { name, text }
 
 const root = document.documentElement;
 const stage = document.getElementById('stage');
@@ -44,6 +50,8 @@ const titleCard = document.getElementById('title-card');
 const playButton = document.getElementById('play');
 const pauseButton = document.getElementById('pause');
 const scaleButton = document.getElementById('scale');
+const saveReplayButton = document.getElementById('save-replay');
+const bestGamesBox = document.getElementById('best-games');
 const parameters = new URLSearchParams(window.location.search);
 
 window.plimTrace = [];
@@ -51,6 +59,8 @@ window.plimTrace = [];
 let worker = null;  // the program's
 let state = 'loading';
 let phase = '';
+let dropped = null;    // a replay dropped onto the page, to watch: { name, bytes }
+let replay = null;     // the replay the page offers to save: { name, text }
 
 let wakeLock = null;  // the screen kept awake while a game runs, where the browser can
 
@@ -157,6 +167,8 @@ const asked = {
     window.plimTrace = [];
     phase = '';
     gameStarted();
+    replay = null;
+    saveReplayButton.hidden = true;
   },
   trace: function (line) {
     const event = JSON.parse(line);
@@ -169,6 +181,15 @@ const asked = {
   message: showMessage,
   keepBestScore: writeBestScore,
   keepSettings: writeSettings,
+  keepBestGames: function (text, shown) {
+    writeStored(BEST_GAMES_KEY, text);
+    writeStored(BEST_GAMES_SHOWN_KEY, shown);
+    showBestGames(shown);
+  },
+  offerReplay: function (name, text) {
+    replay = { name: name, text: text };
+    saveReplayButton.hidden = false;
+  },
   title: function (text) {
     document.title = text;
   },
@@ -209,22 +230,99 @@ function heard(event) {
   }
 }
 
-function readBestScore() {
+// What localStorage keeps under `key`, null when nothing or there is no storage (a private
+// window, a file: page).
+function readStored(key) {
   try {
-    const kept = Number.parseInt(window.localStorage.getItem(bestScoreKey()), 10);
-    return Number.isInteger(kept) && kept >= 0 ? kept : -1;
+    return window.localStorage.getItem(key);
   } catch (error) {
-    return -1;  // no storage (a private window, a file: page)
+    return null;
   }
 }
 
-function writeBestScore(score) {
+function writeStored(key, text) {
   try {
-    window.localStorage.setItem(bestScoreKey(), String(score));
+    window.localStorage.setItem(key, text);
   } catch (error) {
-    // The best score lasts as long as the page.
+    // It lasts as long as the page.
   }
 }
+
+function readBestScore() {
+  const kept = Number.parseInt(readStored(bestScoreKey()), 10);
+  return Number.isInteger(kept) && kept >= 0 ? kept : -1;
+}
+
+function writeBestScore(score) {
+  writeStored(bestScoreKey(), String(score));
+}
+
+function showBestGames(shown) {
+  bestGamesBox.querySelector('pre').textContent = shown || '';
+  bestGamesBox.hidden = !shown;
+}
+
+// ---- replays ----
+
+function saveReplay() {
+  if (!replay) {
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([replay.text], { type: 'application/x-plim-replay' }));
+  link.download = replay.name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  const url = link.href;
+  setTimeout(function () {
+    URL.revokeObjectURL(url);  // once the download has taken it
+  }, 0);
+}
+
+// A replay file dropped onto the page: watched at once from the title card; else the page loads
+// again with it, as a fresh session whose first game is the replay.
+async function replayDropped(event) {
+  event.preventDefault();
+  const file = event.dataTransfer && event.dataTransfer.files[0];
+  if (!file) {
+    return;
+  }
+  const text = await file.text();
+  if (state === 'ready') {
+    dropped = { name: file.name, bytes: new TextEncoder().encode(text) };
+    start();
+    return;
+  }
+  try {
+    window.sessionStorage.setItem(DROPPED_KEY, JSON.stringify({ name: file.name, text: text }));
+  } catch (error) {
+    showNote('The replay could not be kept to load the page again with it.');
+    return;
+  }
+  window.location.reload();
+}
+
+// The replay a drop left before the page loaded again, taken once.
+function takeDropped() {
+  try {
+    const kept = window.sessionStorage.getItem(DROPPED_KEY);
+    window.sessionStorage.removeItem(DROPPED_KEY);
+    if (kept) {
+      const replayKept = JSON.parse(kept);
+      return { name: replayKept.name, bytes: new TextEncoder().encode(replayKept.text) };
+    }
+  } catch (error) {
+    // No storage: nothing was kept.
+  }
+  return null;
+}
+
+saveReplayButton.addEventListener('click', saveReplay);
+document.addEventListener('dragover', function (event) {
+  event.preventDefault();
+});
+document.addEventListener('drop', replayDropped);
 
 // ---- starting ----
 
@@ -243,14 +341,19 @@ function start() {
     }
   });
   argumentsOfPage.push(...dayArguments());
+  if (dropped) {
+    argumentsOfPage.push('watch=' + dropped.name);
+  }
   tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore(),
-               settings: readSettings() });
+               settings: readSettings(), bestGames: readStored(BEST_GAMES_KEY),
+               script: dropped ? dropped.bytes : null });
 }
 
 function nextGame() {
   showNote('');
   setState('running');
-  tellWorker({ kind: 'next', bestScore: readBestScore(), settings: readSettings() });
+  tellWorker({ kind: 'next', bestScore: readBestScore(), settings: readSettings(),
+               bestGames: readStored(BEST_GAMES_KEY) });
 }
 
 // ---- the page's buttons ----
@@ -361,6 +464,8 @@ async function boot() {
     }
   });
   keepSiteOffline();
+  showBestGames(readStored(BEST_GAMES_SHOWN_KEY));
+  dropped = takeDropped();
   const files = new Map();  // the pictures, by upper-case name
   let script = null;        // the recording's bytes
   try {
@@ -372,6 +477,9 @@ async function boot() {
     });
     if (parameters.has('script')) {
       script = await fetchBytes(parameters.get('script'), 'The recording');
+    }
+    if (parameters.has('watch')) {
+      script = await fetchBytes(parameters.get('watch'), 'The replay');
     }
   } catch (error) {
     showMessage(error.message);

@@ -2,10 +2,10 @@
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
 // (page_library.js) with what the page tells it: the pointer, the keys, a click, the tab hidden
 // or shown, the start. What only the page can do (the tones for its speaker worklet, the trace in
-// window.plimTrace, the best score and the settings in localStorage, the tab's title, the
-// messages) it hands to the page, in one message each time the program returns to the browser.
-// It keeps the screen's own 640 x 480 pixels and shows them in the page's canvas enlarged by a
-// whole factor that the page chooses.
+// window.plimTrace, the best score, the best games and the settings in localStorage, the tab's
+// title, the messages, a replay to save) it hands to the page, in one message each time the
+// program returns to the browser. It keeps the screen's own 640 x 480 pixels and shows them in
+// the page's canvas enlarged by a whole factor that the page chooses.
 'use strict';
 
 (function () {
@@ -27,6 +27,7 @@
   let wentAway = false;     // the page was hidden or frozen since the program last looked
   let hidden = false;
   let bestScore = -1;
+  let bestGames = null;     // the text of the best games kept, null while none are
   const keys = [];
   let imageData = null;
   let drawnAt = -1;         // when the canvas last changed, on the page's clock
@@ -169,11 +170,16 @@
       bestScore = message.bestScore;
       settings = message.settings;
       started = true;
+      bestGames = message.bestGames;
+      if (message.script) {
+        script = message.script;  // a replay dropped onto the page
+      }
       program.callMain(message.arguments);
     },
     next: function (message) {
       bestScore = message.bestScore;
       settings = message.settings;
+      bestGames = message.bestGames;
       const wakeUp = afterQuit;
       afterQuit = null;
       wakeUp();
@@ -281,6 +287,16 @@
     },
     touchScreen: function () {
       return touchScreen;
+    },
+    bestGames: function () {
+      return bestGames;
+    },
+    keepBestGames: function (text, shown) {
+      bestGames = text;
+      tell(['keepBestGames', text, shown]);
+    },
+    offerReplay: function (name, text) {
+      tell(['offerReplay', name, text]);
     },
     title: function (text) {
       tell(['title', text]);

@@ -1,0 +1,31 @@
+#pragma once
+// The window's store of the games a person played, in the player's state directory: the best
+// score in its own file, as before the best games were kept (the day's best of a day's game in
+// one of that day's), and the ten best games, the day's games among them, with their
+// recordings. Nothing is kept where the environment names no state directory.
+
+#include <optional>
+#include <ostream>
+
+#include "app/best_games_file.h"
+#include "app/best_score_file.h"
+#include "hosts/realtime/score_store.h"
+
+namespace plim::app {
+
+class WindowScoreStore final : public realtime::ScoreStore {
+  public:
+    // A session of the day's games of `daily` keeps that day's best.
+    WindowScoreStore(std::ostream& err, std::optional<hosts::CalendarDate> daily = std::nullopt);
+
+    std::optional<int> best() const override;
+    const hosts::BestGames& best_games() const override;
+    std::optional<std::size_t> offer(const hosts::PlayedGame& game,
+                                     std::string_view recording) override;
+
+  private:
+    std::optional<BestScoreFile> best_;
+    std::optional<BestGamesFile> games_;
+};
+
+}  // namespace plim::app
