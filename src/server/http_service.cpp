@@ -88,11 +88,14 @@ HttpService::HttpService(const Api& api, const SiteFiles& site)
     // gets the API's form of error too.
     server_->set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (response.body.empty()) {
-            const std::string_view message =
-                response.status != 413 ? "the request cannot be served"
-                : request.get_header_value("Content-Type").starts_with(kFormType)
-                    ? kSendAsText
-                    : "a recording is at most 1 MiB";
+            const bool form = request.get_header_value("Content-Type").starts_with(kFormType);
+            if (response.status == 413 && form) {
+                response.status = 415;
+            }
+            const std::string_view message = response.status == 415 ? kSendAsText
+                                             : response.status == 413
+                                                 ? "a recording is at most 1 MiB"
+                                                 : "the request cannot be served";
             response.set_content(json_error(message), "application/json");
         }
     });

@@ -50,7 +50,6 @@ class BoundedHost final : public platform::Host {
 ReplayResult replay(hosts::Script script, std::int64_t clock_hundredths,
                     std::int64_t requests_per_second, std::shared_ptr<const platform::Disk> disk,
                     platform::Nanoseconds limit) {
-    const platform::Nanoseconds last_input = script.inputs.empty() ? 0 : script.inputs.back().at;
     platform::Machine machine(platform::MachineSetup{
         .time_of_day_hundredths = clock_hundredths, .environment = {}, .disk = std::move(disk)});
     BoundedHost host(std::move(script), limit);
@@ -58,8 +57,7 @@ ReplayResult replay(hosts::Script script, std::int64_t clock_hundredths,
         services::run_program_to_end(machine, host, game::run_game, requests_per_second);
     return {
         .score = host.score(),
-        .whole_game = end.own_end && host.final_wait_reached() && machine.timer.now() < limit &&
-                      last_input <= machine.timer.now(),
+        .whole_game = end.own_end && host.final_wait_reached() && machine.timer.now() < limit,
     };
 }
 

@@ -16,8 +16,9 @@ inline constexpr platform::Nanoseconds kReplayLimit = 20 * 60 * platform::kNanos
 
 struct ReplayResult {
     int score = 0;
-    // The program came to its own end after its final wait, within the limit, and no input of
-    // the recording falls after that end.
+    // The program came to its own end after its final wait, within the limit. Input after that
+    // end changes nothing: a game that ends sooner than the recording (one touch fewer, whose
+    // sweep it does not wait out) is a whole game too.
     bool whole_game = false;
 };
 
