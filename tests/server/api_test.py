@@ -171,7 +171,7 @@ def bad_input_checks(plim, server, work, today, recording):
     check(status == 415, f"a recording sent as a form: 415 ({status})")
     check(all(server.board(d) == games for d, games in before.items()),
           "nothing of the bad input is stored")
-    # The names as they are shown, as they were sent: 17 characters of two bytes each fit 16?
+    # A name's length is counted in characters, not bytes.
     status, answer = server.send(recording, "é" * 16)
     check(status == 201, f"a name of 16 two-byte characters is kept ({status})")
 
