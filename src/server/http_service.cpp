@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 #include "server/json_text.h"
 
 namespace plim::server {
@@ -10,21 +12,58 @@ namespace {
 // A read or a write that stalls longer ends its connection.
 constexpr time_t kStallSeconds = 10;
 constexpr time_t kKeepAliveSeconds = 5;
+// The whole body of a request is read within this time.
+constexpr std::chrono::seconds kBodySeconds{30};
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
+constexpr std::string_view kMultipartType = "multipart/form-data";
 constexpr std::string_view kSendAsText = "send the recording as text/plain";
+constexpr std::string_view kTooLarge = "a recording is at most 1 MiB";
 
-ApiRequest api_request(const httplib::Request& request) {
+ApiRequest api_request(const httplib::Request& request, std::string body) {
     ApiRequest out{
         .method = request.method,
         .path = request.path,
         .query = {},
-        .body = request.body,
+        .body = std::move(body),
         .address = request.remote_addr,
     };
     for (const auto& [key, value] : request.params) {
         out.query.emplace(key, value);
     }
     return out;
+}
+
+void answer(const ApiResponse& api_response, httplib::Response& response) {
+    response.status = api_response.status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_content(api_response.body, api_response.content_type.c_str());
+}
+
+enum class BodyRead { Complete, TooLarge, TooSlow };
+
+// Reads the body, at most one byte over the largest recording, and all of it within
+// kBodySeconds however slowly it trickles in.
+BodyRead read_body(const httplib::ContentReader& reader, std::string& body) {
+    const auto deadline = std::chrono::steady_clock::now() + kBodySeconds;
+    BodyRead result = BodyRead::Complete;
+    const bool read = reader([&](const char* data, std::size_t length) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            result = BodyRead::TooSlow;
+            return false;
+        }
+        if (body.size() + length > kLargestRecording) {
+            result = BodyRead::TooLarge;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    // The library stops at once on a length over its limit.
+    if (!read && result == BodyRead::Complete) {
+        result = BodyRead::TooLarge;
+    }
+    return result;
 }
 
 void serve_site(const SiteFiles& site, const httplib::Request& request,
@@ -60,42 +99,53 @@ HttpService::HttpService(const Api& api, const SiteFiles& site)
     server_->set_read_timeout(kStallSeconds);
     server_->set_write_timeout(kStallSeconds);
     server_->set_keep_alive_timeout(kKeepAliveSeconds);
-    const auto handler = [&api, &site](const httplib::Request& request,
-                                       httplib::Response& response) {
+    const auto without_body = [&api, &site](const httplib::Request& request,
+                                            httplib::Response& response) {
         if (!Api::is_api_path(request.path)) {
             serve_site(site, request, response);
             return;
         }
-        // The library reads a form's body as parameters, and only a short one: a recording is
-        // sent as text.
-        const bool form = request.get_header_value("Content-Type").starts_with(kFormType);
-        const ApiResponse answer = form
-                                       ? ApiResponse{.status = 415, .body = json_error(kSendAsText)}
-                                       : api.handle(api_request(request));
-        response.status = answer.status;
-        response.set_header("Cache-Control", "no-store");
-        response.set_header("X-Content-Type-Options", "nosniff");
-        response.set_content(answer.body, answer.content_type.c_str());
+        answer(api.handle(api_request(request, {})), response);
+    };
+    const auto with_body = [&api](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& reader) {
+        const std::string type = request.get_header_value("Content-Type");
+        if (type.starts_with(kFormType) || type.starts_with(kMultipartType)) {
+            response.set_header("Connection", "close");
+            answer({.status = 415, .body = json_error(kSendAsText)}, response);
+            return;
+        }
+        std::string body;
+        switch (read_body(reader, body)) {
+            case BodyRead::Complete:
+                break;
+            case BodyRead::TooLarge:
+                response.set_header("Connection", "close");
+                answer({.status = 413, .body = json_error(kTooLarge)}, response);
+                return;
+            case BodyRead::TooSlow:
+                response.set_header("Connection", "close");
+                answer({.status = 408, .body = json_error("the request took too long")}, response);
+                return;
+        }
+        answer(Api::is_api_path(request.path)
+                   ? api.handle(api_request(request, std::move(body)))
+                   : ApiResponse{.status = 405, .body = json_error("the site is read with GET")},
+               response);
     };
     const std::string every_path = ".*";
-    server_->Get(every_path, handler);
-    server_->Post(every_path, handler);
-    server_->Put(every_path, handler);
-    server_->Delete(every_path, handler);
-    server_->Patch(every_path, handler);
-    server_->Options(every_path, handler);
+    server_->Get(every_path, without_body);
+    server_->Options(every_path, without_body);
+    server_->Post(every_path, with_body);
+    server_->Put(every_path, with_body);
+    server_->Delete(every_path, with_body);
+    server_->Patch(every_path, with_body);
     // What the library answers by itself (a body too large, headers too long, a bad request)
     // gets the API's form of error too.
-    server_->set_error_handler([](const httplib::Request& request, httplib::Response& response) {
+    server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty()) {
-            const bool form = request.get_header_value("Content-Type").starts_with(kFormType);
-            if (response.status == 413 && form) {
-                response.status = 415;
-            }
-            const std::string_view message = response.status == 415 ? kSendAsText
-                                             : response.status == 413
-                                                 ? "a recording is at most 1 MiB"
-                                                 : "the request cannot be served";
+            const std::string_view message =
+                response.status == 413 ? kTooLarge : "the request cannot be served";
             response.set_content(json_error(message), "application/json");
         }
     });
