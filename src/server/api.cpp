@@ -96,7 +96,10 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
         return error(400, "a name is 1 to 16 letters, digits, spaces, '-', '_' or '.'");
     }
     const auto now = now_();
-    const auto checked = check_game(request.body, day_of(now), pictures_);
+    const auto checked = [&] {
+        const ReplayTurns::Turn turn(replays_);
+        return check_game(request.body, day_of(now), pictures_);
+    }();
     if (const auto* refusal = std::get_if<Refusal>(&checked)) {
         return error(refusal->status, refusal->message);
     }

@@ -17,6 +17,7 @@
 #include "platform/disk.h"
 #include "server/game_store.h"
 #include "server/rate_limit.h"
+#include "server/replay_turns.h"
 
 namespace plim::server {
 
@@ -49,6 +50,8 @@ class Api {
           limit_(limit),
           log_(log),
           now_(std::move(now)) {}
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
 
     // Whether the path is the API's, which handle() answers; other paths are the site's.
     static bool is_api_path(const std::string& path);
@@ -65,6 +68,7 @@ class Api {
     RateLimit& limit_;
     std::ostream& log_;
     WallClock now_;
+    mutable ReplayTurns replays_;
 };
 
 }  // namespace plim::server

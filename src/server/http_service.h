@@ -15,8 +15,9 @@ class Server;
 
 namespace plim::server {
 
-// Connections served at once; more wait for a worker.
-inline constexpr std::size_t kWorkers = 32;
+// Connections served at once; more wait for a worker. The replays among them take turns on the
+// cores (Api).
+inline constexpr std::size_t kWorkers = 64;
 
 class HttpService {
   public:
