@@ -86,14 +86,15 @@ ApiResponse Api::handle(const ApiRequest& request) const {
 
 ApiResponse Api::send_game(const ApiRequest& request) const {
     if (request.body.size() > kLargestRecording) {
-        return error(413, "a recording is at most 1 MiB");
+        return error(413, kTooLargeError);
     }
     if (!limit_.allow(request.address)) {
         return error(429, "too many games sent; wait a minute");
     }
     const auto name = player_name(query_value(request, "name").value_or(""));
     if (!name) {
-        return error(400, "a name is 1 to 16 letters, digits, spaces, '-', '_' or '.'");
+        return error(400, "a name is 1 to " + std::to_string(kLongestName) +
+                              " letters, digits, spaces, '-', '_' or '.'");
     }
     const auto now = now_();
     const auto checked = [&] {
@@ -128,7 +129,7 @@ ApiResponse Api::day_board(const std::string& date_text, const ApiRequest& reque
     const auto limit = limit_text ? whole_number(*limit_text, 1, kLongestBoard)
                                   : std::optional<std::int64_t>(kDefaultBoardLength);
     if (!limit) {
-        return error(400, "limit is a whole number from 1 to 100");
+        return error(400, "limit is a whole number from 1 to " + std::to_string(kLongestBoard));
     }
     std::string games;
     for (const BoardEntry& entry : store_.board(*date, static_cast<int>(*limit))) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/disk.h"
 #include "server/game_store.h"
@@ -21,8 +22,10 @@
 
 namespace plim::server {
 
-// The largest recording accepted: 413 above it.
+// The largest recording accepted: 413 above it, with this error.
 inline constexpr std::size_t kLargestRecording = 1024 * 1024;
+inline constexpr std::string_view kTooLargeError = "a recording is at most 1 MiB";
+static_assert(kLargestRecording == 1 << 20, "the error names the size");
 
 struct ApiRequest {
     std::string method;

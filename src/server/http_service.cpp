@@ -17,7 +17,6 @@ constexpr std::chrono::seconds kBodySeconds{30};
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
 constexpr std::string_view kMultipartType = "multipart/form-data";
 constexpr std::string_view kSendAsText = "send the recording as text/plain";
-constexpr std::string_view kTooLarge = "a recording is at most 1 MiB";
 
 ApiRequest api_request(const httplib::Request& request, std::string body) {
     ApiRequest out{
@@ -121,7 +120,7 @@ HttpService::HttpService(const Api& api, const SiteFiles& site)
                 break;
             case BodyRead::TooLarge:
                 response.set_header("Connection", "close");
-                answer({.status = 413, .body = json_error(kTooLarge)}, response);
+                answer({.status = 413, .body = json_error(kTooLargeError)}, response);
                 return;
             case BodyRead::TooSlow:
                 response.set_header("Connection", "close");
@@ -145,7 +144,7 @@ HttpService::HttpService(const Api& api, const SiteFiles& site)
     server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty()) {
             const std::string_view message =
-                response.status == 413 ? kTooLarge : "the request cannot be served";
+                response.status == 413 ? kTooLargeError : "the request cannot be served";
             response.set_content(json_error(message), "application/json");
         }
     });
