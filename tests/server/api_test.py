@@ -25,18 +25,23 @@ def check(condition, what):
 
 
 def recording_with_one_move_changed(plim, original, work, score):
-    """The recording with one pointer move sent to the screen's corner, at the first of a few
-    moments of play where that changes the replayed score, and that score."""
+    """The recording with one pointer move of play sent to the screen's corner, at the first of
+    a few moments where that changes the replayed score, and that score."""
+    path = os.path.join(work, "original.rec")
+    with open(path, "wb") as out:
+        out.write(original)
+    play, game_over = h.phase_times(plim, path, "play", "gameover")
     lines = original.decode().splitlines(keepends=True)
-    moves = [i for i, line in enumerate(lines) if " move " in line]
-    path = os.path.join(work, "changed.rec")
-    for fraction in range(5, 95, 3):
-        i = moves[len(moves) * fraction // 100]
+    moves = [i for i, line in enumerate(lines)
+             if " move " in line and play < float(line.split()[0]) < game_over]
+    changed_path = os.path.join(work, "changed.rec")
+    for tenth in range(1, 10):
+        i = moves[len(moves) * tenth // 10]
         at = lines[i].split()[0]
         changed = lines[:i] + [f"{at} move 0 0\n"] + lines[i + 1:]
-        with open(path, "w") as out:
+        with open(changed_path, "w") as out:
             out.writelines(changed)
-        new_score = h.replayed_score(plim, path)
+        new_score = h.replayed_score(plim, changed_path)
         if new_score != score:
             return "".join(changed).encode(), new_score
     raise RuntimeError("no single move changed the score")

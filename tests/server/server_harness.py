@@ -41,6 +41,18 @@ def replayed_score(plim, path):
     return int(re.search(r"score (\d+)", out).group(1))
 
 
+def phase_times(plim, path, *names):
+    """The emulated times at which a recording's replay enters the phases named, from its
+    trace."""
+    with tempfile.TemporaryDirectory() as work:
+        trace = os.path.join(work, "trace.jsonl")
+        subprocess.run([plim, "--headless", "--script", path, "--trace", trace], check=True,
+                       capture_output=True)
+        events = [json.loads(line) for line in open(trace)]
+    entered = {e["name"]: e["t"] for e in events if e.get("ev") == "phase"}
+    return [entered[name] for name in names]
+
+
 class Postgres:
     """A PostgreSQL server of the test's own, in a temporary directory."""
 
