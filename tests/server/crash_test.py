@@ -26,17 +26,18 @@ def main():
         site = os.path.join(work, "site")
         os.mkdir(site)
         path = os.path.join(work, "today.rec")
-        h.make_recording(plim, path, today)
+        score = h.make_recording(plim, path, today)
         recording = open(path, "rb").read()
         try:
-            return crash_and_check(server_binary, database.url, site, recording, today)
+            return crash_and_check(server_binary, database.url, site, recording, today, score)
         finally:
             database.stop()
 
 
-def crash_and_check(server_binary, database_url, site, recording, today):
+def crash_and_check(server_binary, database_url, site, recording, today, score):
     server = h.Server(server_binary, database_url, site, ["--max-per-minute", "0"])
     stored = {}  # id: name, of every game answered 201
+    scores = set()  # that they were answered with: the game's own, replayed side by side
     lock = threading.Lock()
     enough = threading.Event()
     start = threading.Barrier(CLIENTS)
@@ -53,8 +54,10 @@ def crash_and_check(server_binary, database_url, site, recording, today):
         except (OSError, http.client.HTTPException):
             return  # the server was killed before it answered
         if response.status == 201:
+            answer = json.loads(body)
             with lock:
-                stored[json.loads(body)["id"]] = name
+                stored[answer["id"]] = name
+                scores.add(answer["score"])
                 if len(stored) >= KILL_AFTER:
                     enough.set()
 
@@ -79,7 +82,10 @@ def crash_and_check(server_binary, database_url, site, recording, today):
                 lost.append(game_id)
     finally:
         again.stop()
-    ok = len(answered) >= KILL_AFTER and not lost
+    same = scores == {score}
+    print(("ok   " if same else "FAIL ") + f"every send is answered with the game's score {score}"
+          f" ({sorted(scores)})")
+    ok = same and len(answered) >= KILL_AFTER and not lost
     print(("ok   " if ok else "FAIL ") + f"every game answered 201 is there after the restart "
           f"(lost: {lost}; on the board: {len(board)})")
     return 0 if ok else 1
