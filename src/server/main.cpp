@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/data_directory.h"
-#include "app/directory_disk.h"
+#include "app/exit_codes.h"
 #include "server/api.h"
 #include "server/game_store.h"
 #include "server/http_service.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kUsageExit = 2;
+using plim::app::kUsageExit;
 constexpr int kFailureExit = 1;
 
 std::filesystem::path data_directory(const plim::server::ServerOptions& options) {
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<GameStore> store;
     std::unique_ptr<SiteFiles> site;
     try {
-        store = open_store(options.database);
         site = std::make_unique<SiteFiles>(options.site);
+        store = open_store(options.database);
     } catch (const StoreError& error) {
         std::cerr << "plim-server: " << error.what() << "\n";
         return kFailureExit;

@@ -24,14 +24,14 @@ def check(condition, what):
         failures.append(what)
 
 
-def recording_with_one_move_changed(plim, original, work, score):
+def recording_with_one_move_changed(plim, recording, work, score):
     """The recording with one pointer move of play sent to the screen's corner, at the first of
     a few moments where that changes the replayed score, and that score."""
-    path = os.path.join(work, "original.rec")
+    path = os.path.join(work, "unchanged.rec")
     with open(path, "wb") as out:
-        out.write(original)
+        out.write(recording)
     play, game_over = h.phase_times(plim, path, "play", "gameover")
-    lines = original.decode().splitlines(keepends=True)
+    lines = recording.decode().splitlines(keepends=True)
     moves = [i for i, line in enumerate(lines)
              if " move " in line and play < float(line.split()[0]) < game_over]
     changed_path = os.path.join(work, "changed.rec")
