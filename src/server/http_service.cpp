@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "server/json_text.h"
 
@@ -32,11 +34,24 @@ ApiRequest api_request(const httplib::Request& request, std::string body) {
     return out;
 }
 
-void answer(const ApiResponse& api_response, httplib::Response& response) {
+// Sends the body as it is: a body the library would compress costs it up to a fifth of a second
+// of a core at each request (brotli at its best), a length given makes it send the bytes
+// unchanged. A reverse proxy in front may compress and cache.
+void send_unchanged(std::string body, const std::string& content_type,
+                    httplib::Response& response) {
+    const auto shared = std::make_shared<const std::string>(std::move(body));
+    response.set_content_provider(
+        shared->size(), content_type,
+        [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(shared->data() + offset, std::min(length, shared->size() - offset));
+        });
+}
+
+void answer(ApiResponse api_response, httplib::Response& response) {
     response.status = api_response.status;
     response.set_header("Cache-Control", "no-store");
     response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_content(api_response.body, api_response.content_type.c_str());
+    send_unchanged(std::move(api_response.body), api_response.content_type, response);
 }
 
 enum class BodyRead { Complete, TooLarge, TooSlow };
@@ -72,7 +87,7 @@ void serve_site(const SiteFiles& site, const httplib::Request& request,
         response.set_content(json_error("the site is read with GET"), "application/json");
         return;
     }
-    const auto file = site.find(request.path);
+    auto file = site.find(request.path);
     if (!file) {
         response.status = 404;
         response.set_content(json_error("no such file"), "application/json");
@@ -85,7 +100,7 @@ void serve_site(const SiteFiles& site, const httplib::Request& request,
         response.status = 304;
         return;
     }
-    response.set_content(file->body, file->content_type.c_str());
+    send_unchanged(std::move(file->body), file->content_type, response);
 }
 
 }  // namespace
@@ -142,7 +157,7 @@ HttpService::HttpService(const Api& api, const SiteFiles& site)
     // What the library answers by itself (a body too large, headers too long, a bad request)
     // gets the API's form of error too.
     server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) {
+        if (!response.has_header("Content-Type")) {
             const std::string_view message =
                 response.status == 413 ? kTooLargeError : "the request cannot be served";
             response.set_content(json_error(message), "application/json");

@@ -119,7 +119,8 @@ def run_checks(plim, server, work, today):
                        ("/api/games/1x", 404), ("/api/nothing", 404)]:
         status, headers, body = server.request("GET", path)
         check(status == code and headers["Content-Type"] == "application/json" and
-              b'"error"' in body, f"GET {path}: {code} with a JSON error ({status} {body[:80]})")
+              body.startswith(b'{"error": ') and b"cannot be served" not in body,
+              f"GET {path}: {code} with its JSON error ({status} {body[:80]})")
     status, _, body = server.request("DELETE", f"/api/games/{first}")
     check(status == 405 and b'"error"' in body, f"DELETE a game: 405 ({status})")
 
@@ -169,7 +170,8 @@ def bad_input_checks(plim, server, work, today, recording):
             "POST", "/api/games" + (f"?name={query}" if name else ""), body,
             {"Content-Type": "text/plain"})
         check(status == code and headers.get("Content-Type") == "application/json" and
-              answer.startswith(b'{"error": ') and b"/" not in answer.replace(b"1 MiB", b""),
+              answer.startswith(b'{"error": ') and b"cannot be served" not in answer and
+              b"/" not in answer,
               f"{what}: {code} with a JSON error ({status} {answer[:100]!r})")
     status, _, _ = server.request("POST", "/api/games?name=Ann", recording,
                                   {"Content-Type": "application/x-www-form-urlencoded"})
