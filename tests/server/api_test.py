@@ -10,6 +10,7 @@ Usage: api_test.py PLIM PLIM_SERVER sqlite|postgresql
 import datetime
 import os
 import random
+import socket
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -125,6 +126,29 @@ def run_checks(plim, server, work, today):
     check(status == 405 and b'"error"' in body, f"DELETE a game: 405 ({status})")
 
     site_checks(server)
+    raw_request_checks(server)
+
+
+def raw_request_checks(server):
+    """What the HTTP library refuses by itself gets the API's JSON error too."""
+    for what, request, code in [
+            ("a request line that is not HTTP", b"GARBAGE\r\n\r\n", 400),
+            ("an address of 9000 bytes", b"GET /" + b"a" * 9000 + b" HTTP/1.1\r\nHost: x\r\n\r\n",
+             414),
+            ("a header of 9000 bytes",
+             b"GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + b"b" * 9000 + b"\r\n\r\n", 400)]:
+        with socket.create_connection(("127.0.0.1", server.port), timeout=30) as connection:
+            connection.sendall(request)
+            answer = b""
+            while b"\r\n\r\n" not in answer or not answer.endswith(b"}"):
+                more = connection.recv(4096)
+                if not more:
+                    break
+                answer += more
+        status_line, _, rest = answer.partition(b"\r\n")
+        check(status_line.split(b" ")[1:2] == [str(code).encode()] and
+              b"application/json" in rest and rest.endswith(b'}'),
+              f"{what}: {code} with a JSON error ({status_line!r})")
 
 
 def bad_input_checks(plim, server, work, today, recording):
