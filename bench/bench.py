@@ -214,6 +214,16 @@ def window_rows(build, before_build, before_name):
             f"to {high:.2f}), measured between the game's sessions; the game "
             f"{moving.median_percent():.2f} %: {times:.1f} times less",
             times >= 5, session_command))
+    for scale, what in ((None, "the default fill"), (2, "`--scale 2`")):
+        full, size = window_figures.measure_full_screen(plim, scale)
+        rows.append(Row(
+            f"CPU in full screen at 1920 x 1080, {what}: the simulated player playing "
+            "(--autoplay), under Xvfb with a window manager, 30 s of play (measured over 5 s at "
+            "a time)",
+            "under 2 % of one core",
+            f"{cpu_text(full)}; the window {size[0]} x {size[1]}",
+            full.median_percent() < 2 and size == window_figures.FULL_SCREEN,
+            "`bench/window_figures.py --full-screen build-release/plim`"))
     hidden, hidden_before = now["cpu_hidden"], before["cpu_hidden"]
     rows.append(Row(
         "CPU use while the window is hidden (unmapped, as on minimising), 10 s of play going "

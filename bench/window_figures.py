@@ -16,8 +16,12 @@ same X server: a whole game of each, then a shorter one of each in the other ord
 the CPU measurements. Start-up is measured apart, over a few launches of each in turns that end
 as soon as the window has shown.
 
-Usage: bench/window_figures.py [PLIM...]   (default: build-release/plim); prints the figures.
-The pictures are taken from the data directory beside each PLIM.
+Apart from these, the game in full screen on a 1920 x 1080 screen, the simulated player playing,
+with the default fill and at scale 2, each on an X server of its own with a window manager.
+
+Usage: bench/window_figures.py [--full-screen] [PLIM...]   (default: build-release/plim); prints
+the figures (--full-screen: only those in full screen). The pictures are taken from the data
+directory beside each PLIM.
 """
 
 import contextlib
@@ -45,6 +49,8 @@ MOVING_S = 30
 HIDDEN_S = 10
 SLICE_S = 5  # the CPU while the pointer moves: the median of six measurements of 5 s
 HIDDEN_SLICE_S = 2  # and while hidden: of five of 2 s
+FULL_SCREEN = (1920, 1080)  # the screen for the full-screen figures
+FULL_SCREEN_S = 30  # measured in slices of SLICE_S
 
 # The sound goes to SDL's disk driver, which costs what a device's callbacks cost.
 DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
@@ -83,9 +89,10 @@ def summary_ms(values_ns):
             "max": ms[-1], "min": ms[0]}
 
 
-def launch(plim, display_name, work, *options):
-    """plim at scale 2 in surroundings of its own (HOME and XDG directories in `work`, the data
-    directory beside it), writing its timings to `work`/stats.jsonl."""
+def launch(plim, display_name, work, *options, scale=SCALE):
+    """plim at `scale` (None: the default fill) in surroundings of its own (HOME and XDG
+    directories in `work`, the data directory beside it), writing its timings to
+    `work`/stats.jsonl."""
     stats_file = os.path.join(work, "stats.jsonl")
     home = os.path.join(work, "home")
     env = dict(os.environ, DISPLAY=display_name, PLIM_STATS=stats_file, HOME=home,
@@ -98,9 +105,9 @@ def launch(plim, display_name, work, *options):
     data = os.path.join(os.path.dirname(os.path.abspath(plim)), "data")
     with open(os.path.join(work, "stderr.txt"), "w") as stderr:
         launched_ns = time.monotonic_ns()
-        process = subprocess.Popen([plim, "--scale", str(SCALE), "--clock", CLOCK, "--data-dir",
-                                    data, *options], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=stderr)
+        scaling = ["--scale", str(scale)] if scale else []
+        process = subprocess.Popen([plim, *scaling, "--clock", CLOCK, "--data-dir", data,
+                                    *options], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
     return process, launched_ns, stats_file
 
 
@@ -303,6 +310,34 @@ def measure_frozen(plim, display):
     return figures
 
 
+def measure_full_screen(plim, scale=None):
+    """The CPU use of `plim` in full screen on a FULL_SCREEN virtual X server of its own with a
+    window manager, the simulated player playing (--autoplay): with the default fill, or at
+    `scale`; the median of slices of SLICE_S over FULL_SCREEN_S, from a second into the play.
+    Gives the CPU figures and the window's size as the X server has it."""
+    with tempfile.TemporaryDirectory(prefix="plim-full-screen-") as work:
+        with xserver.XServer(*FULL_SCREEN) as display:
+            display.manage_windows(dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "wm")),
+                                   os.path.join(work, "wm.log"))
+            trace_file = os.path.join(work, "trace.jsonl")
+            process, _, _ = launch(plim, display.name, work, "--fullscreen", "--autoplay",
+                                   "--trace", trace_file, scale=scale)
+            try:
+                window, _, _ = xserver.find_window(display.name, TITLE)
+                if not wait_for_play(trace_file):
+                    raise RuntimeError(f"{plim}: the play did not begin")
+                time.sleep(1)
+                shape = xserver.geometry(display.name, window)
+                size = (shape["WIDTH"], shape["HEIGHT"])
+                cpu = process_usage.CpuSampler(process.pid).mark()
+                for _ in range(round(FULL_SCREEN_S / SLICE_S)):
+                    time.sleep(SLICE_S)
+                    cpu.mark()
+            finally:
+                stop(process)
+    return process_usage.CpuFigures([cpu]), size
+
+
 def measure_dos_emulator(display):
     """The CPU use of the DOS emulator running the busy loop, the pointer going round the lanes
     of its window (640 x 480, its own default size) as over the game's, measured as the game's
@@ -376,6 +411,13 @@ def printable(value):
 
 def main():
     sys.dont_write_bytecode = True
+    if sys.argv[1:2] == ["--full-screen"]:
+        for plim in sys.argv[2:] or ["build-release/plim"]:
+            for scale in (None, 2):
+                cpu, size = measure_full_screen(plim, scale)
+                print(f"{plim} --scale {scale or 'fit'}: window {size[0]} x {size[1]}: "
+                      f"{json.dumps(printable(cpu))}")
+        return
     plims = sys.argv[1:] or ["build-release/plim"]
     with xserver.virtual_display() as display:
         figures = measure_programs({plim: plim for plim in plims}, display)

@@ -68,7 +68,13 @@ def find_window(display_name, title, timeout_s=20):
     found = subprocess.run(["timeout", str(timeout_s), "xdotool", "search", "--sync", "--name",
                             title], env=env, capture_output=True, text=True, check=True)
     window = int(found.stdout.split()[0])
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)], env=env,
-                              capture_output=True, text=True, check=True).stdout
-    values = dict(line.split("=", 1) for line in geometry.split())
-    return window, int(values["X"]), int(values["Y"])
+    values = geometry(display_name, window)
+    return window, values["X"], values["Y"]
+
+
+def geometry(display_name, window):
+    """The window's X, Y (root coordinates), WIDTH and HEIGHT, as xdotool names them."""
+    shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)],
+                           env=dict(os.environ, DISPLAY=display_name), capture_output=True,
+                           text=True, check=True).stdout
+    return {name: int(value) for name, value in (line.split("=", 1) for line in shell.split())}

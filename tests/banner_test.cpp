@@ -98,10 +98,15 @@ TEST(Banner, SaysWhatTheKeysDo) {
     EXPECT_TRUE(has(end_banner(120, 980), "Your score: 120"));
     EXPECT_TRUE(has(end_banner(120, 980), "Best score: 980"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Best score: none yet"));
-    EXPECT_TRUE(has(end_banner(120, 540, true), "Day's best: 540"));
-    EXPECT_TRUE(has(end_banner(0, std::nullopt, true), "Day's best: none yet"));
+    EXPECT_TRUE(has(end_banner(120, 540, Pointing::Mouse, true), "Day's best: 540"));
+    EXPECT_TRUE(has(end_banner(0, std::nullopt, Pointing::Mouse, true), "Day's best: none yet"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Enter or click: play again"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Escape or Q: quit"));
+    // On a touch screen a tap does what the click and the keys that a finger lacks do.
+    EXPECT_TRUE(has(pause_banner(true, Pointing::Touch), "Tap: play on"));
+    EXPECT_FALSE(has(pause_banner(true, Pointing::Touch), "Escape: play on"));
+    EXPECT_TRUE(has(end_banner(0, std::nullopt, Pointing::Touch), "Tap: play again"));
+    EXPECT_FALSE(has(end_banner(0, std::nullopt, Pointing::Touch), "Enter or click: play again"));
     EXPECT_EQ(sound_note(false).lines, std::vector<std::string>{"Sound off"});
     EXPECT_EQ(sound_note(true).lines, std::vector<std::string>{"Sound on"});
 }

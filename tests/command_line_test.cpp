@@ -113,7 +113,7 @@ TEST_F(CommandLineTest, AUsageErrorIsOneLineNamingTheProblemAndOneThatPointsToTh
         {"--headless --shot soon=x.png", "plim: --shot takes T=FILE.png"},
         {"--headless --script", "plim: --script needs a value"},
         {"--record", "plim: --record needs a value"},
-        {"--scale 0", "plim: --scale takes a whole number 1 to 16 or 'fit'"},
+        {"--scale 0", "plim: --scale takes a whole number 1 to 16, 'fit' or 'whole'"},
         {"--volume 101", "plim: --volume takes a whole number 0 to 100"},
         // The options that only the headless host takes, in the window.
         {"--shot 1=x.png", "plim: --shot needs --headless"},

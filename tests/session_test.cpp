@@ -2,7 +2,8 @@
 // configuration (play again, or a single game with --once or --record) and the page's (run again
 // after the session ended, as a click on the ended page does): which games count towards the
 // best score, what ends the session, that a script plays in the first game only, that the sound
-// stays as M left it, and that the best shows in the title and the banner after each game.
+// stays as M left it and the choice is kept for the next run, and that the best shows in the title
+// and the banner after each game.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,21 @@ class FakeScores final : public ScoreStore {
     std::optional<int> best_;
 };
 
+// The settings kept from an earlier run, and every choice kept since.
+class FakeSettings final : public SettingsStore {
+  public:
+    PlayerSettings kept() const override { return kept_; }
+    void keep(const PlayerSettings& settings) override {
+        kept_ = settings;
+        keeps.push_back(settings);
+    }
+    static constexpr PlayerSettings kEarlier{true, 60, picture::ScaleMode::Whole};
+    std::vector<PlayerSettings> keeps;
+
+  private:
+    PlayerSettings kept_ = kEarlier;
+};
+
 platform::Key key(const char* name) {
     return {platform::KeyKind::Ordinary, name};
 }
@@ -71,7 +87,7 @@ hosts::Script a_recording() {
     return script;
 }
 
-enum class Host { Window, WindowOnce, Page };
+enum class Host { Window, WindowOnce, Page, PageOnTouchScreen };
 enum class Player { Person, Autoplay, Script };
 
 struct GameOutcome {
@@ -245,11 +261,26 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
          {cut_short, counted},
          true,
          {}},
+        {"on a touch screen the banners say what a tap does",
+         Host::PageOnTouchScreen,
+         Player::Person,
+         {},
+         {},
+         in_order({{{110 * kSecond, Click{}}},
+                   a_persons_game(0),
+                   {{112 * kSecond, key("escape")}, {114 * kSecond, Click{}}},
+                   a_persons_game(112 * kSecond),
+                   {{222 * kSecond, key("q")}}}),
+         {0},
+         {counted, counted},
+         true,
+         {hosts::pause_banner(true, hosts::Pointing::Touch)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeWorld world(c.happenings);
         FakeScores scores(c.best_before);
+        FakeSettings settings;
         platform::MachineSetup setup;
         setup.disk = std::make_shared<app::DirectoryDisk>(testing::data_directory());
         setup.environment = c.environment;
@@ -267,10 +298,13 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         std::vector<std::size_t> game_starts;
         std::ostringstream out;
         std::ostringstream err;
-        Session session({world, world, world, world}, scores, recipe, log, out, err,
+        const hosts::Pointing pointing =
+            c.host == Host::PageOnTouchScreen ? hosts::Pointing::Touch : hosts::Pointing::Mouse;
+        Session session({world, world, world, world, pointing}, scores, recipe, log, out, err,
                         {.play_again = c.host != Host::WindowOnce,
                          .limits = {},
-                         .game_starts = [&] { game_starts.push_back(trace.str().size()); }});
+                         .game_starts = [&] { game_starts.push_back(trace.str().size()); },
+                         .settings = &settings});
         std::vector<int> exit_codes;
         std::vector<std::size_t> last_frames;  // of each run of the session
         for (std::size_t run = 0; run < c.exit_codes.size(); ++run) {
@@ -318,7 +352,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                 best = std::max(score, best.value_or(score));
             }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
-                end_banners.push_back(hosts::end_banner(score, best, c.daily.has_value()));
+                end_banners.push_back(
+                    hosts::end_banner(score, best, pointing, c.daily.has_value()));
             }
         }
         EXPECT_EQ(scores.offers, offers);
@@ -334,6 +369,14 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         EXPECT_EQ(shown_end_banners, end_banners);
         EXPECT_EQ(shown_pause_banners, c.pause_banners);
         EXPECT_EQ(world.sound_on(), c.sound_on_at_end);
+        // M is kept at once, with the other settings as they were kept.
+        std::vector<PlayerSettings> keeps;
+        if (!c.sound_on_at_end) {
+            PlayerSettings muted = FakeSettings::kEarlier;
+            muted.sound_on = false;
+            keeps.push_back(muted);
+        }
+        EXPECT_EQ(settings.keeps, keeps);
         // The title shows the best from the start on, and each better one at once.
         ASSERT_FALSE(world.titles.empty());
         EXPECT_EQ(world.titles.front(), title_text(c.best_before, c.daily));

@@ -1,6 +1,7 @@
 // The picture drawn straight into a window's surface, under SDL's offscreen video driver: at a
 // whole factor it is the screenshot enlarged, with black bars, after any run of changes drawn one
-// area at a time and after a resize; smoothed from a whole factor, it is the picture drawn afresh.
+// area at a time and after a resize; at other scales, after changes drawn one area at a time, it
+// is the picture drawn afresh, the screenshot smoothed, with black bars.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "hosts/picture/picture_layout.h"
+#include "hosts/picture/picture_smoother.h"
 #include "hosts/picture/shown_screen.h"
 #include "hosts/sdl/surface_presenter.h"
 #include "platform/frame.h"
@@ -110,6 +112,32 @@ class SurfacePresenterTest : public ::testing::Test {
         return wrong;
     }
 
+    // Surface pixels unlike the screenshot smoothed into the picture, black around it.
+    int unlike_smoothed(SDL_Window* window, const PictureLayout& layout) const {
+        const SDL_Surface* surface = SDL_GetWindowSurface(window);
+        EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGB888);
+        const Rect picture = layout.picture();
+        std::vector<std::uint32_t> smoothed(static_cast<std::size_t>(picture.width) *
+                                            picture.height);
+        picture::PictureSmoother({picture.width, picture.height})
+            .smooth(platform::visible_screen(machine_), machine_.vga.palette(),
+                    {0, 0, picture.width, picture.height}, smoothed);
+        int unlike = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const int sx = x - picture.x;
+                const int sy = y - picture.y;
+                const bool inside = sx >= 0 && sy >= 0 && sx < picture.width && sy < picture.height;
+                const std::uint32_t wanted =
+                    inside ? smoothed[static_cast<std::size_t>(sy) * picture.width + sx] : 0;
+                unlike += (row[x] & 0xFFFFFF) == wanted ? 0 : 1;
+            }
+        }
+        return unlike;
+    }
+
     static bool same_pixels(SDL_Window* one, SDL_Window* other) {
         const SDL_Surface* a = SDL_GetWindowSurface(one);
         const SDL_Surface* b = SDL_GetWindowSurface(other);
@@ -134,7 +162,7 @@ class SurfacePresenterTest : public ::testing::Test {
 
 TEST_F(SurfacePresenterTest, ShowsTheScreenshotEnlargedWithBarsThroughChangesAndResizes) {
     SDL_Window* shown_window = window({1400, 1000});
-    SurfacePresenter presenter(shown_window);
+    SurfacePresenter presenter(std::make_unique<SdlWindowSurface>(shown_window));
     for (int round = 0; round < 12; ++round) {
         if (round == 6) {
             // The surface is made anew: the presenter finds it out, unasked.
@@ -158,11 +186,16 @@ TEST_F(SurfacePresenterTest, SmoothedPicturesDrawnInPartsEqualThoseDrawnAfresh) 
     const Case cases[] = {
         {{1000, 750}, ScaleMode::Fit},   // 1.5625 from factor 2
         {{1500, 1000}, ScaleMode::Fit},  // bars left and right
-        {{320, 300}, ScaleMode::Whole},  // too small: from factor 1
+        {{1920, 1080}, ScaleMode::Fit},  // full screen: 1440 x 1080
+        {{1024, 768}, ScaleMode::Fit},   // 1.6
+        {{853, 640}, ScaleMode::Fit},    // 1.3328
+        {{1001, 751}, ScaleMode::Fit},   // odd
+        {{320, 300}, ScaleMode::Whole},  // too small
+        {{641, 481}, ScaleMode::Fit},    // just larger
     };
     for (const Case& c : cases) {
         SDL_Window* kept_window = window(c.window);
-        SurfacePresenter kept(kept_window);
+        SurfacePresenter kept(std::make_unique<SdlWindowSurface>(kept_window));
         for (int round = 0; round < 6; ++round) {
             scribble();
             const ScreenChange change = update();
@@ -170,11 +203,13 @@ TEST_F(SurfacePresenterTest, SmoothedPicturesDrawnInPartsEqualThoseDrawnAfresh) 
             ASSERT_FALSE(layout.whole_scale());
             ASSERT_TRUE(kept.show(shown_, change, layout, false)) << SDL_GetError();
             SDL_Window* fresh_window = window(c.window);
-            SurfacePresenter fresh(fresh_window);
+            SurfacePresenter fresh(std::make_unique<SdlWindowSurface>(fresh_window));
             ASSERT_TRUE(fresh.show(shown_, change, layout, true)) << SDL_GetError();
             EXPECT_TRUE(same_pixels(kept_window, fresh_window))
                 << c.window.width << " x " << c.window.height << ", round " << round;
         }
+        EXPECT_EQ(unlike_smoothed(kept_window, layout_of(kept_window, c.mode)), 0)
+            << c.window.width << " x " << c.window.height;
     }
 }
 

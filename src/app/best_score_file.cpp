@@ -1,16 +1,14 @@
 #include "app/best_score_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "app/user_files.h"
 
 namespace plim::app {
 namespace {
@@ -29,42 +27,16 @@ std::optional<int> parse_score(std::string_view text) {
     return value;
 }
 
-// Writes all of `text` to the descriptor.
-bool write_all(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The game's state directory, nothing when the environment names none.
-std::optional<std::filesystem::path> state_directory() {
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "plim";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "state" / "plim";
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> BestScoreFile::default_path() {
-    const auto state = state_directory();
-    return state ? std::optional(*state / "best-score") : std::nullopt;
+    return user_file("XDG_STATE_HOME", std::filesystem::path(".local") / "state", "best-score");
 }
 
 std::optional<std::filesystem::path> BestScoreFile::daily_path(const hosts::CalendarDate& date) {
-    const auto state = state_directory();
-    return state ? std::optional(*state / "day-best" / hosts::date_text(date)) : std::nullopt;
+    const auto days =
+        user_file("XDG_STATE_HOME", std::filesystem::path(".local") / "state", "day-best");
+    return days ? std::optional(*days / hosts::date_text(date)) : std::nullopt;
 }
 
 BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)
@@ -95,30 +67,7 @@ void BestScoreFile::offer(int score) {
 }
 
 std::error_code BestScoreFile::write(int score) const {
-    std::error_code error;
-    std::filesystem::create_directories(path_.parent_path(), error);
-    if (error) {
-        return error;
-    }
-    const auto failure = [] { return std::error_code(errno, std::generic_category()); };
-    std::string temporary = path_.string() + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return failure();
-    }
-    if (!write_all(descriptor, std::to_string(score) + "\n") || fsync(descriptor) != 0) {
-        error = failure();
-    }
-    if (close(descriptor) != 0 && !error) {
-        error = failure();
-    }
-    if (!error && std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        error = failure();
-    }
-    if (error) {
-        unlink(temporary.c_str());
-    }
-    return error;
+    return replace_file(path_, std::to_string(score) + "\n");
 }
 
 }  // namespace plim::app

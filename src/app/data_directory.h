@@ -12,6 +12,8 @@ namespace plim::app {
 
 // The pictures the game shows, as the game names them.
 inline constexpr std::array<std::string_view, 2> kPictureNames{"GRID4.PCX", "HAPPY.PCX"};
+// The board, of those.
+inline constexpr std::string_view kBoardPictureName = kPictureNames[0];
 
 struct DataDirectoryHints {
     std::optional<std::filesystem::path> given;          // --data-dir

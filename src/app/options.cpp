@@ -5,6 +5,7 @@
 
 #include "hosts/common/script.h"
 #include "hosts/common/time_text.h"
+#include "hosts/realtime/player_settings.h"
 
 namespace plim::app {
 namespace {
@@ -126,14 +127,16 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             if (!text) {
                 return missing();
             }
-            options.scale_fit = *text == "fit";
+            options.scale = realtime::parse_scale(*text);
             options.window_scale.reset();
-            if (!options.scale_fit) {
+            if (!options.scale) {
                 const auto factor = parse_number(*text, 1, 16);
                 if (!factor) {
-                    return UsageError{"--scale takes a whole number 1 to 16 or 'fit', not '" +
-                                      *text + "'"};
+                    return UsageError{
+                        "--scale takes a whole number 1 to 16, 'fit' or 'whole', not '" + *text +
+                        "'"};
                 }
+                options.scale = picture::ScaleMode::Whole;
                 options.window_scale = static_cast<int>(*factor);
             }
         } else if (option == "--fullscreen") {
@@ -143,11 +146,10 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             if (!text) {
                 return missing();
             }
-            const auto volume = parse_number(*text, 0, 100);
-            if (!volume) {
+            options.volume_percent = realtime::parse_volume(*text);
+            if (!options.volume_percent) {
                 return UsageError{"--volume takes a whole number 0 to 100, not '" + *text + "'"};
             }
-            options.volume_percent = static_cast<int>(*volume);
         } else if (option == "--nosound") {
             options.sound = false;
         } else if (option == "--once") {
@@ -169,6 +171,7 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
 
 std::string usage_text() {
     const Options defaults;
+    const realtime::PlayerSettings kept;
     return "Usage: plim [OPTION]...\n"
            "Zapt the Plim: touch the plims with the mouse pointer before they hide.\n"
            "\n"
@@ -196,18 +199,23 @@ std::string usage_text() {
            "  --speed N           emulated requests a second (" +
            std::to_string(defaults.requests_per_second) +
            ": a main-loop pass a millisecond)\n"
-           "  --scale N|fit       the window N times 640 x 480 (default: the largest that fits);\n"
-           "                      'fit': the picture fills the window, smoothed between pixels\n"
+           "  --scale fit|whole|N 'fit': the picture as large as the window or the screen allows,\n"
+           "                      sharp, smoothed between pixels (the default); 'whole': whole\n"
+           "                      pixels only; N: whole pixels, the window N times 640 x 480\n"
            "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
            "  --volume 0-100      loudness of the speaker (" +
-           std::to_string(defaults.volume_percent) +
+           std::to_string(kept.volume_percent) +
            ")\n"
            "  --nosound           no sound, and no audio device opened\n"
            "  --once              end when the game ends, without offering another\n"
            "  --no-auto-pause     play on while the window is minimised or loses the focus\n"
            "  --data-dir DIR      where the pictures GRID4.PCX and HAPPY.PCX are (see below)\n"
            "  -h, --help          show this help and exit\n"
-           "  -V, --version       show the version and exit\n";
+           "  -V, --version       show the version and exit\n"
+           "\n"
+           "The window keeps the sound as M leaves it in $XDG_CONFIG_HOME/plim/settings\n"
+           "(~/.config/plim/settings), with the volume and the scale; the options above win for\n"
+           "one run and are not kept.\n";
 }
 
 }  // namespace plim::app

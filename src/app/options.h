@@ -10,7 +10,7 @@
 
 #include "hosts/common/calendar_date.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/sound/sound_settings.h"
+#include "hosts/picture/picture_layout.h"
 #include "platform/timer.h"
 #include "services/runtime.h"
 
@@ -35,15 +35,14 @@ struct Options {
     std::optional<std::filesystem::path> data_dir;
     bool autoplay = false;            // a simulated player moves the pointer
     std::uint64_t autoplay_seed = 1;  // --autoplay-seed
-    // The window (without --headless).
-    std::optional<int> window_scale;  // --scale N: the window N times 640 x 480
-    bool scale_fit = false;           // --scale fit: fill the window, smoothing between pixels
-    bool fullscreen = false;          // --fullscreen
-    bool sound = true;                // --nosound: no audio device at all
-    bool once = false;                // --once: the process ends with the program, no play again
-    bool auto_pause = true;           // --no-auto-pause: minimised or unfocused, play goes on
-    // --volume 0-100
-    int volume_percent = sound::kDefaultVolumePercent;
+    // The window (without --headless). What is not given here is as the settings file keeps it.
+    std::optional<picture::ScaleMode> scale;  // --scale fit, whole or N
+    std::optional<int> window_scale;          // --scale N: the window N times 640 x 480
+    bool fullscreen = false;                  // --fullscreen
+    bool sound = true;                        // --nosound: no audio device at all
+    bool once = false;                  // --once: the process ends with the program, no play again
+    bool auto_pause = true;             // --no-auto-pause: minimised or unfocused, play goes on
+    std::optional<int> volume_percent;  // --volume 0-100
 };
 
 struct UsageError {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/data_directory.h"
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
 #include "hosts/common/daily_clock.h"
@@ -20,6 +21,7 @@
 #include "hosts/web/page_disk.h"
 #include "hosts/web/page_host.h"
 #include "hosts/web/page_parameters.h"
+#include "hosts/web/page_picture.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ int fail(const std::string& message) {
 }
 
 }  // namespace
+
+// The title card's picture, which the page's worker draws before the first game: the board.
+extern "C" int plim_draw_title_board() {
+    return web::draw_picture(app::kBoardPictureName) ? 1 : 0;
+}
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);

@@ -10,6 +10,7 @@
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
 #include "app/run_setup.h"
+#include "app/settings_file.h"
 #include "hosts/common/run_log.h"
 #include "hosts/realtime/score_store.h"
 #include "hosts/sdl/window_host.h"
@@ -31,14 +32,24 @@ std::int64_t local_time_of_day_hundredths() {
            milliseconds / 10;
 }
 
-sdl::Settings window_settings(const Options& options) {
-    sdl::Settings settings;
-    settings.scale_mode = options.scale_fit ? picture::ScaleMode::Fit : picture::ScaleMode::Whole;
-    settings.window_scale = options.window_scale;
-    settings.fullscreen = options.fullscreen;
-    settings.sound = options.sound;
-    settings.volume_percent = options.volume_percent;
+// The settings kept from the runs before, and the command line's for this run over them.
+sdl::Settings window_settings(const Options& options, const realtime::PlayerSettings& kept) {
+    sdl::Settings settings{.player = kept,
+                           .window_scale = options.window_scale,
+                           .fullscreen = options.fullscreen,
+                           .audio_device = options.sound};
+    settings.player.sound_on = settings.player.sound_on && options.sound;
+    settings.player.volume_percent = options.volume_percent.value_or(kept.volume_percent);
+    settings.player.scale = options.scale.value_or(kept.scale);
     return settings;
+}
+
+// The window's settings file; none is kept where the environment names no directory for it.
+std::optional<SettingsFile> settings_file() {
+    if (const auto path = SettingsFile::default_path()) {
+        return std::optional<SettingsFile>(std::in_place, *path, std::cerr);
+    }
+    return std::nullopt;
 }
 
 // The window's best score, or the day's best of a day's game, in the player's state directory;
@@ -72,6 +83,7 @@ int run_window(const Options& options) {
         return kUsageExit;
     }
     WindowScoreStore scores(files->daily);
+    std::optional<SettingsFile> settings = settings_file();
     // Read before the script moves into the recipe.
     const std::int64_t speed = run_speed(options, *files);
     const GameRecipe recipe(RecipeSettings{
@@ -89,9 +101,11 @@ int run_window(const Options& options) {
         .play_again = !options.once && !options.record,
         .limits = {.freeze_when_away = options.auto_pause},
         .game_starts = {},
+        .settings = settings ? &*settings : nullptr,
     };
-    const int exit_code =
-        sdl::run_in_window(window_settings(options), log, scores, recipe, session);
+    const int exit_code = sdl::run_in_window(
+        window_settings(options, settings ? settings->kept() : realtime::PlayerSettings{}), log,
+        scores, recipe, session);
     return check_run_files(options, *files, exit_code);
 }
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The game's window on a desktop with a window manager (openbox on the test's own X server).
 
-Checks that in full screen the game's pointer is the only one: the desktop's cursor is blank
-everywhere over the screen, over the bars too, while the game's pointer stops at the picture's
-edge; that in a window the desktop's cursor shows over the bars and not over the picture; that a
-maximised window comes back maximised after Alt+Enter and F11; and that a --scale too large for
-the desktop's usable area (frame included) gives the largest that fits, said in one line.
+Checks that the game's pointer is the only one, in a maximised window as in full screen: the
+desktop's cursor is blank over the whole window, over the bars too, from the moment the window
+manager has made the window so, while the game's arrow stops at the picture's edge; that a
+maximised window comes back maximised after Alt+Enter and F11; that full screen on a 1920 x 1080
+desktop shows the picture as high as the screen by default and in whole pixels, 960 rows high,
+with --scale 2 or whole pixels kept in the settings file (--scale fit winning over the file for
+its run); and that a --scale too large for the desktop's usable area (frame included) gives the
+largest that fits, said in one line.
 
 Usage: desktop_test.py PLIM
 With PLIM_E2E_WORK=DIR the traces, recordings and error output are kept in DIR.
@@ -18,6 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 from harness.game import xdotool  # noqa: E402
+from harness.trace import is_phase  # noqa: E402
 
 MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
 FULLSCREEN = "_NET_WM_STATE_FULLSCREEN"
@@ -38,12 +42,6 @@ def before_a_hang(holds, meanwhile):
     return True
 
 
-def desktop_cursor_goes_blank(window):
-    """Whether the desktop's cursor is blank, or goes blank once the window has taken in what
-    the desktop did to it (its new size and state come as events of their own), before a hang."""
-    return before_a_hang(lambda: not desktop_cursor_shows(window), lambda: time.sleep(0.02))
-
-
 def pointer_moved(game, to, taken):
     """The X pointer to `to` on the X screen, and whether the game took it to a screen pixel
     (x, y) for which taken(x, y) holds, by its recording."""
@@ -58,9 +56,33 @@ def at(x, y):
     return lambda taken_x, taken_y: (taken_x, taken_y) == (x, y)
 
 
-def maximised_size(window):
-    """Whether the window took the maximised size (the whole 1024 wide screen) in time."""
-    return before_a_hang(lambda: window.width == 1024, window.update)
+def sized(window, size):
+    """Whether the window took the size (width, height) before a hang."""
+    return before_a_hang(lambda: (window.width, window.height) == size, window.update)
+
+
+def full_screen(window, screen):
+    """Whether the window is full screen by its own state and covers the screen before a hang."""
+    return (window.wait_for_states(lambda states: FULLSCREEN in states) and
+            sized(window, screen))
+
+
+def still_picture(game, window, holds=lambda picture: True):
+    """The first picture of the window that stays still between two looks and for which holds
+    is true; None if the game ended or hung first."""
+    deadline = time.monotonic() + h.HANG
+    while game.running and time.monotonic() < deadline:
+        picture = window.stable_screenshot()
+        if picture and holds(picture):
+            return picture
+    return None
+
+
+def game_arrow_at(game, window, picture_origin, pointer):
+    """Whether the window shows the game's arrow for its pointer at the screen pixel `pointer`,
+    the picture (at scale 1) lying at picture_origin in the window, before a hang."""
+    x, y = picture_origin[0] + pointer[0], picture_origin[1] + pointer[1]
+    return still_picture(game, window, lambda p: not h.arrow_pixels_wrong(p, x, y)) is not None
 
 
 def one_pointer_and_the_way_back(session):
@@ -70,27 +92,34 @@ def one_pointer_and_the_way_back(session):
             return
         window.maximize()
         session.check(window.wait_for_states(lambda states: MAXIMISED <= states) and
-                      maximised_size(window), "the window is maximised")
+                      before_a_hang(lambda: window.width == 1024, window.update),
+                      "the window is maximised")
+        window.place_inside()
         maximised = (window.left, window.top, window.width, window.height)
         # The picture, 640 x 480 at scale 1, in the middle: the bars lie left and right of it.
+        origin = ((window.width - h.WIDTH) // 2, (window.height - h.HEIGHT) // 2)
         left_bar = (window.left + 5, window.top + window.height // 2)
         session.check(pointer_moved(game, left_bar, lambda x, y: x == 0) and
-                      desktop_cursor_shows(window),
-                      "maximised, the desktop's cursor shows over the bars")
+                      not desktop_cursor_shows(window) and
+                      game_arrow_at(game, window, origin, (0, left_bar[1] - window.top -
+                                                           origin[1])),
+                      "maximised, over the bars one arrow shows: the game's, at the picture's "
+                      "edge, and not the desktop's")
         centre = (window.left + window.width // 2, window.top + window.height // 2)
         session.check(pointer_moved(game, centre, lambda x, y: 300 < x < 340) and
-                      not desktop_cursor_shows(window), "and not over the picture")
+                      not desktop_cursor_shows(window),
+                      "over the picture the desktop's cursor does not show either")
 
         window.key("alt+Return")
-        session.check(window.wait_for_states(lambda states: FULLSCREEN in states),
-                      "Alt+Enter makes the window full screen")
-        # The 1024 x 768 screen, the picture at (192, 144): corners, bars and the middle.
+        session.check(full_screen(window, (1024, 768)), "Alt+Enter makes the window full screen")
+        # The 1024 x 768 screen, the picture at (192, 144): corners, bars and the middle. The
+        # desktop's cursor is blank there from the moment the window is full screen.
         blank = {}
         for screen_point, to in (((0, 0), (3, 3)), ((639, 479), (1020, 764)),
                                  ((0, 300), (40, 444)), ((639, 100), (1000, 244)),
                                  ((320, 240), (512, 384))):
-            moved = pointer_moved(game, to, at(*screen_point))
-            blank[to] = bool(moved) and desktop_cursor_goes_blank(window)
+            blank[to] = pointer_moved(game, to, at(*screen_point)) and not desktop_cursor_shows(
+                window)
         session.check(all(blank.values()),
                       f"in full screen the desktop's cursor is blank everywhere and the game's "
                       f"pointer stops at the picture's edge ({blank})")
@@ -99,14 +128,97 @@ def one_pointer_and_the_way_back(session):
         session.check(window.wait_for_states(
             lambda states: FULLSCREEN not in states and MAXIMISED <= states),
             f"F11 leaves full screen for the maximised window ({window.states()})")
-        maximised_size(window)
+        sized(window, maximised[2:])
+        window.place_inside()
         session.check((window.left, window.top, window.width, window.height) == maximised,
                       f"where it was, as large as it was ({window.width} x {window.height})")
         session.check(pointer_moved(game, (left_bar[0], left_bar[1] + 20), lambda x, y: x == 0)
-                      and desktop_cursor_shows(window),
-                      "back in the window, the desktop's cursor shows over the bars again")
+                      and not desktop_cursor_shows(window),
+                      "back in the window, the bars show no desktop's cursor either")
         game.end("close")
         session.check(game.wait() and game.exit_code == 0, "the game closes with exit code 0")
+
+
+def greenish(pixel):
+    red, green, blue = pixel
+    return green > red + 60 and green > blue + 60
+
+
+def grass_extent(picture):
+    """The first and last row and column of the picture that hold the board's grass."""
+    rows = [y for y in range(picture.height)
+            if any(greenish(pixel) for pixel in zip(*[iter(picture.row(y))] * 3))]
+    columns = [x for x in range(picture.width)
+               if any(greenish(picture.pixel(x, y)) for y in range(rows[0], rows[-1] + 1, 4))]
+    return rows[0], rows[-1], columns[0], columns[-1]
+
+
+def in_whole_blocks(picture, left, top, width, height, factor):
+    """Whether every factor x factor block of the area, from its corner, is of one colour."""
+    for y in range(top, top + height, factor):
+        for x in range(left, left + width, factor):
+            colour = picture.pixel(x, y)
+            if any(picture.pixel(x + dx, y + dy) != colour
+                   for dy in range(factor) for dx in range(factor)):
+                return False
+    return True
+
+
+def fills_the_screen(session):
+    """Full screen on a 1920 x 1080 desktop: by default the picture as high as the screen,
+    1440 x 1080, smoothed from the next whole factor; with --scale 2, or whole pixels kept in the
+    settings file, 1280 x 960 in whole pixels; --scale fit wins over the file for its run. The
+    picture's rows are measured on the board's grass against the 640 x 480 screen."""
+    shot = session.path("fills-board.png")
+    session.headless("fills-board", "--shot", f"12={shot}")
+    board = grass_extent(h.read_pngs([shot])[0])
+    cases = (("default", None, None, (1440, 1080)),
+             ("--scale 2", "2", None, (1280, 960)),
+             ("whole pixels kept", None, "scale=whole\n", (1280, 960)),
+             ("--scale fit over whole pixels kept", "fit", "scale=whole\n", (1440, 1080)))
+    for name, scale, kept, (width, height) in cases:
+        label = name.replace(" ", "-").strip("-")
+        env = None
+        if kept:
+            config = session.path(label + ".config")
+            os.makedirs(os.path.join(config, "plim"), exist_ok=True)
+            with open(os.path.join(config, "plim", "settings"), "w") as f:
+                f.write(kept)
+            env = {"XDG_CONFIG_HOME": config}
+        with h.Game(session, f"fills-{label}", "--fullscreen", sound="off", window_manager=True,
+                    scale=scale, screen=(1920, 1080), env=env) as game:
+            window = game.window()
+            if not session.check(window is not None and full_screen(window, (1920, 1080)),
+                                 f"{name}: the window opens in full screen"):
+                continue
+            game.trace.wait_for(is_phase("play"))
+            picture = still_picture(game, window)
+            if not session.check(picture is not None, f"{name}: the full screen stays still"):
+                continue
+            picture.save(session.path(f"fills-{label}.ppm"))
+            top, bottom, left, right = grass_extent(picture)
+            rows = (bottom - top + 1) * h.HEIGHT / (board[1] - board[0] + 1)
+            columns = (right - left + 1) * h.WIDTH / (board[3] - board[2] + 1)
+            measured = f"{columns:.1f} x {rows:.1f}"
+            if height == 1080:
+                session.check(rows >= 1026 and abs(rows - height) <= 4 and
+                              abs(columns - width) <= 4,
+                              f"{name}: the picture fills the screen's height ({measured})")
+            else:
+                origin = ((1920 - width) // 2, (1080 - height) // 2)
+                factor = height // h.HEIGHT
+                session.check(
+                    (top, left) == (origin[1] + factor * board[0], origin[0] + factor * board[2])
+                    and (bottom - top + 1, right - left + 1) ==
+                    (factor * (board[1] - board[0] + 1), factor * (board[3] - board[2] + 1))
+                    and in_whole_blocks(picture, *origin, width, height, factor),
+                    f"{name}: the picture exactly {width} x {height} in whole pixels "
+                    f"({measured}, grass from ({left}, {top}))")
+            game.end("close")
+            game.wait()
+            if kept:
+                with open(os.path.join(env["XDG_CONFIG_HOME"], "plim", "settings")) as f:
+                    session.check(f.read() == kept, f"{name}: the settings file is left as it was")
 
 
 def too_large_a_scale(session):
@@ -126,10 +238,10 @@ def too_large_a_scale(session):
 
 
 def main():
-    if h.missing_tool("Xvfb", "xdotool", "openbox"):
+    if h.missing_tool("Xvfb", "xdotool", "xwininfo", "import", "convert", "openbox"):
         return 1
     with h.Session(sys.argv[1]) as session:
-        session.run_all([one_pointer_and_the_way_back, too_large_a_scale])
+        session.run_all([one_pointer_and_the_way_back, fills_the_screen, too_large_a_scale])
         return session.result()
 
 

@@ -6,14 +6,14 @@ trace, and a headless screenshot of the frozen moment is the window's picture wi
 banner), M mutes and unmutes with a note that goes by itself, Q quits with 0;
 minimising freezes and a key plays on; after a whole game the window offers another, and the
 best score is kept in the player's state directory, written once, read back at the next start
-and shown in the title; a damaged best-score file is said and the game plays.
+and shown in the title; a damaged best-score file is said and the game plays; M is kept in the
+player's configuration directory for the next run, a damaged settings file said and replaced.
 
 With PLIM_E2E_WORK=DIR the traces, recordings, captured sound and error output are kept in DIR.
 """
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -56,11 +56,7 @@ def placed(game):
     a window manager, the geometry xdotool gives is the frame's)."""
     window = game.window()
     if window is not None:
-        info = subprocess.run(["xwininfo", "-id", str(window.id)], env=game.env, check=True,
-                              capture_output=True, text=True, timeout=h.HANG).stdout
-        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-        window.left = int(fields["Absolute upper-left X"])
-        window.top = int(fields["Absolute upper-left Y"])
+        window.place_inside()
     return window
 
 
@@ -298,12 +294,67 @@ def damaged_best_score(session):
                       f"the damaged file is said in one line: {game.error_lines()}")
 
 
+def settings_kept_between_runs(session):
+    """M is kept in the player's configuration directory for the next run, which starts muted;
+    the command line's --volume is for its run only; a damaged file is said and replaced."""
+    config = session.path("settings.config")
+    shutil.rmtree(config, ignore_errors=True)
+    settings_file = os.path.join(config, "plim", "settings")
+
+    def kept():
+        with open(settings_file) as f:
+            return f.read()
+
+    def noted(game, window, box):
+        return wait_for_picture(game, window, lambda p: framed(p, box)) is not None
+
+    with h.Game(session, "settings", "--volume", "60", window_manager=True,
+                env={"XDG_CONFIG_HOME": config}) as game:
+        window = placed(game)
+        if not session.check(window is not None, "the window opens"):
+            return
+        session.check(not os.path.exists(settings_file), "nothing is written before a choice")
+        game.trace.wait_for(is_phase("play"))
+        window.key("m")
+        session.check(noted(game, window, SOUND_OFF_BOX), "M turns the sound off")
+        session.check(kept() == "sound=off\nvolume=25\nscale=fit\n",
+                      f"M is kept at once, the command line's volume not: {kept()!r}")
+        game.end("close")
+        game.wait()
+    with h.Game(session, "settings-again", window_manager=True,
+                env={"XDG_CONFIG_HOME": config}) as game:
+        window = placed(game)
+        if session.check(window is not None, "the window opens again"):
+            game.trace.wait_for(is_phase("play"))
+            window.key("m")
+            session.check(noted(game, window, SOUND_ON_BOX),
+                          "the next run starts muted: its first M turns the sound on")
+            session.check(kept() == "sound=on\nvolume=25\nscale=fit\n",
+                          f"and keeps that: {kept()!r}")
+            game.end("close")
+            game.wait()
+    with open(settings_file, "w") as f:
+        f.write("sound=of\n")
+    with h.Game(session, "settings-damaged", window_manager=True,
+                env={"XDG_CONFIG_HOME": config}) as game:
+        session.check(game.trace.wait_for(is_phase("play")) is not None,
+                      "with a damaged settings file the game plays")
+        game.end("close")
+        game.wait()
+        said = [line for line in game.error_lines() if "settings" in line]
+        session.check(said == [f"plim: the settings in {settings_file} cannot be read (line 1: "
+                               f"sound takes on or off, not 'of'); replaced by the defaults"],
+                      f"the damaged file is said in one line: {game.error_lines()}")
+        session.check(kept() == "sound=on\nvolume=25\nscale=fit\n",
+                      f"and replaced by the defaults: {kept()!r}")
+
+
 def main():
     if h.missing_tool("Xvfb", "xdotool", "xwininfo", "import", "convert", "openbox"):
         return 1
     with h.Session(sys.argv[1]) as session:
         session.run_all([pause_mute_and_quit, minimised, two_games_and_the_best,
-                         damaged_best_score])
+                         damaged_best_score, settings_kept_between_runs])
         return session.result()
 
 

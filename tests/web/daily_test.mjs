@@ -130,8 +130,7 @@ test('Today\'s plims and a bare ?daily play the day\'s game of the local date', 
         const started = await waitForEvent(page, (event) => event.ev === 'seed');
         assert.deepEqual(started.event, seed);
         assert.equal(await page.title(), `Zapt the Plim, ${words}`);
-        assert.ok(await page.$eval('#daily', (button) => getComputedStyle(button).display ===
-                                                           'none'),
+        assert.ok(await page.$eval('#daily', (button) => button.getClientRects().length === 0),
                   'the choice goes with the title card');
 
         const bare = await openPage(browser, server, 'daily&start=now');

@@ -33,7 +33,7 @@ function required(name) {
     return value;
 }
 
-const site = () => required('PLIM_SITE');
+export const site = () => required('PLIM_SITE');
 export const artifacts = () => {
     const directory = required('PLIM_ARTIFACTS');
     mkdirSync(directory, { recursive: true });
@@ -152,12 +152,15 @@ const CONTENT_TYPES = {
     '.js': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
 };
 
 // Serves the site and `extra` files ({'/path': text}) on a free port of 127.0.0.1; the names in
-// `missing` answer 404 as on a site put up without them. Gives { url, close }.
+// `missing` answer 404 as on a site put up without them. Gives { url, close, serveFrom }:
+// serveFrom(directory) serves another build of the site from then on, at the same address.
 async function serveSite({ extra = {}, missing = [] } = {}) {
-    const root = site();
+    let root = site();
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         const name = path === '/' ? '/index.html' : normalize(path);
@@ -183,6 +186,9 @@ async function serveSite({ extra = {}, missing = [] } = {}) {
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
+        serveFrom: (directory) => {
+            root = directory;
+        },
         close: () => new Promise((resolve) => {
             server.closeAllConnections();
             server.close(resolve);

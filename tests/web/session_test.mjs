@@ -40,10 +40,19 @@ test('Ctrl+Break ends the session as Q does, and the tab shows the best kept', a
         await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
         assert.equal(await page.title(), `Zapt the Plim, best ${BEST}`);
 
+        // With the printer echo on (Ctrl+PrtSc), the program's lines reach the console: the
+        // key goes in once it asks for one, and not with the break, before the wait begins.
+        const asked = new Promise((resolve) => page.on('console', (message) => {
+            if (message.text().includes('Hit any key to return to system')) {
+                resolve();
+            }
+        }));
         await page.keyboard.down('Control');
+        await page.keyboard.press('PrintScreen');
         await page.keyboard.press('Pause');
         await page.keyboard.up('Control');
         await waitForEvent(page, (event) => event.ev === 'key' && event.name === 'ctrl+break');
+        await asked;
         assert.equal(await page.evaluate(() => document.documentElement.dataset.plim), 'running',
                      'after Ctrl+Break the program waits for a key');
         await page.keyboard.press('Space');

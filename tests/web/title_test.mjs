@@ -1,6 +1,7 @@
 // The title board in the page against the native headless screenshot of the same emulated
 // moment, pixel-exact through the scale: a recording with a fixed clock and no input makes the
-// moment exact, and the canvas is shown at whole device pixels, each screen pixel a block.
+// moment exact, and the canvas is shown at whole device pixels (scale=whole), each screen pixel a
+// block.
 
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
@@ -30,9 +31,10 @@ function nativeBoard(at) {
     return decodePng(written['title.png']);
 }
 
-// Screens of different sizes and device pixel ratios, each with the scale it must show.
+// Screens of different sizes and device pixel ratios, each with the scale it must show beside the
+// page's buttons.
 const SCREENS = [
-    { name: 'a desktop at scale 2', viewport: { width: 1300, height: 1000, deviceScaleFactor: 1 },
+    { name: 'a desktop at scale 2', viewport: { width: 1400, height: 1000, deviceScaleFactor: 1 },
       scale: 2, keep: 'page.png' },  // the page as the README shows it
     { name: 'a small window at scale 1', viewport: { width: 900, height: 500, deviceScaleFactor: 1 },
       scale: 1 },
@@ -48,7 +50,7 @@ test('the title board is the native screenshot of the same moment, block for blo
     await withBrowser({ extra: recording }, async (browser, server) => {
         for (const screen of SCREENS) {
             await t.test(screen.name, async () => {
-                const page = await openPage(browser, server, 'script=title.script&start=now',
+                const page = await openPage(browser, server, 'script=title.script&start=now&scale=whole',
                                             { viewport: screen.viewport });
                 // The canvas's own pixels first: the page has drawn the board whole, and the
                 // board has not yet changed again.
@@ -69,14 +71,10 @@ test('the title board is the native screenshot of the same moment, block for blo
                 assert.equal(await seen.jsonValue(), 'board',
                              'the canvas never showed the native board before it changed');
 
-                // The full-screen button lies over the picture's corner: the board is compared
-                // around it.
-                const [box, button] = await page.evaluate(() => ['screen', 'fullscreen'].map((id) => {
-                    const element = document.getElementById(id);
-                    const r = element.getBoundingClientRect();
-                    return element.hidden ? null
-                                          : { x: r.left, y: r.top, width: r.width, height: r.height };
-                }));
+                const box = await page.evaluate(() => {
+                    const r = document.getElementById('screen').getBoundingClientRect();
+                    return { x: r.left, y: r.top, width: r.width, height: r.height };
+                });
                 const ratio = screen.viewport.deviceScaleFactor;
                 assert.equal(Math.round(box.width * ratio), WIDTH * screen.scale);
                 assert.equal(Math.round(box.height * ratio), HEIGHT * screen.scale);
@@ -86,15 +84,9 @@ test('the title board is the native screenshot of the same moment, block for blo
                 assert.equal(pageShot.width, Math.round(screen.viewport.width * ratio));
                 const left = Math.round(box.x * ratio);
                 const top = Math.round(box.y * ratio);
-                const covered = (x, y) => button !== null &&
-                    x >= Math.floor(button.x * ratio) && x < Math.ceil((button.x + button.width) * ratio) &&
-                    y >= Math.floor(button.y * ratio) && y < Math.ceil((button.y + button.height) * ratio);
                 let wrong = 0;
                 for (let y = top; y < top + HEIGHT * screen.scale; ++y) {
                     for (let x = left; x < left + WIDTH * screen.scale; ++x) {
-                        if (covered(x, y)) {
-                            continue;
-                        }
                         const from = 4 * (Math.floor((y - top) / screen.scale) * WIDTH +
                                           Math.floor((x - left) / screen.scale));
                         const to = 4 * (y * pageShot.width + x);

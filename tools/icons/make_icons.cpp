@@ -1,8 +1,7 @@
-// Draws the desktop icons from the plim picture: the creature from HAPPY.PCX, its white
-// surround made transparent, box-filtered to each size and written as RGBA PNG files.
-// Usage: make_icons HAPPY.PCX OUTPUT_DIRECTORY SIZE...
-
-#include <png.h>
+// Draws the icons from the plim picture: the creature from HAPPY.PCX, its white surround made
+// transparent, box-filtered to each size and written as RGBA PNG files, plim-SIZE.png; for
+// "maskable:SIZE", on black with room all round for a mask's shape, plim-maskable-SIZE.png.
+// Usage: make_icons HAPPY.PCX OUTPUT_DIRECTORY SIZE|maskable:SIZE...
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/pcx_decoder.h"
+#include "png_file.h"
 
 namespace {
 
@@ -32,6 +32,11 @@ constexpr std::uint8_t kSurround = 15;
 struct Rgba {
     double red = 0, green = 0, blue = 0, alpha = 0;  // premultiplied, 0 to 1
 };
+
+// A maskable icon: opaque black, the creature's square a share of its side that keeps the
+// creature, which is round, inside the circle of 0.8 of the side that every mask keeps.
+constexpr Rgba kMaskBackground{0, 0, 0, 1};
+constexpr double kMaskableShare = 0.9;
 
 // The creature on a square canvas, one premultiplied colour a pixel.
 std::vector<Rgba> square_canvas(const IndexedPicture& picture, int& side) {
@@ -76,45 +81,42 @@ std::vector<Rgba> resample(const std::vector<Rgba>& canvas, int side, int size) 
                 }
             }
             out[static_cast<std::size_t>(oy * size + ox)] = {sum.red / weight, sum.green / weight,
-                                                            sum.blue / weight, sum.alpha / weight};
+                                                             sum.blue / weight, sum.alpha / weight};
         }
     }
     return out;
 }
 
-bool write_png(const std::filesystem::path& path, const std::vector<Rgba>& pixels, int size) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        return false;
+// The pixels as RGBA bytes, no longer premultiplied.
+std::vector<std::uint8_t> rgba_bytes(const std::vector<Rgba>& pixels) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(pixels.size() * 4);
+    const auto level = [](double v) {
+        return static_cast<std::uint8_t>(std::clamp(v * 255 + 0.5, 0.0, 255.0));
+    };
+    for (const Rgba& p : pixels) {
+        const double a = p.alpha;
+        bytes.insert(bytes.end(), {level(a > 0 ? p.red / a : 0), level(a > 0 ? p.green / a : 0),
+                                   level(a > 0 ? p.blue / a : 0), level(a)});
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(size) * 4);
-    const auto level = [](double v) { return static_cast<png_byte>(std::clamp(v * 255 + 0.5, 0.0, 255.0)); };
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Rgba& p = pixels[static_cast<std::size_t>(y * size + x)];
-            const double a = p.alpha;
-            png_byte* out = &row[static_cast<std::size_t>(x) * 4];
-            out[0] = level(a > 0 ? p.red / a : 0);
-            out[1] = level(a > 0 ? p.green / a : 0);
-            out[2] = level(a > 0 ? p.blue / a : 0);
-            out[3] = level(a);
+    return bytes;
+}
+
+// The creature on black, with room all round for a mask's shape.
+std::vector<Rgba> maskable_canvas(const std::vector<Rgba>& creature, int side, int& padded_side) {
+    padded_side = static_cast<int>(side / kMaskableShare + 0.5);
+    const int offset = (padded_side - side) / 2;
+    std::vector<Rgba> canvas(static_cast<std::size_t>(padded_side * padded_side), kMaskBackground);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const Rgba& p = creature[static_cast<std::size_t>(y * side + x)];
+            Rgba& out = canvas[static_cast<std::size_t>((offset + y) * padded_side + offset + x)];
+            // The creature over the background, premultiplied.
+            out = {p.red + out.red * (1 - p.alpha), p.green + out.green * (1 - p.alpha),
+                   p.blue + out.blue * (1 - p.alpha), p.alpha + out.alpha * (1 - p.alpha)};
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return canvas;
 }
 
 }  // namespace
@@ -125,9 +127,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
     std::vector<std::byte> data(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), data.begin(), [](char c) { return static_cast<std::byte>(c); });
+    std::transform(bytes.begin(), bytes.end(), data.begin(),
+                   [](char c) { return static_cast<std::byte>(c); });
     const auto decoded = plim::platform::decode_pcx(data);
     const auto* picture = std::get_if<IndexedPicture>(&decoded);
     if (!picture || picture->width < kLeft + kWidth || picture->height < kTop + kHeight) {
@@ -138,10 +142,20 @@ int main(int argc, char** argv) {
     const auto canvas = square_canvas(*picture, side);
     const std::filesystem::path directory = argv[2];
     std::filesystem::create_directories(directory);
+    int padded_side = 0;
+    const auto maskable = maskable_canvas(canvas, side, padded_side);
     for (int i = 3; i < argc; ++i) {
-        const int size = std::atoi(argv[i]);
-        const auto path = directory / ("plim-" + std::to_string(size) + ".png");
-        if (size <= 0 || !write_png(path, resample(canvas, side, size), size)) {
+        const std::string wanted = argv[i];
+        const std::string prefix = "maskable:";
+        const bool masked = wanted.starts_with(prefix);
+        const int size = std::atoi(wanted.c_str() + (masked ? prefix.size() : 0));
+        const auto path =
+            directory / ((masked ? "plim-maskable-" : "plim-") + std::to_string(size) + ".png");
+        if (size <= 0 ||
+            !plim::icons::write_png(path,
+                                    rgba_bytes(masked ? resample(maskable, padded_side, size)
+                                                      : resample(canvas, side, size)),
+                                    size, size)) {
             std::cerr << "make_icons: cannot write " << path << "\n";
             return 1;
         }

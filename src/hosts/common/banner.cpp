@@ -50,16 +50,17 @@ int text_width(const std::string& text) {
 
 }  // namespace
 
-Banner pause_banner(bool sound_on) {
-    return {
-        {"Paused", "", "Escape: play on", sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
+Banner pause_banner(bool sound_on, Pointing pointing) {
+    return {{"Paused", "", pointing == Pointing::Touch ? "Tap: play on" : "Escape: play on",
+             sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
 }
 
-Banner end_banner(int score, std::optional<int> best, bool days_game) {
+Banner end_banner(int score, std::optional<int> best, Pointing pointing, bool days_game) {
     const std::string best_name = days_game ? "Day's best: " : "Best score: ";
     return {{"Your score: " + std::to_string(score),
              best_name + (best ? std::to_string(*best) : "none yet"), "",
-             "Enter or click: play again", "Escape or Q: quit"}};
+             pointing == Pointing::Touch ? "Tap: play again" : "Enter or click: play again",
+             "Escape or Q: quit"}};
 }
 
 Banner sound_note(bool sound_on) {

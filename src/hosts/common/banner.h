@@ -32,11 +32,15 @@ struct BannerBox {
     friend bool operator==(const BannerBox&, const BannerBox&) = default;
 };
 
+// How the player points, which the banners' words follow: a mouse clicks, a finger taps.
+enum class Pointing { Mouse, Touch };
+
 // While the PC stands frozen.
-Banner pause_banner(bool sound_on);
+Banner pause_banner(bool sound_on, Pointing pointing = Pointing::Mouse);
 // After the program's own end: this game's score and the best (none yet: nothing kept), of the
 // day's games when this was one.
-Banner end_banner(int score, std::optional<int> best, bool days_game = false);
+Banner end_banner(int score, std::optional<int> best, Pointing pointing = Pointing::Mouse,
+                  bool days_game = false);
 // The note after M: whether the sound is now on.
 Banner sound_note(bool sound_on);
 

@@ -25,6 +25,19 @@ Rect fitting_rect(Size output) {
 
 }  // namespace
 
+PixelRun covering(PixelRun run, int from, int to) {
+    const int run_first = std::clamp(run.first, 0, from);
+    const int run_end = std::clamp(run.end, run_first, from);
+    if (run_end == run_first) {
+        return {};
+    }
+    // In units of which a pixel of the first line is `to` and one of the second `from`, both
+    // lines are `from` * `to` long and every edge falls on a whole unit.
+    const auto first = static_cast<long long>(run_first) * to / from;
+    const auto end = (static_cast<long long>(run_end) * to + from - 1) / from;
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
 int whole_factor_fitting(Size area) {
     return std::max(1, std::min(area.width / kScreenWidth, area.height / kScreenHeight));
 }
@@ -69,32 +82,12 @@ std::vector<Rect> PictureLayout::bars() const {
 }
 
 Rect PictureLayout::output_area(Rect screen_area) const {
-    const double scale_x = static_cast<double>(picture_.width) / kScreenWidth;
-    const double scale_y = static_cast<double>(picture_.height) / kScreenHeight;
-    const int margin = whole_scale() ? 0 : 1;
-    const auto near_edge = [margin](int origin, double offset) {
-        return std::max(origin, static_cast<int>(std::floor(origin + offset)) - margin);
-    };
-    const auto far_edge = [margin](int origin, int length, double offset) {
-        return std::min(origin + length, static_cast<int>(std::ceil(origin + offset)) + margin);
-    };
-    const int left = near_edge(picture_.x, screen_area.x * scale_x);
-    const int top = near_edge(picture_.y, screen_area.y * scale_y);
-    const int right =
-        far_edge(picture_.x, picture_.width, (screen_area.x + screen_area.width) * scale_x);
-    const int bottom =
-        far_edge(picture_.y, picture_.height, (screen_area.y + screen_area.height) * scale_y);
-    return {left, top, right - left, bottom - top};
-}
-
-bool PictureLayout::over_picture(double window_x, double window_y) const {
-    if (window_.width <= 0 || window_.height <= 0) {
-        return false;
-    }
-    const double x = window_x * output_.width / window_.width;
-    const double y = window_y * output_.height / window_.height;
-    return x >= picture_.x && x < picture_.x + picture_.width && y >= picture_.y &&
-           y < picture_.y + picture_.height;
+    const PixelRun columns =
+        covering({screen_area.x, screen_area.x + screen_area.width}, kScreenWidth, picture_.width);
+    const PixelRun rows = covering({screen_area.y, screen_area.y + screen_area.height},
+                                   kScreenHeight, picture_.height);
+    return {picture_.x + columns.first, picture_.y + rows.first, columns.end - columns.first,
+            rows.end - rows.first};
 }
 
 platform::PointerPosition PictureLayout::screen_point(double window_x, double window_y) const {

@@ -31,6 +31,19 @@ struct Rect {
 // The largest whole factor by which the screen fits into `area`, at least 1.
 int whole_factor_fitting(Size area);
 
+// A run of pixels along a line: from `first` to one before `end`.
+struct PixelRun {
+    int first = 0;
+    int end = 0;
+    friend bool operator==(const PixelRun&, const PixelRun&) = default;
+};
+
+// The pixels of a line `to` pixels long that show anything of `run` of a line `from` pixels
+// long, the two lines laid over each other end to end; clipped to the line. Both ways round it
+// is the same relation: a pixel of one line shows, or takes something from, exactly those
+// pixels of the other that it overlaps.
+PixelRun covering(PixelRun run, int from, int to);
+
 class PictureLayout {
   public:
     PictureLayout(Size window, Size output, ScaleMode mode);
@@ -42,11 +55,11 @@ class PictureLayout {
     bool whole_scale() const;
     // The parts of the output outside the picture, black: none to four.
     std::vector<Rect> bars() const;
-    // The output pixels that show `screen_area` (in screen pixels) of the picture; at a scale
-    // other than a whole factor, where the picture is smoothed, a pixel more all round.
+    // The output pixels that show anything of `screen_area` (in screen pixels): at a whole
+    // factor its pixels enlarged; at any other scale, where the picture is smoothed, those that
+    // take something of it.
     Rect output_area(Rect screen_area) const;
 
-    bool over_picture(double window_x, double window_y) const;
     // The screen pixel under the window point, clamped to the screen.
     platform::PointerPosition screen_point(double window_x, double window_y) const;
 

@@ -11,7 +11,8 @@ using platform::Nanoseconds;
 using platform::Wake;
 
 PacedHost::PacedHost(Surroundings surroundings, FramePace& frames, PacedInput input,
-                     hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits)
+                     hosts::RunLog& log, std::ostream& out, std::ostream& err, PacingLimits limits,
+                     SettingsStore* settings)
     : clock_(surroundings.clock),
       events_(surroundings.events),
       display_(surroundings.display),
@@ -22,7 +23,7 @@ PacedHost::PacedHost(Surroundings surroundings, FramePace& frames, PacedInput in
       err_(err),
       limits_(limits),
       frames_(frames),
-      note_(sound_, display_),
+      note_(sound_, display_, settings),
       standstill_(surroundings, frames_, note_) {}
 
 void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake wake) {

@@ -22,6 +22,7 @@
 #include "hosts/common/input_schedule.h"
 #include "hosts/common/run_log.h"
 #include "hosts/realtime/frame_pace.h"
+#include "hosts/realtime/settings_store.h"
 #include "hosts/realtime/sound_note.h"
 #include "hosts/realtime/standstill.h"
 #include "hosts/realtime/surroundings.h"
@@ -65,9 +66,11 @@ struct PacedInput {
 
 class PacedHost final : public platform::Host {
   public:
-    // `frames` paces the presents of every game on the same display.
+    // `frames` paces the presents of every game on the same display; the player's sound choice
+    // (M) is kept in `settings`, if given.
     PacedHost(Surroundings surroundings, FramePace& frames, PacedInput input, hosts::RunLog& log,
-              std::ostream& out, std::ostream& err, PacingLimits limits = {});
+              std::ostream& out, std::ostream& err, PacingLimits limits = {},
+              SettingsStore* settings = nullptr);
 
     void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
                    platform::Wake wake) override;

@@ -33,7 +33,7 @@ int Session::run() {
         const std::unique_ptr<Game> game = games_.make(with_script);
         surroundings_.display.new_machine();
         PacedHost host(surroundings_, frames_, game->take_input(), log_, out_, err_,
-                       settings_.limits);
+                       settings_.limits, settings_.settings);
         running_ = &game->machine();
         const ProgramRun ran = game->run(host);
         running_ = nullptr;
@@ -53,7 +53,8 @@ int Session::run() {
             return ran.exit_code;
         }
         const auto quit = host.wait_after_end(
-            game->machine(), hosts::end_banner(score, scores_.best(), daily.has_value()));
+            game->machine(),
+            hosts::end_banner(score, scores_.best(), surroundings_.pointing, daily.has_value()));
         if (quit) {
             return *quit;
         }

@@ -5,7 +5,8 @@
 // - a script (a recording) plays in the first game only; every game after it is the player's;
 // - only a whole game that a person played counts towards the best score: not one the simulated
 //   player played, not a script played back, not one cut short by Ctrl+Break, an error or a quit;
-// - the sound stays on or off, as M left it, for every game that follows;
+// - the sound stays on or off, as M left it, for every game that follows, and for the runs that
+//   follow where the host keeps the player's settings;
 // - Ctrl+Break and a run-time error end the session as a quit does: the program ended as the
 //   PC says it ends ("*Break*" or the error, then any key), and a game that did not come to its
 //   own end is over without a score to show;
@@ -21,6 +22,7 @@
 #include "hosts/common/run_log.h"
 #include "hosts/realtime/paced_host.h"
 #include "hosts/realtime/score_store.h"
+#include "hosts/realtime/settings_store.h"
 #include "hosts/realtime/surroundings.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -69,6 +71,8 @@ struct SessionSettings {
     PacingLimits limits;
     // Told before each game starts; may be missing.
     std::function<void()> game_starts;
+    // Where the player's choice of sound (M) is kept for the runs that follow; may be missing.
+    SettingsStore* settings = nullptr;
 };
 
 class Session {

@@ -5,6 +5,9 @@ namespace plim::realtime {
 void SoundNote::toggle(platform::Nanoseconds wall) {
     const bool on = !sound_.sound_on();
     sound_.set_sound_on(on);
+    if (kept_) {
+        kept_->keep_sound_on(on);
+    }
     display_.show_note(hosts::sound_note(on));
     until_ = wall + kShownFor;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // M, the host's key for the sound, at any time: the sound turned off or on, and a note over the
 // picture that says so for a moment of wall time; the pacing takes it off when its time is over.
+// The player's choice is kept for the runs that follow, where the host keeps settings.
 
 #include "hosts/realtime/display.h"
+#include "hosts/realtime/settings_store.h"
 #include "hosts/realtime/sound.h"
 
 namespace plim::realtime {
@@ -11,7 +13,9 @@ class SoundNote {
   public:
     static constexpr platform::Nanoseconds kShownFor = 1'500'000'000;
 
-    SoundNote(Sound& sound, Display& display) : sound_(sound), display_(display) {}
+    // `kept` may be missing.
+    SoundNote(Sound& sound, Display& display, SettingsStore* kept)
+        : sound_(sound), display_(display), kept_(kept) {}
 
     // Turns the sound off or on at wall time `wall`, with the note saying so.
     void toggle(platform::Nanoseconds wall);
@@ -25,6 +29,7 @@ class SoundNote {
   private:
     Sound& sound_;
     Display& display_;
+    SettingsStore* kept_;
     platform::Nanoseconds until_ = platform::kForever;
 };
 

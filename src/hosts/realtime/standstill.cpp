@@ -14,6 +14,7 @@ Standstill::Standstill(Surroundings surroundings, FramePace& frames, SoundNote& 
       events_(surroundings.events),
       display_(surroundings.display),
       sound_(surroundings.sound),
+      pointing_(surroundings.pointing),
       frames_(frames),
       note_(note) {}
 
@@ -21,7 +22,8 @@ std::optional<int> Standstill::hold(const platform::Machine& machine, State stat
                                     const hosts::Banner& end_banner,
                                     platform::PointerPosition pointer, Inbox& inbox) {
     const auto banner = [&] {
-        return state == State::Frozen ? hosts::pause_banner(sound_.sound_on()) : end_banner;
+        return state == State::Frozen ? hosts::pause_banner(sound_.sound_on(), pointing_)
+                                      : end_banner;
     };
     display_.show_banner(banner());
     display_.show_pointer(hosts::players_pointer(inbox.pointer.value_or(pointer)));

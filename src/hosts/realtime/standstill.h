@@ -46,6 +46,7 @@ class Standstill {
     EventWait& events_;
     Display& display_;
     Sound& sound_;
+    hosts::Pointing pointing_;
     FramePace& frames_;
     SoundNote& note_;
 };

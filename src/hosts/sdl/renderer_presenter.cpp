@@ -1,6 +1,5 @@
 #include "hosts/sdl/renderer_presenter.h"
 
-#include "hosts/picture/picture_shrinker.h"
 #include "hosts/sdl/palette_texels.h"
 
 namespace plim::sdl {
@@ -9,7 +8,8 @@ namespace {
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-constexpr Uint32 kTexelFormat = SDL_PIXELFORMAT_RGB888;
+constexpr Uint32 kTexelFormat = SDL_PIXELFORMAT_RGB888;  // also the form the smoother writes
+constexpr picture::Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 }  // namespace
 
@@ -44,30 +44,41 @@ void RendererPresenter::destroy_textures() {
         SDL_DestroyTexture(screen_);
         screen_ = nullptr;
     }
-    if (small_) {
-        SDL_DestroyTexture(small_);
-        small_ = nullptr;
-        small_size_ = {};
-    }
+    drop_small_texture();
 }
 
 SDL_Texture* RendererPresenter::small_texture(const picture::ShownScreen& screen,
-                                              picture::Size size) {
-    if (!small_ || small_size_ != size) {
-        if (small_) {
-            SDL_DestroyTexture(small_);
-        }
+                                              std::span<const picture::Rect> areas,
+                                              const picture::PictureLayout& layout) {
+    const picture::Rect picture = layout.picture();
+    const picture::Size size{picture.width, picture.height};
+    if (!small_ || smoother_->size() != size) {
+        drop_small_texture();
         small_ = SDL_CreateTexture(renderer_, kTexelFormat, SDL_TEXTUREACCESS_STREAMING, size.width,
                                    size.height);
-        small_size_ = small_ ? size : picture::Size{};
+        if (!small_) {
+            return nullptr;
+        }
+        smoother_.emplace(size);
+        areas = std::span(&kWholeScreen, 1);
     }
-    if (!small_) {
-        return nullptr;
+    for (const picture::Rect& area : areas) {
+        const picture::Rect out = layout.output_area(area);
+        const picture::Rect part{out.x - picture.x, out.y - picture.y, out.width, out.height};
+        smoothed_.resize(static_cast<std::size_t>(part.width) * part.height);
+        smoother_->smooth(screen.picture(), screen.palette(), part, smoothed_);
+        const SDL_Rect rect{part.x, part.y, part.width, part.height};
+        SDL_UpdateTexture(small_, &rect, smoothed_.data(), part.width * 4);
     }
-    small_pixels_.resize(static_cast<std::size_t>(size.width) * size.height);
-    picture::shrink_screen(screen.picture(), screen.palette(), size, small_pixels_);
-    SDL_UpdateTexture(small_, nullptr, small_pixels_.data(), size.width * 4);
     return small_;
+}
+
+void RendererPresenter::drop_small_texture() {
+    if (small_) {
+        SDL_DestroyTexture(small_);
+        small_ = nullptr;
+    }
+    smoother_.reset();
 }
 
 void RendererPresenter::recreate() {
@@ -122,19 +133,21 @@ bool RendererPresenter::show(const picture::ShownScreen& screen,
     }
     // The texture keeps what was written; the window is drawn whole each time.
     const picture::Texels texels = palette_texels(screen.palette(), texel_format_);
-    if (everything || change.everything) {
-        write(screen, texels, {0, 0, kScreenWidth, kScreenHeight});
-    } else {
-        for (const picture::Rect& area : change.areas) {
-            write(screen, texels, area);
-        }
+    const std::span<const picture::Rect> areas =
+        everything || change.everything ? std::span(&kWholeScreen, 1) : std::span(change.areas);
+    for (const picture::Rect& area : areas) {
+        write(screen, texels, area);
     }
     const picture::Rect picture = layout.picture();
     const SDL_Rect destination{picture.x, picture.y, picture.width, picture.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);  // the bars
     const bool smaller = picture.width < kScreenWidth || picture.height < kScreenHeight;
-    SDL_Texture* small = smaller ? small_texture(screen, {picture.width, picture.height}) : nullptr;
+    if (!smaller) {
+        // Not kept up to date meanwhile.
+        drop_small_texture();
+    }
+    SDL_Texture* small = smaller ? small_texture(screen, areas, layout) : nullptr;
     SDL_Texture* sharp = !smaller && !layout.whole_scale() && SDL_RenderTargetSupported(renderer_)
                              ? sharp_texture(layout.sharp_factor())
                              : nullptr;

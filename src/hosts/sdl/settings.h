@@ -1,20 +1,20 @@
 #pragma once
-// How the window host shows and sounds the game, as the command line chose.
+// How the window host shows and sounds the game, as the player's kept settings and the command
+// line chose for this run.
 
 #include <optional>
 
-#include "hosts/picture/picture_layout.h"
-#include "hosts/sound/sound_settings.h"
+#include "hosts/realtime/player_settings.h"
 
 namespace plim::sdl {
 
 struct Settings {
-    picture::ScaleMode scale_mode = picture::ScaleMode::Whole;
+    // The sound on or off at the start, its loudness, and how the picture is scaled.
+    realtime::PlayerSettings player;
     // The window this many times 640 x 480; without it, the largest that fits the desktop.
     std::optional<int> window_scale;
     bool fullscreen = false;
-    bool sound = true;
-    int volume_percent = sound::kDefaultVolumePercent;
+    bool audio_device = true;  // none at all with --nosound
 };
 
 }  // namespace plim::sdl

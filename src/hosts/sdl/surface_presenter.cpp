@@ -1,6 +1,5 @@
 #include "hosts/sdl/surface_presenter.h"
 
-#include "hosts/picture/picture_shrinker.h"
 #include "hosts/sdl/palette_texels.h"
 
 namespace plim::sdl {
@@ -10,7 +9,7 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 
 constexpr picture::Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
-constexpr Uint32 kSmallFormat = SDL_PIXELFORMAT_RGB888;  // the form shrink_screen writes
+constexpr Uint32 kSmoothedFormat = SDL_PIXELFORMAT_RGB888;  // the form the smoother writes
 
 SDL_Rect sdl_rect(picture::Rect rect) {
     return {rect.x, rect.y, rect.width, rect.height};
@@ -40,50 +39,43 @@ void enlarge(const picture::ShownScreen& screen, const picture::Texels& texels,
 }  // namespace
 
 picture::Size SurfacePresenter::output_size() {
-    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    return surface ? picture::Size{surface->w, surface->h} : picture::Size{};
+    return surface_->size();
 }
 
 void SurfacePresenter::recreate() {
     drawn_ = nullptr;
-    sharp_.reset();
-    sharp_factor_ = 0;
 }
 
-bool SurfacePresenter::keep_sharp(const SDL_Surface& surface, int factor) {
-    if (sharp_ && sharp_factor_ == factor && sharp_->format->format == surface.format->format) {
-        return true;
-    }
-    sharp_.reset(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth * factor, kScreenHeight * factor,
-                                                surface.format->BitsPerPixel,
-                                                surface.format->format));
-    sharp_factor_ = sharp_ ? factor : 0;
-    return false;
-}
-
-bool SurfacePresenter::shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface,
-                                   picture::Rect picture) {
-    small_.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    picture::shrink_screen(screen.picture(), screen.palette(), {picture.width, picture.height},
-                           small_);
+bool SurfacePresenter::smooth_into(const picture::ShownScreen& screen,
+                                   std::span<const picture::Rect> areas,
+                                   const picture::PictureLayout& layout, SDL_Surface& surface) {
+    const picture::Rect picture = layout.picture();
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
         return false;
     }
-    auto* first = static_cast<std::uint8_t*>(surface.pixels) +
-                  static_cast<std::ptrdiff_t>(picture.y) * surface.pitch +
-                  static_cast<std::ptrdiff_t>(picture.x) * surface.format->BytesPerPixel;
-    const int converted =
-        SDL_ConvertPixels(picture.width, picture.height, kSmallFormat, small_.data(),
-                          picture.width * 4, surface.format->format, first, surface.pitch);
+    bool converted = true;
+    for (const picture::Rect& area : areas) {
+        const picture::Rect out = layout.output_area(area);
+        smoothed_.resize(static_cast<std::size_t>(out.width) * out.height);
+        smoother_->smooth(screen.picture(), screen.palette(),
+                          {out.x - picture.x, out.y - picture.y, out.width, out.height}, smoothed_);
+        auto* first = static_cast<std::uint8_t*>(surface.pixels) +
+                      static_cast<std::ptrdiff_t>(out.y) * surface.pitch +
+                      static_cast<std::ptrdiff_t>(out.x) * surface.format->BytesPerPixel;
+        converted =
+            SDL_ConvertPixels(out.width, out.height, kSmoothedFormat, smoothed_.data(),
+                              out.width * 4, surface.format->format, first, surface.pitch) == 0 &&
+            converted;
+    }
     if (SDL_MUSTLOCK(&surface)) {
         SDL_UnlockSurface(&surface);
     }
-    return converted == 0;
+    return converted;
 }
 
 bool SurfacePresenter::show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
                             const picture::PictureLayout& layout, bool everything) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = surface_->surface();
     if (!surface) {
         return false;
     }
@@ -91,28 +83,19 @@ bool SurfacePresenter::show(const picture::ShownScreen& screen, const picture::S
     bool all = everything || change.everything || surface != drawn_ || size != drawn_size_;
     drawn_ = surface;
     drawn_size_ = size;
-    const picture::Texels texels = palette_texels(screen.palette(), surface->format);
     const picture::Rect picture = layout.picture();
-    if (picture.width < kScreenWidth || picture.height < kScreenHeight) {
-        if (!shrink_into(screen, *surface, picture)) {
-            return false;
-        }
-    } else if (layout.whole_scale()) {
+    if (layout.whole_scale()) {
+        const picture::Texels texels = palette_texels(screen.palette(), surface->format);
         enlarge(screen, texels, all ? std::span(&kWholeScreen, 1) : std::span(change.areas),
                 picture.width / kScreenWidth, *surface, picture.x, picture.y);
     } else {
-        all = !keep_sharp(*surface, layout.sharp_factor()) || all;
-        if (!sharp_) {
-            return false;
+        const picture::Size picture_size{picture.width, picture.height};
+        if (!smoother_ || smoother_->size() != picture_size) {
+            smoother_.emplace(picture_size);
+            all = true;
         }
-        enlarge(screen, texels, all ? std::span(&kWholeScreen, 1) : std::span(change.areas),
-                sharp_factor_, *sharp_, 0, 0);
-        // Smoothed as a whole: a part alone would be sampled at other places.
-        SDL_Rect target = sdl_rect(picture);
-        const int stretched = surface->format->BytesPerPixel == 4
-                                  ? SDL_SoftStretchLinear(sharp_.get(), nullptr, surface, &target)
-                                  : SDL_SoftStretch(sharp_.get(), nullptr, surface, &target);
-        if (stretched != 0) {
+        if (!smooth_into(screen, all ? std::span(&kWholeScreen, 1) : std::span(change.areas),
+                         layout, *surface)) {
             return false;
         }
     }
@@ -128,7 +111,7 @@ bool SurfacePresenter::show(const picture::ShownScreen& screen, const picture::S
             sent_.push_back(sdl_rect(layout.output_area(area)));
         }
     }
-    return SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size())) == 0;
+    return surface_->send(sent_);
 }
 
 }  // namespace plim::sdl

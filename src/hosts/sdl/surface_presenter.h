@@ -1,25 +1,28 @@
 #pragma once
-// The picture drawn by the processor straight into the window's surface, and only the areas that
-// changed sent to the display; for a machine without a graphics processor. At a whole factor the
-// screen is enlarged into the surface; at any other scale it is enlarged into a picture of its
-// own at the next whole factor and smoothed down from there; smaller than the screen it is
-// averaged down.
+// The picture drawn by the processor straight into the window's surface (`WindowSurface`), and
+// only the areas that changed drawn again and sent to the display; for a machine without a
+// graphics processor. At a whole factor the screen is enlarged into the surface; at any other
+// scale, larger or smaller than the screen, it is smoothed into it.
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "hosts/picture/picture_scaler.h"
+#include "hosts/picture/picture_smoother.h"
 #include "hosts/sdl/presenter.h"
+#include "hosts/sdl/window_surface.h"
 
 namespace plim::sdl {
 
 class SurfacePresenter final : public Presenter {
   public:
-    // A window that nothing has drawn on yet: neither a renderer nor OpenGL.
-    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+    // The surface of a window that nothing else draws on: neither a renderer nor OpenGL.
+    explicit SurfacePresenter(std::unique_ptr<WindowSurface> surface)
+        : surface_(std::move(surface)) {}
 
     picture::Size output_size() override;
     bool show(const picture::ShownScreen& screen, const picture::ScreenChange& change,
@@ -27,24 +30,18 @@ class SurfacePresenter final : public Presenter {
     void recreate() override;
 
   private:
-    struct FreeSurface {
-        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-    };
+    // Draws the picture's pixels that show `areas` of the screen smoothed into `surface`, where
+    // `layout` places them; false when it could not.
+    bool smooth_into(const picture::ShownScreen& screen, std::span<const picture::Rect> areas,
+                     const picture::PictureLayout& layout, SDL_Surface& surface);
 
-    // Keeps the picture at `factor` in the format of `surface`; false when it had to be made.
-    bool keep_sharp(const SDL_Surface& surface, int factor);
-    // Draws the screen averaged down into `picture` of `surface`; false when it could not.
-    bool shrink_into(const picture::ShownScreen& screen, SDL_Surface& surface,
-                     picture::Rect picture);
-
-    SDL_Window* window_;
+    std::unique_ptr<WindowSurface> surface_;
     // The window's surface drawn into last; SDL makes it anew after a resize.
     SDL_Surface* drawn_ = nullptr;
     picture::Size drawn_size_{};
-    std::unique_ptr<SDL_Surface, FreeSurface> sharp_;
-    int sharp_factor_ = 0;
-    std::vector<SDL_Rect> sent_;        // the areas of the surface sent to the display
-    std::vector<std::uint32_t> small_;  // the screen averaged down, below 640 x 480
+    std::optional<picture::PictureSmoother> smoother_;  // for the picture's size
+    std::vector<SDL_Rect> sent_;           // the areas of the surface sent to the display
+    std::vector<std::uint32_t> smoothed_;  // an area smoothed, before it goes into the surface
 };
 
 }  // namespace plim::sdl

@@ -8,6 +8,7 @@
 #include "hosts/sdl/renderer_presenter.h"
 #include "hosts/sdl/surface_presenter.h"
 #include "hosts/sdl/window_size.h"
+#include "hosts/sdl/x_shm_surface.h"
 
 namespace plim::sdl {
 namespace {
@@ -124,8 +125,11 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
         }
         // The window's own surface, never one that SDL would make through OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_GetWindowSurface(window)) {
-            presenter = std::make_unique<SurfacePresenter>(window);
+        if (auto shared = XShmSurface::make(window)) {
+            presenter = std::make_unique<SurfacePresenter>(std::move(shared));
+        } else if (SDL_GetWindowSurface(window)) {
+            presenter =
+                std::make_unique<SurfacePresenter>(std::make_unique<SdlWindowSurface>(window));
         } else if (SDL_Renderer* any = SDL_CreateRenderer(window, -1, 0)) {
             // A video driver without window surfaces of its own.
             presenter = RendererPresenter::make(any, error);
@@ -153,8 +157,9 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
 }
 
 Window::Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter)
-    : scale_mode_(settings.scale_mode), window_(window), presenter_(std::move(presenter)) {
+    : scale_mode_(settings.player.scale), window_(window), presenter_(std::move(presenter)) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+    SDL_ShowCursor(SDL_DISABLE);
 }
 
 Window::~Window() {
@@ -193,26 +198,12 @@ void Window::toggle_fullscreen() {
         maximized_before_fullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    update_cursor();
     repaint_all_ = true;
-}
-
-void Window::update_cursor() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    const bool shown = !fullscreen && !(pointer_point_ && layout().over_picture(pointer_point_->x,
-                                                                                pointer_point_->y));
-    if (shown != cursor_shown_) {
-        cursor_shown_ = shown;
-        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-    }
 }
 
 platform::PointerPosition Window::pointer_at(int window_x, int window_y) {
     // The centre of the window point, which on a high-density display covers several pixels.
-    pointer_point_ =
-        SDL_FPoint{static_cast<float>(window_x) + 0.5F, static_cast<float>(window_y) + 0.5F};
-    update_cursor();
-    return layout().screen_point(pointer_point_->x, pointer_point_->y);
+    return layout().screen_point(window_x + 0.5, window_y + 0.5);
 }
 
 platform::Nanoseconds Window::refresh_period() const {
@@ -226,7 +217,6 @@ platform::Nanoseconds Window::refresh_period() const {
 
 bool Window::present(const platform::Vga& vga, const platform::PointerShape& shape,
                      bool pointer_visible, platform::PointerPosition pointer) {
-    update_cursor();  // the window may have changed its size or left full screen
     const picture::ScreenChange change = screen_.update(vga, shape, pointer_visible, pointer);
     if (change.none() && !repaint_all_) {
         return false;

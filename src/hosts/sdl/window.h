@@ -1,13 +1,13 @@
 #pragma once
 // The game's window: the screen scaled sharply into it with black bars, the pointer composed
 // over each frame at the newest position, presented at the display's refresh. The desktop's
-// cursor is hidden over the picture, and everywhere in full screen, where the game's pointer is
-// the only one.
+// cursor is hidden over the whole window, the bars included, in full screen or not: the game's
+// pointer is the only one, and over the bars it stops at the picture's edge, where the game
+// takes it to be.
 
 #include <SDL.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "hosts/picture/picture_layout.h"
@@ -56,10 +56,6 @@ class Window {
     // The next present shows another adapter's screen.
     void take_whole_next() { screen_.take_whole_next(); }
 
-    // Shows the desktop's cursor where the game's pointer is not: outside the picture in a
-    // window, nowhere in full screen; at once when the desktop has changed the window.
-    void update_cursor();
-
   private:
     Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter);
     picture::PictureLayout layout();
@@ -67,9 +63,6 @@ class Window {
     SDL_Window* window_;
     std::unique_ptr<Presenter> presenter_;
     picture::ShownScreen screen_;
-    bool cursor_shown_ = true;
-    // The pointer's last place in the window, in its units; nothing until it came over it.
-    std::optional<SDL_FPoint> pointer_point_;
     bool maximized_before_fullscreen_ = false;
     bool repaint_all_ = true;
 };

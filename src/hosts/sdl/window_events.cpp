@@ -62,7 +62,6 @@ void WindowEvents::handle_window_event(const SDL_WindowEvent& event, realtime::I
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             // The picture moved, or the window went to or from the full screen.
-            window_.update_cursor();
             window_.repaint_all();
             break;
         case SDL_WINDOWEVENT_SHOWN:

@@ -54,15 +54,18 @@ int run_in_window(const Settings& settings, hosts::RunLog& log, realtime::ScoreS
     const realtime::SteadyWallClock clock;
     sound::ToneFeed tones;
     const auto stats = FrameStats::from_environment();
-    const sound::SoundSettings sound_settings{sound::level_at(settings.volume_percent), true};
+    const sound::SoundSettings sound_settings{sound::level_at(settings.player.volume_percent),
+                                              true};
     std::optional<WindowEvents> meaning;
     SdlEventWait events(
         window->sdl_window(), signals, clock,
         [&](const SDL_Event& event, realtime::Inbox& inbox) { meaning->handle(event, inbox); });
-    WindowSound sound(settings.sound ? AudioOutput::open(tones, sound_settings, stats.get(),
-                                                         std::cerr, [&events] { events.wake(); })
-                                     : nullptr,
+    WindowSound sound(settings.audio_device
+                          ? AudioOutput::open(tones, sound_settings, stats.get(), std::cerr,
+                                              [&events] { events.wake(); })
+                          : nullptr,
                       tones, clock);
+    sound.set_sound_on(settings.player.sound_on);
     WindowDisplay display(*window, stats.get());
     meaning.emplace(*window, display, sound, stats.get(), std::cerr);
     realtime::Session games_in_window({clock, events, display, sound}, scores, games, log,

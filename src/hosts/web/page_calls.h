@@ -65,6 +65,15 @@ void plim_page_script_copy(char* destination);
 int plim_page_best_score();
 void plim_page_keep_best_score(int score);
 
+// The player's settings kept in the browser's storage, as their key=value text: its size (0 when
+// none are kept), and its bytes, copied to `destination`; and keeping new ones.
+int plim_page_settings_size();
+void plim_page_settings_copy(char* destination);
+void plim_page_keep_settings(const char* text, int length);
+
+// Whether the player points with a finger (a touch screen is the page's main pointer): 1, else 0.
+int plim_page_touch_screen();
+
 // Returns to the browser until the player asks for another game, after the session ended (the
 // player quit, or a game ended by Ctrl+Break or an error): the page keeps the last screen.
 void plim_page_await_next_game();

@@ -102,6 +102,23 @@ mergeInto(LibraryManager.library, {
     Module.page.keepBestScore(score);
   },
 
+  plim_page_settings_size: function () {
+    return lengthBytesUTF8(Module.page.settings());
+  },
+
+  plim_page_settings_copy: function (destination) {
+    var text = Module.page.settings();
+    stringToUTF8(text, destination, lengthBytesUTF8(text) + 1);
+  },
+
+  plim_page_keep_settings: function (text, length) {
+    Module.page.keepSettings(UTF8ToString(text, length));
+  },
+
+  plim_page_touch_screen: function () {
+    return Module.page.touchScreen() ? 1 : 0;
+  },
+
   plim_page_title: function (text, length) {
     Module.page.title(UTF8ToString(text, length));
   },

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "hosts/sound/audio_format.h"
+#include "hosts/sound/sound_settings.h"
 #include "hosts/sound/timeline_playback.h"
 #include "hosts/sound/tone_timeline.h"
 
@@ -21,7 +22,10 @@ using plim::sound::kSampleRateHz;
 constexpr int kQuantumFrames = 128;
 
 struct Speaker {
-    plim::sound::TimelinePlayback playback{plim::sound::SoundSettings{}};
+    explicit Speaker(int volume_percent)
+        : playback(plim::sound::SoundSettings{.level = plim::sound::level_at(volume_percent)}) {}
+
+    plim::sound::TimelinePlayback playback;
     plim::sound::ToneQueue tones;
     plim::sound::TimelineStandstill standstill;
     bool origin_known = false;
@@ -38,13 +42,15 @@ std::int64_t whole(double frames) {
 
 extern "C" {
 
-// A speaker for a context that renders at `sample_rate_hz`: nothing unless that is the
-// renderer's rate.
-__attribute__((export_name("plim_speaker_new"))) Speaker* plim_speaker_new(int sample_rate_hz) {
+// A speaker for a context that renders at `sample_rate_hz`, as loud as `volume_percent` (0 to
+// 100; below 0, the default): nothing unless that is the renderer's rate.
+__attribute__((export_name("plim_speaker_new"))) Speaker* plim_speaker_new(int sample_rate_hz,
+                                                                           int volume_percent) {
     if (sample_rate_hz != kSampleRateHz) {
         return nullptr;
     }
-    return new (std::nothrow) Speaker();
+    return new (std::nothrow)
+        Speaker(volume_percent < 0 ? plim::sound::kDefaultVolumePercent : volume_percent);
 }
 
 // Timeline frame 0 is due at frame `frame` of the context's clock (before the playback delay).

@@ -45,6 +45,15 @@ class Window:
         self.left, self.top = int(geometry["X"]), int(geometry["Y"])
         self.width, self.height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
 
+    def place_inside(self):
+        """Takes the window's place from the window itself: with a window manager, the place
+        that xdotool gives is the frame's."""
+        info = subprocess.run(["xwininfo", "-id", str(self.id)], env=self.game.env, check=True,
+                              capture_output=True, text=True, timeout=HANG).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        self.left = int(fields["Absolute upper-left X"])
+        self.top = int(fields["Absolute upper-left Y"])
+
     def states(self):
         """The window's states as the window manager keeps them (_NET_WM_STATE), by name:
         "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", ..."""

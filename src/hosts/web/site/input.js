@@ -12,7 +12,7 @@ const DOUBLE_TAP_DISTANCE = 40;
 // touched() (a click, tap or key that the page takes for itself; true when it did).
 export function listenForInput(life) {
   const stage = document.getElementById('stage');
-  const fullscreenButton = document.getElementById('fullscreen');
+  const controls = document.getElementById('controls');
   let lastTap = null;
   let printScreenDown = false;
 
@@ -42,7 +42,9 @@ export function listenForInput(life) {
   }
 
   stage.addEventListener('pointerdown', function (event) {
-    if (event.target === fullscreenButton) {
+    // The page's buttons answer their own clicks: those beside the picture and the title
+    // card's choices.
+    if (controls.contains(event.target) || event.target.closest('.choices button')) {
       return;
     }
     event.preventDefault();
@@ -70,7 +72,6 @@ export function listenForInput(life) {
   stage.addEventListener('dblclick', function (event) {
     event.preventDefault();
   });
-  fullscreenButton.addEventListener('click', toggleFullscreen);
 
   // Alt+Enter and F11 switch between the page and the full screen and never reach the program,
   // as in the window: the rule of hosts/common/key_rules.h, stated again here because the

@@ -1,42 +1,108 @@
-// Where the picture lies in the page: the 640 x 480 canvas placed and scaled on whole device
-// pixels, the full screen, and the page's points as the screen's pixels.
+// Where the picture lies in the page: the 640 x 480 canvas as large as the page allows at 4:3
+// with square pixels, beside a strip for the page's buttons, never under them; the full screen;
+// and the page's points as the screen's pixels.
+//
+// Two ways to scale, as in the window: "fit" (the default), as large as fits, each pixel made a
+// block of the next whole factor of device pixels (the worker draws the canvas that large) and
+// the whole smoothed down to the size shown; "whole", the largest whole factor of device pixels
+// that fits, the rest black.
 
 export const WIDTH = 640;
 export const HEIGHT = 480;
+export const SCALE_MODES = ['fit', 'whole'];
+// The strip for the buttons, in CSS pixels: room for a finger.
+const STRIP = 56;
+// The largest factor the canvas is drawn at: 5120 x 3840 device pixels.
+const LARGEST_FACTOR = 8;
 
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
+const controls = document.getElementById('controls');
+const overPicture = document.querySelectorAll('.over-picture');
 
 // Where the picture lies in the page, in CSS pixels, as layOut placed it.
 let box = { left: 0, top: 0, width: WIDTH, height: HEIGHT };
+let mode = 'fit';
+let factor = 1;
+let factorChanged = function () {};
 
-// The largest whole scale of device pixels that fits, centred on whole device pixels; below
-// scale 1 (small phones) as large as fits, smoothed.
-export function layOut() {
-  const ratio = window.devicePixelRatio || 1;
-  const width = stage.clientWidth;
-  const height = stage.clientHeight;
-  const scale = Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT));
-  const smooth = scale < 1;
-  const fit = Math.min(width / WIDTH, height / HEIGHT);
-  const shownWidth = smooth ? WIDTH * fit : (WIDTH * scale) / ratio;
-  const shownHeight = smooth ? HEIGHT * fit : (HEIGHT * scale) / ratio;
-  box = {
-    left: Math.round(((width - shownWidth) * ratio) / 2) / ratio,
-    top: Math.round(((height - shownHeight) * ratio) / 2) / ratio,
+// The picture in a page of `width` x `height` CSS pixels at `ratio` device pixels to one, scaled
+// the `mode` way: { left, top, width, height } in CSS pixels, the factor by which the canvas is
+// drawn, whether it is smoothed, and where the strip lies ('right' or 'bottom').
+export function placePicture(width, height, ratio, scaleMode) {
+  const sideways = width * HEIGHT > height * WIDTH;
+  const roomWidth = Math.max(sideways ? width - STRIP : width, 1);
+  const roomHeight = Math.max(sideways ? height : height - STRIP, 1);
+  const fit = Math.min(roomWidth / WIDTH, roomHeight / HEIGHT) * ratio;  // device pixels a pixel
+  const whole = Math.floor(fit + 1e-9);
+  const sharp = whole >= 1 && (scaleMode === 'whole' || fit - whole < 1e-9);
+  const scale = sharp ? whole : fit;
+  const shownWidth = Math.round(WIDTH * scale) / ratio;
+  const shownHeight = Math.round(HEIGHT * scale) / ratio;
+  const centred = (room, shown) => Math.round(((room - shown) * ratio) / 2) / ratio;
+  let left = centred(width, shownWidth);
+  let top = centred(height, shownHeight);
+  // Centred while the strip has room beside it; else moved over, away from the strip.
+  if (sideways) {
+    left = Math.min(left, Math.floor((width - STRIP - shownWidth) * ratio) / ratio);
+  } else {
+    top = Math.min(top, Math.floor((height - STRIP - shownHeight) * ratio) / ratio);
+  }
+  return {
+    left: Math.max(left, 0),
+    top: Math.max(top, 0),
     width: shownWidth,
     height: shownHeight,
+    factor: sharp ? 1 : Math.min(Math.max(Math.ceil(fit), 1), LARGEST_FACTOR),
+    smooth: !sharp,
+    strip: sideways ? 'right' : 'bottom',
   };
+}
+
+export function layOut() {
+  const width = stage.clientWidth;
+  const height = stage.clientHeight;
+  const placed = placePicture(width, height, window.devicePixelRatio || 1, mode);
+  box = { left: placed.left, top: placed.top, width: placed.width, height: placed.height };
   // Placed and scaled by a transform, which keeps the exact fractions of CSS pixels that lie
   // on whole device pixels (a box's own size and place round to 1/64 of a CSS pixel, and the
   // worker's frames are shown in that box, a device pixel wider).
   canvas.style.transform = 'translate(' + box.left + 'px, ' + box.top + 'px) scale(' +
-                           shownWidth / WIDTH + ', ' + shownHeight / HEIGHT + ')';
-  canvas.classList.toggle('smooth', smooth);
+                           box.width / WIDTH + ', ' + box.height / HEIGHT + ')';
+  canvas.classList.toggle('smooth', placed.smooth);
+  for (const element of overPicture) {
+    Object.assign(element.style, { left: box.left + 'px', top: box.top + 'px',
+                                   width: box.width + 'px', height: box.height + 'px' });
+  }
+  const end = placed.strip === 'right' ? box.left + box.width : box.top + box.height;
+  controls.className = placed.strip;
+  Object.assign(controls.style, placed.strip === 'right'
+    ? { left: end + 'px', top: '0px', width: width - end + 'px', height: height + 'px' }
+    : { left: '0px', top: end + 'px', width: width + 'px', height: height - end + 'px' });
+  if (placed.factor !== factor) {
+    factor = placed.factor;
+    factorChanged(factor);
+  }
 }
 
-// Lays the picture out again whenever the page's size or its device pixel ratio changes.
-export function followLayout() {
+// The factor by which the worker is to draw the canvas now.
+export function canvasFactor() {
+  return factor;
+}
+
+export function scaleMode() {
+  return mode;
+}
+
+export function setScaleMode(wanted) {
+  mode = wanted;
+  layOut();
+}
+
+// Lays the picture out again whenever the page's size or its device pixel ratio changes, and
+// tells `changed(factor)` when the canvas is to be drawn at another factor.
+export function followLayout(changed) {
+  factorChanged = changed;
   layOut();
   window.addEventListener('resize', layOut);
   const watchDevicePixelRatio = function () {
@@ -62,7 +128,21 @@ export function screenPoint(event) {
 export function toggleFullscreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen().catch(function () {});
-  } else if (stage.requestFullscreen) {
-    stage.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+  } else {
+    enterFullscreen();
   }
+}
+
+// The full screen where the browser allows it, held sideways where it can be locked; a refusal
+// leaves the page as it is.
+export function enterFullscreen() {
+  if (document.fullscreenElement || !stage.requestFullscreen) {
+    return;
+  }
+  stage.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+    if (screen.orientation && screen.orientation.lock) {
+      return screen.orientation.lock('landscape');
+    }
+    return undefined;
+  }).catch(function () {});
 }

@@ -1,28 +1,38 @@
 // The game's page, its life cycle: it fetches the pictures (and a recording when the address
 // names one), hands them with the canvas to the program's worker (worker.js), which runs the
-// program (plim.js, plim.wasm) and draws; it shows the worker's still title card until the
-// player clicks or taps, then starts the program and serves it: the input (input.js), the tones
-// (sound.js), the trace in window.plimTrace, the best score in localStorage, the tab's title, as
-// the worker asks.
-// Where the picture lies is layout.js's.
+// program (plim.js, plim.wasm) and draws; it shows the title card (the board, with the page's
+// choices over it) until the player clicks or taps, then starts the program and serves it: the
+// input (input.js), the tones (sound.js), the trace in window.plimTrace, the best score and the
+// settings in localStorage, the tab's title, as the worker asks. On a touch screen the start goes
+// to the full screen, held sideways, where the browser allows it. While a game runs the screen is
+// kept awake, and the Pause button freezes the machine as Escape does.
+// Where the picture lies is layout.js's; the service worker (service_worker.js) keeps the site
+// for a start without the network.
 //
-// The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL and
-// start=now; the day's game, its best and Share are daily.js's.
+// The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL, start=now
+// and scale=fit|whole (for this run, over the kept setting); the day's game, its best and Share
+// are daily.js's.
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
-// click), running, over (the player quit, or a game ended by Ctrl+Break or an error: the last
-// screen stays, and a click, tap or key plays again), message (something is missing;
-// see #message). The performance marks plim-start (the click) and plim-first-frame (the first
+// click), running, paused (the machine stands frozen: Escape, the Pause button, the tab hidden),
+// over (the player quit, or a game ended by Ctrl+Break or an error: the last screen stays, and a
+// click, tap or key plays again), message (something is missing; see #message). The performance marks plim-start (the click) and plim-first-frame (the first
 // picture drawn) time the start. window.plimScreen(x, y, width, height) gives the canvas's own
 // pixels in an area and when it last changed (performance.now()), for the tests.
 
 import {
   bestScoreKey, dayArguments, gameStarted, listenForShare, setUpDay, traced,
 } from './daily.js';
-import { followLayout } from './layout.js';
+import {
+  SCALE_MODES, canvasFactor, enterFullscreen, followLayout, scaleMode, setScaleMode,
+  toggleFullscreen,
+} from './layout.js';
 import { listenForInput } from './input.js';
 import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
+import { readSettings, settingOf, writeSetting, writeSettings } from './settings.js';
 
 const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
+// The player points with a finger: the page's words say "tap", and the start goes full screen.
+const touchScreen = window.matchMedia('(pointer: coarse)').matches;
 
 const root = document.documentElement;
 const stage = document.getElementById('stage');
@@ -30,6 +40,10 @@ const canvas = document.getElementById('screen');
 const note = document.getElementById('note');
 const messageBox = document.getElementById('message');
 const fullscreenButton = document.getElementById('fullscreen');
+const titleCard = document.getElementById('title-card');
+const playButton = document.getElementById('play');
+const pauseButton = document.getElementById('pause');
+const scaleButton = document.getElementById('scale');
 const parameters = new URLSearchParams(window.location.search);
 
 window.plimTrace = [];
@@ -38,13 +52,45 @@ let worker = null;  // the program's
 let state = 'loading';
 let phase = '';
 
+let wakeLock = null;  // the screen kept awake while a game runs, where the browser can
+
 function setState(name) {
   state = name;
   root.dataset.plim = name;
+  titleCard.hidden = name !== 'ready';
+  pauseButton.hidden = name !== 'running';
+  keepAwake(name === 'running');
+}
+
+// The screen stays on while a game runs; the browser lets go of the lock when the page is hidden,
+// and the page asks again once the game runs on. `wakeLock` is the lock asked for, as a promise.
+function keepAwake(awake) {
+  if (awake && !wakeLock && navigator.wakeLock) {
+    const asked = navigator.wakeLock.request('screen').then(function (lock) {
+      lock.addEventListener('release', function () {
+        if (wakeLock === asked) {
+          wakeLock = null;
+        }
+      });
+      return lock;
+    }).catch(function () {
+      if (wakeLock === asked) {
+        wakeLock = null;
+      }
+      return null;
+    });
+    wakeLock = asked;
+  } else if (!awake && wakeLock) {
+    const held = wakeLock;
+    wakeLock = null;
+    held.then(function (lock) {
+      return lock && lock.release();
+    }).catch(function () {});
+  }
 }
 
 function showNote(text) {
-  note.textContent = text;
+  note.firstElementChild.textContent = text;
   note.hidden = !text;
 }
 
@@ -74,8 +120,9 @@ function pageTouched() {
 }
 
 listenForInput({
+  // The program runs, frozen or not: the input is its.
   running: function () {
-    return state === 'running';
+    return state === 'running' || state === 'paused';
   },
   phase: function () {
     return phase;
@@ -97,8 +144,15 @@ const asked = {
   soundStart: soundStart,
   tone: tone,
   setSound: setSound,
-  holdSound: holdSound,
-  resumeSound: resumeSound,
+  // The machine's sound stands still exactly while the machine stands frozen.
+  holdSound: function () {
+    holdSound();
+    setState('paused');
+  },
+  resumeSound: function (frames) {
+    resumeSound(frames);
+    setState('running');
+  },
   gameStarted: function () {
     window.plimTrace = [];
     phase = '';
@@ -114,12 +168,13 @@ const asked = {
   },
   message: showMessage,
   keepBestScore: writeBestScore,
+  keepSettings: writeSettings,
   title: function (text) {
     document.title = text;
   },
   quit: function () {
     setState('over');
-    showNote('Click, tap or press a key to play again');
+    showNote(touchScreen ? 'Tap to play again' : 'Click or press a key to play again');
   },
 };
 
@@ -175,7 +230,10 @@ function writeBestScore(score) {
 
 function start() {
   performance.mark('plim-start');
-  startSound();
+  if (touchScreen) {
+    enterFullscreen();
+  }
+  startSound(Number.parseInt(settingOf(readSettings(), 'volume'), 10));
   showNote('');
   setState('running');
   const argumentsOfPage = [];
@@ -185,13 +243,83 @@ function start() {
     }
   });
   argumentsOfPage.push(...dayArguments());
-  tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore() });
+  tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore(),
+               settings: readSettings() });
 }
 
 function nextGame() {
   showNote('');
   setState('running');
-  tellWorker({ kind: 'next', bestScore: readBestScore() });
+  tellWorker({ kind: 'next', bestScore: readBestScore(), settings: readSettings() });
+}
+
+// ---- the page's buttons ----
+
+// The way the picture is scaled: the address's for this run, else the one kept, else fit.
+function chooseScale() {
+  const wanted = [parameters.get('scale'), settingOf(readSettings(), 'scale')];
+  const mode = wanted.find(function (name) {
+    return SCALE_MODES.includes(name);
+  }) || SCALE_MODES[0];
+  setScaleMode(mode);
+  scaleButton.setAttribute('aria-pressed', String(mode === 'whole'));
+}
+
+function setUpButtons() {
+  const word = touchScreen ? 'Tap' : 'Click';
+  playButton.textContent = word + ' to play';
+  playButton.addEventListener('click', pageTouched);
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  pauseButton.addEventListener('click', function () {
+    if (state === 'running') {
+      tellWorker({ kind: 'key', code: 'Escape', key: 'Escape', ctrl: false });
+    }
+  });
+  scaleButton.addEventListener('click', function () {
+    const mode = scaleMode() === 'whole' ? 'fit' : 'whole';
+    writeSetting('scale', mode);
+    if (worker) {
+      tellWorker({ kind: 'settings', settings: readSettings() });
+    }
+    setScaleMode(mode);
+    scaleButton.setAttribute('aria-pressed', String(mode === 'whole'));
+  });
+  chooseScale();
+}
+
+// The service worker keeps this build of the site. A newer build's worker, once it has kept all
+// of its own files, takes over while no game runs, and the page starts again from that build.
+function keepSiteOffline() {
+  if (!navigator.serviceWorker) {
+    return;
+  }
+  const hadController = Boolean(navigator.serviceWorker.controller);
+  navigator.serviceWorker.addEventListener('controllerchange', function () {
+    if (hadController && state !== 'running' && state !== 'paused') {
+      window.location.reload();
+    }
+  });
+  const offer = function (registration) {
+    const waiting = registration.waiting;
+    if (waiting && navigator.serviceWorker.controller && state !== 'running' &&
+        state !== 'paused') {
+      waiting.postMessage({ kind: 'take-over' });
+    }
+  };
+  navigator.serviceWorker.register('service_worker.js').then(function (registration) {
+    offer(registration);
+    registration.addEventListener('updatefound', function () {
+      const installing = registration.installing;
+      installing.addEventListener('statechange', function () {
+        if (installing.state === 'installed') {
+          offer(registration);
+        }
+      });
+    });
+  }).catch(function (error) {
+    console.warn('The page cannot be kept for a start without the network: ' + error.message);
+  });
 }
 
 async function fetchBytes(url, what) {
@@ -224,10 +352,15 @@ async function boot() {
                 'Try a current Firefox, Chrome, Edge or Safari.');
     return;
   }
-  fullscreenButton.hidden = !document.fullscreenEnabled;
+  setUpButtons();
   setUpDay(parameters, start);
   listenForShare(showNote);
-  followLayout();
+  followLayout(function (factor) {
+    if (worker) {
+      tellWorker({ kind: 'factor', factor: factor });
+    }
+  });
+  keepSiteOffline();
   const files = new Map();  // the pictures, by upper-case name
   let script = null;        // the recording's bytes
   try {
@@ -252,7 +385,8 @@ async function boot() {
   });
   const offscreen = canvas.transferControlToOffscreen();
   tellWorker({ kind: 'load', canvas: offscreen, files: files, script: script,
-               hidden: document.hidden, timeOrigin: performance.timeOrigin }, [offscreen]);
+               hidden: document.hidden, timeOrigin: performance.timeOrigin,
+               factor: canvasFactor(), touchScreen: touchScreen }, [offscreen]);
 }
 
 boot();

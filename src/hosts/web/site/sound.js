@@ -1,6 +1,6 @@
 // The page's sound: the speaker's timeline, as the worker hands it over (frames of 1/48000 s),
 // played on the browser's audio thread by the speaker worklet (speaker_worklet.js) through the
-// speaker module (speaker.wasm): the window's renderer and filters, at the window's loudness.
+// speaker module (speaker.wasm): the window's renderer and filters, at the player's loudness.
 // The page sets the timeline's start against the audio context's clock, and follows that clock;
 // the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
 // holds it while the machine is frozen.
@@ -15,14 +15,15 @@ const speakerModule = fetch('speaker.wasm').then(function (response) {
   return response.arrayBuffer();
 });
 
-// The speaker on an audio context (at 48 kHz), given the items so far: its worklet node,
-// connected to the context's output. window.plimMakeSpeaker, for the tests.
-export async function makeSpeaker(audio, items) {
+// The speaker on an audio context (at 48 kHz), given the items so far, at the loudness of
+// `volume` (0 to 100; none: the default): its worklet node, connected to the context's output.
+// window.plimMakeSpeaker, for the tests.
+export async function makeSpeaker(audio, items, volume) {
   await audio.audioWorklet.addModule('speaker_worklet.js');
   const node = new AudioWorkletNode(audio, 'plim-speaker', {
     numberOfInputs: 0,
     outputChannelCount: [1],
-    processorOptions: { module: await speakerModule, items: items },
+    processorOptions: { module: await speakerModule, items: items, volume: volume },
   });
   node.connect(audio.destination);
   return node;
@@ -126,8 +127,9 @@ export function resumeSound(frames) {
   send(['resume', frames]);
 }
 
-// Starts the sound, from the player's gesture that starts the game.
-export function startSound() {
+// Starts the sound, from the player's gesture that starts the game, at the loudness of `volume`
+// (0 to 100; none: the default).
+export function startSound(volume) {
   if (audio) {
     return;
   }
@@ -136,7 +138,7 @@ export function startSound() {
   audio.addEventListener('statechange', startFollowingClock);
   // Never waited for: without a gesture the promise may never settle.
   audio.resume().catch(function () {});
-  makeSpeaker(audio, pending).then(function (made) {
+  makeSpeaker(audio, pending, Number.isInteger(volume) ? volume : undefined).then(function (made) {
     node = made;
     pending = [];
   }).catch(function (error) {

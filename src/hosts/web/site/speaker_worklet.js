@@ -13,7 +13,7 @@ const QUANTUM = 128;
 class SpeakerProcessor extends AudioWorkletProcessor {
   constructor(options) {
     super();
-    const { module, items } = options.processorOptions;
+    const { module, items, volume } = options.processorOptions;
     const imports = {
       // What the module would call only on a fault of its own (a failed allocation).
       wasi_snapshot_preview1: {
@@ -26,7 +26,7 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     calls._initialize();
     this.calls = calls;
     // Nothing when the context does not run at the renderer's rate: then it stays silent.
-    this.speaker = calls.plim_speaker_new(sampleRate);
+    this.speaker = calls.plim_speaker_new(sampleRate, Number.isInteger(volume) ? volume : -1);
     if (this.speaker) {
       this.quantum = new Float32Array(calls.memory.buffer, calls.plim_speaker_quantum(this.speaker),
                                       QUANTUM);

@@ -2,8 +2,10 @@
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
 // (page_library.js) with what the page tells it: the pointer, the keys, a click, the tab hidden
 // or shown, the start. What only the page can do (the tones for its speaker worklet, the trace in
-// window.plimTrace, the best score in localStorage, the tab's title, the messages) it hands to
-// the page, in one message each time the program returns to the browser.
+// window.plimTrace, the best score and the settings in localStorage, the tab's title, the
+// messages) it hands to the page, in one message each time the program returns to the browser.
+// It keeps the screen's own 640 x 480 pixels and shows them in the page's canvas enlarged by a
+// whole factor that the page chooses.
 'use strict';
 
 (function () {
@@ -12,7 +14,9 @@
   // A pointer that moves wakes the program only from a sleep longer than this.
   const POINTER_WAKE_MS = 20;
 
-  let context2d = null;
+  let started = false;      // the first game has started
+  let touchScreen = false;  // the player points with a finger
+  let settings = '';        // the player's settings kept in the page, as key=value text
   let files = new Map();    // the pictures, by upper-case name
   let script = null;        // the recording's bytes
   let program = null;       // the loaded module
@@ -47,20 +51,25 @@
 
   // ---- the picture ----
 
-  function drawTitleCard() {
-    context2d.fillStyle = '#000';
-    context2d.fillRect(0, 0, WIDTH, HEIGHT);
-    context2d.textAlign = 'center';
-    context2d.textBaseline = 'middle';
-    context2d.fillStyle = '#ff5555';
-    context2d.font = 'bold 72px monospace';
-    context2d.fillText('ZAPT THE PLIM', WIDTH / 2, 190);
-    context2d.fillStyle = '#55ffff';
-    context2d.font = '22px monospace';
-    context2d.fillText('Touch the plims as they pop up', WIDTH / 2, 260);
-    context2d.fillStyle = '#ffffff';
-    context2d.font = 'bold 28px monospace';
-    context2d.fillText('Click or tap to play', WIDTH / 2, 340);
+  // The screen's own pixels, 640 x 480, drawn as the program gives them...
+  const screenCanvas = new OffscreenCanvas(WIDTH, HEIGHT);
+  const screenContext = screenCanvas.getContext('2d', { alpha: false });
+  // ... and the page's canvas, `factor` times as large, each pixel a block of factor x factor:
+  // the page shows it smoothed down to its size (layout.js).
+  let shownContext = null;
+  let factor = 1;
+
+  function show(x, y, width, height) {
+    shownContext.drawImage(screenCanvas, x, y, width, height,
+                           x * factor, y * factor, width * factor, height * factor);
+  }
+
+  function setFactor(wanted) {
+    factor = wanted;
+    shownContext.canvas.width = WIDTH * factor;
+    shownContext.canvas.height = HEIGHT * factor;
+    shownContext.imageSmoothingEnabled = false;
+    show(0, 0, WIDTH, HEIGHT);
   }
 
   function draw(heap, rgba, x, y, width, height) {
@@ -68,9 +77,10 @@
       imageData = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, WIDTH * HEIGHT * 4),
                                 WIDTH, HEIGHT);
     }
-    context2d.putImageData(imageData, 0, 0, x, y, width, height);
+    screenContext.putImageData(imageData, 0, 0, x, y, width, height);
+    show(x, y, width, height);
     drawnAt = performance.now() + pageClockOffset;
-    if (!firstFrameDrawn) {
+    if (started && !firstFrameDrawn) {
       firstFrameDrawn = true;
       tell(['firstFrame']);
     }
@@ -114,7 +124,9 @@
 
   async function load(message) {
     pageClockOffset = performance.timeOrigin - message.timeOrigin;
-    context2d = message.canvas.getContext('2d', { alpha: false });
+    shownContext = message.canvas.getContext('2d', { alpha: false });
+    setFactor(message.factor);
+    touchScreen = message.touchScreen;
     files = message.files;
     script = message.script;
     hidden = message.hidden;
@@ -139,13 +151,14 @@
                          text: 'The game could not be started (' + error.message + ').' });
       return;
     }
-    drawTitleCard();
+    // The title card: the board, as the game shows it, under the page's choices.
+    program._plim_draw_title_board();
     self.postMessage({ kind: 'ready' });
   }
 
   // The canvas's own pixels in an area, and when it last changed, for the page's tests.
   function screen(message) {
-    const pixels = context2d.getImageData(message.x, message.y, message.width, message.height).data;
+    const pixels = screenContext.getImageData(message.x, message.y, message.width, message.height).data;
     self.postMessage({ kind: 'screen', id: message.id, pixels: pixels, drawnAt: drawnAt },
                      [pixels.buffer]);
   }
@@ -154,10 +167,13 @@
     load: load,
     start: function (message) {
       bestScore = message.bestScore;
+      settings = message.settings;
+      started = true;
       program.callMain(message.arguments);
     },
     next: function (message) {
       bestScore = message.bestScore;
+      settings = message.settings;
       const wakeUp = afterQuit;
       afterQuit = null;
       wakeUp();
@@ -181,6 +197,13 @@
       wake();
     },
     screen: screen,
+    factor: function (message) {
+      setFactor(message.factor);
+    },
+    // The page changed a setting of its own: the program keeps it as it keeps its own.
+    settings: function (message) {
+      settings = message.settings;
+    },
   };
 
   self.addEventListener('message', function (event) {
@@ -248,6 +271,16 @@
     keepBestScore: function (score) {
       bestScore = score;
       tell(['keepBestScore', score]);
+    },
+    settings: function () {
+      return settings;
+    },
+    keepSettings: function (text) {
+      settings = text;
+      tell(['keepSettings', text]);
+    },
+    touchScreen: function () {
+      return touchScreen;
     },
     title: function (text) {
       tell(['title', text]);

@@ -1,0 +1,22 @@
+#pragma once
+// The player's own files of the window: where the environment puts them, and how one is replaced
+// whole, so that a reader sees the old text or the new one and never part of either.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace plim::app {
+
+// `$variable`/plim/`name`, else `$HOME`/`under_home`/plim/`name`; nothing when neither variable
+// is set.
+std::optional<std::filesystem::path> user_file(const char* variable,
+                                               const std::filesystem::path& under_home,
+                                               const char* name);
+
+// Writes `text` to a temporary file beside `path` and renames it over `path`, making the
+// directory first as needed; gives why it could not.
+std::error_code replace_file(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace plim::app

@@ -1,0 +1,48 @@
+// The player's settings kept in the browser's storage: the text of `key=value` lines that the
+// program reads and writes (sound, volume, scale), kept whole under one key. The page reads a
+// value from it where it needs one before the program runs (the scale, the volume) and sets the
+// scale, which only the page chooses.
+
+const SETTINGS_KEY = 'plim-settings';
+
+export function readSettings() {
+  try {
+    return window.localStorage.getItem(SETTINGS_KEY) || '';
+  } catch (error) {
+    return '';  // no storage (a private window, a file: page)
+  }
+}
+
+export function writeSettings(text) {
+  try {
+    window.localStorage.setItem(SETTINGS_KEY, text);
+  } catch (error) {
+    // The settings last as long as the page.
+  }
+}
+
+function lines(text) {
+  return text.split('\n').filter(function (line) {
+    return line.trim() !== '';
+  });
+}
+
+// The value of `key` in the settings' text, or null.
+export function settingOf(text, key) {
+  for (const line of lines(text)) {
+    const equals = line.indexOf('=');
+    if (equals >= 0 && line.slice(0, equals).trim() === key) {
+      return line.slice(equals + 1).trim();
+    }
+  }
+  return null;
+}
+
+// Keeps `key` at `value`, the other settings as they were kept.
+export function writeSetting(key, value) {
+  const others = lines(readSettings()).filter(function (line) {
+    const equals = line.indexOf('=');
+    return equals < 0 || line.slice(0, equals).trim() !== key;
+  });
+  writeSettings(others.concat([key + '=' + value]).join('\n') + '\n');
+}
