@@ -12,6 +12,7 @@ import os
 import random
 import socket
 import sys
+from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import server_harness as h  # noqa: E402
@@ -188,7 +189,6 @@ def bad_input_checks(plim, server, work, today, recording):
     ]
     before = {d: server.board(d) for d in (today, old)}
     for what, body, name, code in cases:
-        from urllib.parse import quote
         query = quote(name, errors="surrogateescape") if name else ""
         status, headers, answer = server.request(
             "POST", "/api/games" + (f"?name={query}" if name else ""), body,

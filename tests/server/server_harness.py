@@ -16,6 +16,7 @@ import signal
 import subprocess
 import tempfile
 import time
+from urllib.parse import quote
 
 POSTGRES_BIN = "/usr/lib/postgresql/15/bin"
 
@@ -140,7 +141,6 @@ class Server:
 
     def send(self, recording, name="Tester", content_type="text/plain"):
         """POST /api/games: (status, the JSON answer)."""
-        from urllib.parse import quote
         status, _, body = self.request("POST", "/api/games?name=" + quote(name), recording,
                                        {"Content-Type": content_type})
         return status, json.loads(body)
