@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build setup setup-test web play-web package bench clean
+.PHONY: play test build setup setup-test web play-web serve package bench clean
 
 setup:
 	@scripts/setup
@@ -33,9 +33,15 @@ play-web: web
 	@echo "play-web: the game is at http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
 	@cd build-web/site && python3 -m http.server $(PORT) --bind 127.0.0.1 >/dev/null
 
-# A Debian package of a release build installed under /usr.
+# The site of `make web` served by the score server, which keeps the day's boards in an SQLite file
+# under $(BUILD)/ (docs/server.md).
+serve: setup-test build web
+	@echo "serve: the game and its day's boards are at http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	@$(BUILD)/plim-server --listen 127.0.0.1:$(PORT) --site build-web/site --database sqlite:$(BUILD)/games.db
+
+# A Debian package of the game, a release build installed under /usr (without the score server).
 package: setup
-	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DPLIM_TESTS=OFF >/dev/null
+	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DPLIM_TESTS=OFF -DPLIM_SERVER=OFF >/dev/null
 	@cmake --build build-package -j $(JOBS)
 	cd build-package && cpack -G DEB
 	@ls build-package/*.deb

@@ -29,6 +29,7 @@ import textwrap  # noqa: E402
 
 import audio_sink  # noqa: E402
 import headless_figures  # noqa: E402
+import server_figures  # noqa: E402
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(BENCH_DIR)
@@ -140,6 +141,35 @@ def headless_rows(build):
             f"ms emulated); the score line alone {letters['ScoreLine']['us']:.0f} µs",
             score["us"] < 1000 and letter["us"] < 1000,
             "`build-release/bench/plim_bench_score`, `build-release/bench/plim_bench_letters`"))
+    return rows
+
+
+def server_rows(build):
+    """The score server's rows, where plim-server was built."""
+    server = os.path.join(build, "plim-server")
+    if not os.path.exists(server):
+        return []
+    figures = server_figures.server_figures(os.path.join(build, "plim"), server)
+    command = "`python3 bench/server_figures.py build-release/plim build-release/plim-server`"
+    rows = []
+    for kind, name in (("sqlite", "SQLite"), ("postgresql", "PostgreSQL")):
+        f = figures[kind]
+        rows.append(Row(
+            f"score server with {name}: day's games verified a second per core (each replayed "
+            "whole: its CPU time over the games sent one after the other, and with 50 clients)",
+            "at least 10",
+            f"{f['per_cpu_s']:.1f} one at a time ({f['sequential_per_s']:.1f} a second), "
+            f"{f['busy_per_cpu_s']:.1f} with 50 clients ({f['busy_per_s']:.0f} a second "
+            "on every core)",
+            min(f["per_cpu_s"], f["busy_per_cpu_s"]) >= 10,
+            command))
+        rows.append(Row(
+            f"score server with {name}: a send's latency with 50 clients sending at once "
+            f"({f['sends']} sends)",
+            "99th percentile under 500 ms",
+            f"median {f['median_ms']:.0f} ms, 99th percentile {f['p99_ms']:.0f} ms",
+            f["p99_ms"] < 500,
+            command))
     return rows
 
 
@@ -463,7 +493,7 @@ def main():
     if not args.no_window and not args.before:
         parser.error("the window figures need --before")
     build = os.path.abspath(args.build)
-    rows = headless_rows(build)
+    rows = headless_rows(build) + server_rows(build)
     if not args.no_window:
         rows += window_rows(build, os.path.abspath(args.before), args.before_name)
         rows += sound_rows(build, args.site and os.path.abspath(args.site),

@@ -1,0 +1,57 @@
+#include "server/game_check.h"
+
+#include <string>
+#include <utility>
+
+#include "hosts/common/daily_clock.h"
+#include "hosts/common/script.h"
+#include "server/replay.h"
+#include "services/runtime.h"
+
+namespace plim::server {
+namespace {
+
+constexpr std::size_t kLongestQuotedReason = 160;
+
+}  // namespace
+
+bool day_is_open(const hosts::CalendarDate& date, std::int64_t today) {
+    const std::int64_t day = hosts::day_number(date);
+    return day >= today - 1 && day <= today + 1;
+}
+
+std::variant<CheckedGame, Refusal> check_game(std::string_view recording, std::int64_t today,
+                                              std::shared_ptr<const platform::Disk> pictures) {
+    auto parsed = hosts::parse_script(recording);
+    if (const auto* error = std::get_if<hosts::ScriptError>(&parsed)) {
+        // The parser's reason quotes the line; a long line is only counted.
+        const bool short_reason = error->reason.size() <= kLongestQuotedReason;
+        return Refusal{400, "not a recording: line " + std::to_string(error->line) +
+                                (short_reason ? ": " + error->reason : std::string())};
+    }
+    auto& script = std::get<hosts::Script>(parsed);
+    const auto& daily = script.header.daily;
+    if (!daily) {
+        return Refusal{422, "not a day's game"};
+    }
+    if (!day_is_open(*daily, today)) {
+        return Refusal{422, "the day " + hosts::date_text(*daily) + " is not open"};
+    }
+    if (script.clock_hundredths != hosts::daily_clock_hundredths(*daily)) {
+        return Refusal{422, "the clock is not the day's clock"};
+    }
+    if (script.header.requests_per_second.value_or(services::kDefaultRequestsPerSecond) !=
+        services::kDefaultRequestsPerSecond) {
+        return Refusal{422, "the day's game is played at the default speed"};
+    }
+    const hosts::CalendarDate date = *daily;
+    const std::int64_t clock = *script.clock_hundredths;
+    const ReplayResult result =
+        replay(std::move(script), clock, services::kDefaultRequestsPerSecond, std::move(pictures));
+    if (!result.whole_game) {
+        return Refusal{422, "the recording does not play one whole game to its end"};
+    }
+    return CheckedGame{date, result.score};
+}
+
+}  // namespace plim::server

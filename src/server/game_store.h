@@ -1,0 +1,59 @@
+#pragma once
+// Where the day's boards are kept: the only state of the server. One interface, kept in SQLite
+// or in PostgreSQL; every method may be called from every worker thread at once.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hosts/common/calendar_date.h"
+
+namespace plim::server {
+
+struct NewGame {
+    hosts::CalendarDate date;
+    std::string name;
+    int score = 0;
+    std::string recording;
+    std::string submitted;  // UTC, "YYYY-MM-DDTHH:MM:SSZ"
+};
+
+struct StoredGame {
+    std::int64_t id = 0;
+    int rank = 0;  // on its day's board, as it stood when stored
+};
+
+struct BoardEntry {
+    int rank = 0;
+    std::string name;
+    int score = 0;
+    std::int64_t id = 0;
+    std::string submitted;
+};
+
+// The storage failed; what it says is for the server's log, not for a client.
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class GameStore {
+  public:
+    virtual ~GameStore() = default;
+    // Keeps the game; returns once it is on disk (committed).
+    virtual StoredGame add(const NewGame& game) = 0;
+    // The day's games, best first, of equal scores the earlier first; at most `limit`.
+    virtual std::vector<BoardEntry> board(const hosts::CalendarDate& date, int limit) = 0;
+    virtual std::optional<std::string> recording(std::int64_t id) = 0;
+};
+
+// The store that `url` names: "sqlite:PATH" or "postgresql://..." (also "postgres://"), its
+// schema migrated to the current version. Throws StoreError when it cannot be opened.
+std::unique_ptr<GameStore> open_store(const std::string& url);
+
+// The schema's version, which each store migrates to at start.
+inline constexpr int kSchemaVersion = 1;
+
+}  // namespace plim::server

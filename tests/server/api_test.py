@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""The score server's API against a server on 127.0.0.1, with SQLite or with a PostgreSQL the
+test starts: a day's game is kept with the score its replay gives, listed on its day's board and
+given back as it was sent; bad input of every kind is answered with its code and stores nothing;
+the rate limit; the site's files.
+
+Usage: api_test.py PLIM PLIM_SERVER sqlite|postgresql
+"""
+
+import datetime
+import os
+import random
+import socket
+import sys
+from urllib.parse import quote
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import server_harness as h  # noqa: E402
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def recording_with_one_move_changed(plim, recording, work, score):
+    """The recording with one pointer move of play sent to the screen's corner, at the first of
+    a few moments where that changes the replayed score, and that score."""
+    path = os.path.join(work, "unchanged.rec")
+    with open(path, "wb") as out:
+        out.write(recording)
+    play, game_over = h.phase_times(plim, path, "play", "gameover")
+    lines = recording.decode().splitlines(keepends=True)
+    moves = [i for i, line in enumerate(lines)
+             if " move " in line and play < float(line.split()[0]) < game_over]
+    changed_path = os.path.join(work, "changed.rec")
+    for tenth in range(1, 10):
+        i = moves[len(moves) * tenth // 10]
+        at = lines[i].split()[0]
+        changed = lines[:i] + [f"{at} move 0 0\n"] + lines[i + 1:]
+        with open(changed_path, "w") as out:
+            out.writelines(changed)
+        new_score = h.replayed_score(plim, changed_path)
+        if new_score != score:
+            return "".join(changed).encode(), new_score
+    raise RuntimeError("no single move changed the score")
+
+
+def main():
+    plim, server_binary, kind = sys.argv[1:4]
+    today = h.utc_today()
+    with h.Work() as work:
+        database = h.Database(kind, work)
+        site = os.path.join(work, "site")
+        os.makedirs(os.path.join(site, "sub"))
+        for name, text in [("index.html", "<!doctype html>"), ("sw.js", "// worker"),
+                           ("page.css", "body{}"), ("sub/a.wasm", "\0asm")]:
+            with open(os.path.join(site, name), "w") as out:
+                out.write(text)
+        with open(os.path.join(work, "secret.txt"), "w") as out:
+            out.write("not the site's")
+        os.symlink(os.path.join(work, "secret.txt"), os.path.join(site, "out.txt"))
+        os.symlink("page.css", os.path.join(site, "inside.css"))
+        server = h.Server(server_binary, database.url, site, ["--max-per-minute", "0"])
+        try:
+            run_checks(plim, server, work, today)
+            rate_limit_checks(server_binary, database.url, site)
+        finally:
+            server.stop()
+            database.stop()
+    print(f"{len(failures)} failed" if failures else "all passed")
+    return 1 if failures else 0
+
+
+def run_checks(plim, server, work, today):
+    path = os.path.join(work, "today.rec")
+    h.make_recording(plim, path, today)
+    recording = open(path, "rb").read()
+    native = h.replayed_score(plim, path)
+
+    # A day's game is kept with its replayed score, listed and given back the same.
+    status, answer = server.send(recording, "Ann")
+    check(status == 201 and answer.get("score") == native and answer.get("rank") == 1 and
+          answer.get("date") == today.isoformat(),
+          f"a day's game is answered 201 with its replayed score {native}: {status} {answer}")
+    first = answer.get("id")
+    board = server.board(today)
+    check([(g["name"], g["score"], g["id"], g["rank"]) for g in board] ==
+          [("Ann", native, first, 1)] and board[0]["submitted"].endswith("Z"),
+          f"the day's board lists it: {board}")
+    status, headers, body = server.request("GET", f"/api/games/{first}")
+    check(status == 200 and body == recording and headers["Content-Type"].startswith("text/plain"),
+          "GET /api/games/ID gives the recording back as text/plain")
+
+    # The same game again: an equal score, after the first.
+    status, answer = server.send(recording, "  Zoë Ж 漢字-_.  ")
+    check(status == 201 and answer["rank"] == 2, f"an equal score ranks after the earlier: {answer}")
+    board = server.board(today)
+    check([g["name"] for g in board] == ["Ann", "Zoë Ж 漢字-_."],
+          f"names of any script are kept, trimmed: {[g['name'] for g in board]}")
+    check(len(server.board(today, 1)) == 1, "limit=1 lists one game")
+
+    # One move changed: its own score, never the other's.
+    changed, changed_score = recording_with_one_move_changed(plim, recording, work, native)
+    status, answer = server.send(changed, "Changed")
+    check(status == 201 and answer["score"] == changed_score,
+          f"a recording with one move changed gets its own score {changed_score} "
+          f"(not {native}): {answer}")
+
+    bad_input_checks(plim, server, work, today, recording)
+
+    for query, code in [("limit=0", 400), ("limit=101", 400), ("limit=x", 400),
+                        ("limit=100", 200)]:
+        status, _, body = server.request("GET", f"/api/days/{today}?{query}")
+        check(status == code, f"GET a day's board with {query}: {code} ({status})")
+    for path, code in [("/api/days/2026-02-30", 400), ("/api/days/today", 400),
+                       ("/api/games/999999", 404), ("/api/games/-1", 404),
+                       ("/api/games/1x", 404), ("/api/nothing", 404)]:
+        status, headers, body = server.request("GET", path)
+        check(status == code and headers["Content-Type"] == "application/json" and
+              body.startswith(b'{"error": ') and b"cannot be served" not in body,
+              f"GET {path}: {code} with its JSON error ({status} {body[:80]})")
+    status, _, body = server.request("DELETE", f"/api/games/{first}")
+    check(status == 405 and b'"error"' in body, f"DELETE a game: 405 ({status})")
+
+    site_checks(server)
+    raw_request_checks(server)
+
+
+def raw_request_checks(server):
+    """What the HTTP library refuses by itself gets the API's JSON error too."""
+    for what, request, code in [
+            ("a request line that is not HTTP", b"GARBAGE\r\n\r\n", 400),
+            ("an address of 9000 bytes", b"GET /" + b"a" * 9000 + b" HTTP/1.1\r\nHost: x\r\n\r\n",
+             414),
+            ("a header of 9000 bytes",
+             b"GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + b"b" * 9000 + b"\r\n\r\n", 400)]:
+        with socket.create_connection(("127.0.0.1", server.port), timeout=30) as connection:
+            connection.sendall(request)
+            answer = b""
+            while b"\r\n\r\n" not in answer or not answer.endswith(b"}"):
+                more = connection.recv(4096)
+                if not more:
+                    break
+                answer += more
+        status_line, _, rest = answer.partition(b"\r\n")
+        check(status_line.split(b" ")[1:2] == [str(code).encode()] and
+              b"application/json" in rest and rest.endswith(b'}'),
+              f"{what}: {code} with a JSON error ({status_line!r})")
+
+
+def bad_input_checks(plim, server, work, today, recording):
+    text = recording.decode()
+    lines = text.splitlines(keepends=True)
+    old = today - datetime.timedelta(days=3)
+    old_path = os.path.join(work, "old.rec")
+    h.make_recording(plim, old_path, old)
+    ordinary_path = os.path.join(work, "ordinary.rec")
+    h.make_recording(plim, ordinary_path)
+    # Pause early in play, an ordinary key to go on after ten hours.
+    ten_hours = "".join(lines[:2]) + "10.000000000 key pause\n36000.000000000 key space\n"
+    other_clock = "".join("clock 01:02:03.04\n" if l.startswith("clock ") else l for l in lines)
+    other_speed = lines[0] + lines[1] + "speed 20000\n" + "".join(lines[2:])
+    rng = random.Random(7)
+    cases = [
+        ("not a recording", b"hello, board\n", "Ann", 400),
+        ("binary", bytes(rng.randrange(256) for _ in range(5000)), "Ann", 400),
+        ("one huge line", b"1" * 900_000, "Ann", 400),
+        ("2 MiB", b"0.0 move 1 1\n" * (2 * 1024 * 1024 // 13), "Ann", 413),
+        ("a recording of ten hours", ten_hours.encode(), "Ann", 422),
+        ("an ordinary game's clock", open(ordinary_path, "rb").read(), "Ann", 422),
+        ("a day's line with another clock", other_clock.encode(), "Ann", 422),
+        ("a day's game at another speed", other_speed.encode(), "Ann", 422),
+        ("a day not open", open(old_path, "rb").read(), "Ann", 422),
+        ("an empty body", b"", "Ann", 422),
+        ("a name with a control character", recording, "An\x01n", 400),
+        ("a name with a tab", recording, "An\tn", 400),
+        ("a name with a line end", recording, "Ann\n", 400),
+        ("a name with quotes", recording, 'Ann "A"', 400),
+        ("a name with an apostrophe", recording, "Ann's", 400),
+        ("a name of HTML", recording, "<b>Ann</b>", 400),
+        ("a name of 17 characters", recording, "A" * 17, 400),
+        ("a name of spaces", recording, "   ", 400),
+        ("no name", recording, "", 400),
+        ("a name of broken UTF-8", recording, "\udcff", 400),
+    ]
+    before = {d: server.board(d) for d in (today, old)}
+    for what, body, name, code in cases:
+        query = quote(name, errors="surrogateescape") if name else ""
+        status, headers, answer = server.request(
+            "POST", "/api/games" + (f"?name={query}" if name else ""), body,
+            {"Content-Type": "text/plain"})
+        check(status == code and headers.get("Content-Type") == "application/json" and
+              answer.startswith(b'{"error": ') and b"cannot be served" not in answer and
+              b"/" not in answer,
+              f"{what}: {code} with a JSON error ({status} {answer[:100]!r})")
+    status, _, _ = server.request("POST", "/api/games?name=Ann", recording,
+                                  {"Content-Type": "application/x-www-form-urlencoded"})
+    check(status == 415, f"a recording sent as a form: 415 ({status})")
+    check(all(server.board(d) == games for d, games in before.items()),
+          "nothing of the bad input is stored")
+    # A name's length is counted in characters, not bytes.
+    status, answer = server.send(recording, "é" * 16)
+    check(status == 201, f"a name of 16 two-byte characters is kept ({status})")
+
+
+def site_checks(server):
+    for path, code, kind, cache in [
+            ("/", 200, "text/html; charset=utf-8", "no-cache"),
+            ("/sw.js", 200, "text/javascript; charset=utf-8", "no-cache"),
+            ("/page.css", 200, "text/css; charset=utf-8", "no-cache"),
+            ("/sub/a.wasm", 200, "application/wasm", "no-cache"),
+            ("/inside.css", 200, "text/css; charset=utf-8", "no-cache"),
+            ("/out.txt", 404, None, None),
+            ("/../secret.txt", 404, None, None),
+            ("/sub/../page.css", 404, None, None),
+            ("/sub/..%2f..%2fsecret.txt", 404, None, None),
+            ("/nothing.html", 404, None, None),
+            ("/sub", 404, None, None)]:
+        status, headers, body = server.request("GET", path)
+        check(status == code and (kind is None or (headers.get("Content-Type") == kind and
+                                                   headers.get("Cache-Control") == cache)),
+              f"the site's {path}: {code} {kind or ''} ({status} {headers.get('Content-Type')})")
+        if status == 200:
+            again, _, _ = server.request("GET", path, headers={"If-None-Match": headers["ETag"]})
+            check(again == 304, f"the site's {path} again with its ETag: 304 ({again})")
+    status, _, _ = server.request("POST", "/index.html", b"x", {"Content-Type": "text/plain"})
+    check(status == 405, f"POST to the site: 405 ({status})")
+
+
+def rate_limit_checks(server_binary, database_url, site):
+    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "2"])
+    try:
+        codes = [server.send(b"not a game", "Ann")[0] for _ in range(3)]
+        check(codes == [400, 400, 429], f"the third send in a minute of two: 429 ({codes})")
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Killed with SIGKILL while 200 clients send games at once, then started again on the same
+database: every game that was answered 201 is there, as it was sent, with SQLite or PostgreSQL.
+
+Usage: crash_test.py PLIM PLIM_SERVER sqlite|postgresql
+"""
+
+import http.client
+import json
+import os
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import server_harness as h  # noqa: E402
+
+CLIENTS = 200
+KILL_AFTER = 40  # games answered 201 before the kill
+
+
+def main():
+    plim, server_binary, kind = sys.argv[1:4]
+    today = h.utc_today()
+    with h.Work() as work:
+        database = h.Database(kind, work)
+        site = os.path.join(work, "site")
+        os.mkdir(site)
+        path = os.path.join(work, "today.rec")
+        score = h.make_recording(plim, path, today)
+        recording = open(path, "rb").read()
+        try:
+            return crash_and_check(server_binary, database.url, site, recording, today, score)
+        finally:
+            database.stop()
+
+
+def crash_and_check(server_binary, database_url, site, recording, today, score):
+    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "0"])
+    stored = {}  # id: name, of every game answered 201
+    scores = set()  # that they were answered with: the game's own, replayed side by side
+    lock = threading.Lock()
+    enough = threading.Event()
+    start = threading.Barrier(CLIENTS)
+
+    def client(number):
+        name = f"client {number}"
+        start.wait()
+        try:
+            connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=120)
+            connection.request("POST", "/api/games?name=" + name.replace(" ", "%20"), recording,
+                               {"Content-Type": "text/plain"})
+            response = connection.getresponse()
+            body = response.read()
+        except (OSError, http.client.HTTPException):
+            return  # the server was killed before it answered
+        if response.status == 201:
+            answer = json.loads(body)
+            with lock:
+                stored[answer["id"]] = name
+                scores.add(answer["score"])
+                if len(stored) >= KILL_AFTER:
+                    enough.set()
+
+    threads = [threading.Thread(target=client, args=(n,)) for n in range(CLIENTS)]
+    for thread in threads:
+        thread.start()
+    enough.wait(timeout=300)
+    server.kill()
+    for thread in threads:
+        thread.join()
+    answered = dict(stored)
+    print(f"{len(answered)} of {CLIENTS} games answered 201 before SIGKILL")
+
+    again = h.Server(server_binary, database_url, site)
+    try:
+        board = {g["id"]: g["name"] for g in again.board(today, 100)}
+        lost = []
+        for game_id, name in answered.items():
+            status, _, body = again.request("GET", f"/api/games/{game_id}")
+            if status != 200 or body != recording or (len(board) < 100 and
+                                                      board.get(game_id) != name):
+                lost.append(game_id)
+    finally:
+        again.stop()
+    same = scores == {score}
+    print(("ok   " if same else "FAIL ") + f"every send is answered with the game's score {score}"
+          f" ({sorted(scores)})")
+    ok = same and len(answered) >= KILL_AFTER and not lost
+    print(("ok   " if ok else "FAIL ") + f"every game answered 201 is there after the restart "
+          f"(lost: {lost}; on the board: {len(board)})")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,99 @@
+// The score server's parts that need no socket: names, JSON strings, open days, the rate limit.
+
+#include <gtest/gtest.h>
+
+#include "server/game_check.h"
+#include "server/json_text.h"
+#include "server/player_name.h"
+#include "server/rate_limit.h"
+
+namespace plim::server {
+namespace {
+
+TEST(PlayerName, KeepsNamesOfAnyScriptTrimmed) {
+    const std::pair<const char*, const char*> kept[] = {
+        {"Ann", "Ann"},
+        {"  Ann B  ", "Ann B"},
+        {"Zoë", "Zoë"},
+        {"Жанна", "Жанна"},
+        {"漢字", "漢字"},
+        {"a-b_c.d 1", "a-b_c.d 1"},
+        {"ééééééééééééééé\xC3\xA9", "ééééééééééééééé\xC3\xA9"},  // 16 characters of 2 bytes
+        {"1234567890123456", "1234567890123456"},
+    };
+    for (const auto& [text, name] : kept) {
+        EXPECT_EQ(player_name(text), std::optional<std::string>(name)) << text;
+    }
+}
+
+TEST(PlayerName, RefusesWhatIsNotAName) {
+    const char* const refused[] = {
+        "",
+        "   ",
+        "12345678901234567",
+        "a\tb",
+        "a\nb",
+        "a\x01z",
+        "a\x7f",
+        "Ann's",
+        "\"Ann\"",
+        "<b>x</b>",
+        "a&b",
+        "a/b",
+        "\xC3",
+        "\xC0\xAF",
+        "\xED\xA0\x80",
+        "a\u200Bb",
+        "\xF0\x9F\x98\x80",
+        "a\u00A0b",
+    };
+    for (const char* text : refused) {
+        EXPECT_EQ(player_name(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(player_name(std::string_view("a\0b", 3)), std::nullopt);
+}
+
+TEST(JsonString, EscapesQuotesControlsAndMarkupAndReplacesBrokenUtf8) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"plain", "\"plain\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"line\nend\x01", "\"line\\u000aend\\u0001\""},
+        {"<script>&", "\"\\u003cscript\\u003e\\u0026\""},
+        {"Zoë 漢", "\"Zoë 漢\""},
+        {"\xFF\xC3", "\"\\ufffd\\ufffd\""},
+    };
+    for (const auto& [text, json] : cases) {
+        EXPECT_EQ(json_string(text), json) << text;
+    }
+}
+
+TEST(OpenDays, AreTheServersDateTheDayBeforeAndTheDayAfter) {
+    const hosts::CalendarDate today{2026, 12, 31};
+    const std::int64_t day = hosts::day_number(today);
+    EXPECT_TRUE(day_is_open({2026, 12, 30}, day));
+    EXPECT_TRUE(day_is_open(today, day));
+    EXPECT_TRUE(day_is_open({2027, 1, 1}, day));
+    EXPECT_FALSE(day_is_open({2026, 12, 29}, day));
+    EXPECT_FALSE(day_is_open({2027, 1, 2}, day));
+}
+
+TEST(RateLimit, CountsEachAddressOverTheLastMinute) {
+    RateLimit limit(2);
+    const RateLimit::Clock::time_point t0{};
+    EXPECT_TRUE(limit.allow("a", t0));
+    EXPECT_TRUE(limit.allow("a", t0 + std::chrono::seconds(10)));
+    EXPECT_FALSE(limit.allow("a", t0 + std::chrono::seconds(20)));
+    EXPECT_TRUE(limit.allow("b", t0 + std::chrono::seconds(20)));
+    EXPECT_TRUE(limit.allow("a", t0 + std::chrono::seconds(61)));
+    EXPECT_FALSE(limit.allow("a", t0 + std::chrono::seconds(62)));
+}
+
+TEST(RateLimit, ZeroIsNoLimit) {
+    RateLimit limit(0);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(limit.allow("a"));
+    }
+}
+
+}  // namespace
+}  // namespace plim::server
