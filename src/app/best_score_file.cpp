@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -41,13 +39,11 @@ std::optional<std::filesystem::path> BestScoreFile::daily_path(const hosts::Cale
 
 BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)
     : path_(std::move(path)), err_(err) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    const auto text = read_whole_file(path_);
+    if (!text) {
         return;  // none kept yet
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (const auto score = parse_score(text.str())) {
+    if (const auto score = parse_score(*text)) {
         best_ = *score;
     } else {
         err_ << "plim: the best score in " << path_.string()

@@ -1,7 +1,5 @@
 #include "app/settings_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <variant>
 
 #include "app/user_files.h"
@@ -14,13 +12,11 @@ std::optional<std::filesystem::path> SettingsFile::default_path() {
 
 SettingsFile::SettingsFile(std::filesystem::path path, std::ostream& err)
     : path_(std::move(path)), err_(err) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    const auto text = read_whole_file(path_);
+    if (!text) {
         return;  // none kept yet
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto read = realtime::parse_settings(text.str());
+    const auto read = realtime::parse_settings(*text);
     if (const auto* settings = std::get_if<realtime::PlayerSettings>(&read)) {
         kept_ = *settings;
         return;
