@@ -22,8 +22,11 @@ constexpr int kExitCodeBase = 128;  // a signal's exit code is this plus its num
 // signals.
 constexpr Nanoseconds kStepWithoutDescriptor = 20'000'000;
 
-// SDL's pump runs at least this often while the host is awake.
-constexpr Nanoseconds kLongestWithoutPump = 1'000'000'000;
+// SDL's pump runs at least this often while the host is awake, and for a while after an event
+// even while the host would sleep: SDL passes some changes on only at a pump a little after their
+// event came (the focus's, 200 ms on).
+constexpr Nanoseconds kLongestWithoutPump = 250'000'000;
+constexpr Nanoseconds kPumpsAfterAnEvent = 1'000'000'000;
 
 Display* x_display(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -82,6 +85,9 @@ bool SdlEventWait::collect(realtime::Inbox& inbox) {
         handle_(event, inbox);
         any = true;
     }
+    if (any) {
+        last_event_ = last_pump_;
+    }
     return any;
 }
 
@@ -112,6 +118,9 @@ void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
         return;
     }
     const Nanoseconds now = clock_.now();
+    if (now - last_event_ < kPumpsAfterAnEvent) {
+        wall = std::min(wall, last_pump_ + kLongestWithoutPump);
+    }
     std::array<pollfd, 3> watched = {{{ConnectionNumber(display_), POLLIN, 0},
                                       {signals_.descriptor(), POLLIN, 0},
                                       {wake_descriptor_, POLLIN, 0}}};

@@ -46,6 +46,7 @@ class SdlEventWait final : public realtime::EventWait {
     Handler handle_;
     _XDisplay* display_ = nullptr;  // X11's, else none
     platform::Nanoseconds last_pump_ = 0;
+    platform::Nanoseconds last_event_ = 0;  // the last pump that brought an event
     int wake_descriptor_ = -1;
 };
 
