@@ -90,11 +90,13 @@ std::optional<SiteFile> SiteFiles::find(std::string_view url_path) const {
     }
     const auto size = std::filesystem::file_size(file, error);
     const auto changed = std::filesystem::last_write_time(file, error).time_since_epoch().count();
+    std::string etag = std::to_string(size);
+    etag.append("-").append(std::to_string(changed));
     return SiteFile{
         .content_type = content_type_of(file),
         .cache_control = std::string(kCacheControl),
         .body = std::move(body).str(),
-        .etag = "\"" + std::to_string(size) + "-" + std::to_string(changed) + "\"",
+        .etag = '"' + etag + '"',
     };
 }
 
