@@ -51,7 +51,7 @@ package: setup
 # this version and of the version before it (BEFORE, built once into build-before/), measured one
 # after the other for their comparison, with a DOS emulator's busy loop (dosbox, nasm) between them,
 # and the page in headless Chromium (the site of `make web`) beside a black canvas.
-BEFORE ?= 98c6c18
+BEFORE ?= 40b2c36
 
 bench: setup build-before/build/plim web
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPLIM_TESTS=OFF >/dev/null
