@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/palette.h"
@@ -47,6 +48,12 @@ class Vga {
     }
     // Colours `count` pixels of row y from column x; the span must lie on the screen.
     void fill_span(int x, int y, int count, std::uint8_t colour);
+    // The `count` colours of row y from column x; the span must lie on the screen.
+    std::span<const std::uint8_t> pixels(int x, int y, int count) const {
+        return std::span(framebuffer_).subspan(index(x, y), static_cast<std::size_t>(count));
+    }
+    // Writes the colours to row y from column x; the span must lie on the screen.
+    void write_span(int x, int y, std::span<const std::uint8_t> colours);
     const Framebuffer& framebuffer() const { return framebuffer_; }
     // A row whose count is the same as at an earlier look shows what it showed then, so that
     // whoever shows the screen need look at no other row.
