@@ -2,6 +2,7 @@
 // The VGA adapter: 640 x 480 colour numbers, the DAC palette, the display mode and the BIOS
 // text output (80 x 30 cells of 8 x 16 pixels in graphics mode).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -47,7 +48,11 @@ class Vga {
         ++row_writes_[static_cast<std::size_t>(y)];
     }
     // Colours `count` pixels of row y from column x; the span must lie on the screen.
-    void fill_span(int x, int y, int count, std::uint8_t colour);
+    void fill_span(int x, int y, int count, std::uint8_t colour) {
+        std::fill_n(framebuffer_.begin() + static_cast<std::ptrdiff_t>(index(x, y)), count,
+                    static_cast<std::uint8_t>(colour & 0x0F));
+        ++row_writes_[static_cast<std::size_t>(y)];
+    }
     // The `count` colours of row y from column x; the span must lie on the screen.
     std::span<const std::uint8_t> pixels(int x, int y, int count) const {
         return std::span(framebuffer_).subspan(index(x, y), static_cast<std::size_t>(count));
