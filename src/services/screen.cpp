@@ -18,11 +18,11 @@ namespace {
 constexpr Point kScreenCentre = {kScreenWidth / 2, kScreenHeight / 2};
 
 // Turns a row of picture colours into the colours stamped over the screen's row.
-void combine(StampAction action, std::span<const std::uint8_t> screen,
+void combine(StampAction action, std::span<const std::uint8_t> screen_row,
              std::span<std::uint8_t> pictures) {
     const auto each = [&](auto result) {
         for (std::size_t x = 0; x < pictures.size(); ++x) {
-            pictures[x] = static_cast<std::uint8_t>(result(screen[x], pictures[x]));
+            pictures[x] = static_cast<std::uint8_t>(result(screen_row[x], pictures[x]));
         }
     };
     switch (action) {
