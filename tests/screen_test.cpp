@@ -679,6 +679,167 @@ TEST_F(ScreenTest, StampWhoseFarCornerLeavesTheScreenIsAnIllegalFunctionCall) {
     }
 }
 
+// Rectangles for capture and stamp against a pixel-by-pixel model: widths around a byte's eight
+// pixels, every edge and corner of the screen, and the whole screen.
+struct Rectangle {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr std::array<Rectangle, 9> kRectangles = {{
+    {0, 0, 1, 1},
+    {0, 0, 8, 2},
+    {5, 7, 9, 3},
+    {631, 0, 9, 2},     // far column 639
+    {0, 477, 15, 3},    // far row 479
+    {616, 472, 24, 8},  // the bottom-right corner in whole bytes
+    {3, 100, 637, 2},   // across the screen to the far column
+    {1, 300, 7, 5},
+    {0, 0, kScreenWidth, kScreenHeight},
+}};
+
+// A window other than the screen's: logical (-100, -50) at the top-left pixel, (540, 430) at the
+// bottom-right one.
+constexpr Point kShiftedFirst = {-100, -50};
+constexpr Point kShiftedSecond = {540, 430};
+
+// The logical point of a pixel in the shifted window.
+Point shifted_logical(int x, int y) {
+    return {kShiftedFirst.x + x * (kShiftedSecond.x - kShiftedFirst.x) / (kScreenWidth - 1),
+            kShiftedFirst.y + y * (kShiftedSecond.y - kShiftedFirst.y) / (kScreenHeight - 1)};
+}
+
+// Colour (x + y) mod 16 at every pixel, in diagonal lines.
+void draw_diagonal_stripes(Screen& screen) {
+    screen.set_window({0, 0}, {static_cast<double>(kScreenWidth - 1), kScreenHeight - 1});
+    for (int k = 0; k < kScreenWidth + kScreenHeight - 1; ++k) {
+        screen.line(
+            {static_cast<double>(k), 0},
+            {static_cast<double>(k - (kScreenHeight - 1)), static_cast<double>(kScreenHeight - 1)},
+            k % 16);
+    }
+}
+
+// The colour of pixel (x, y) of a buffer's picture, read bit by bit.
+int picture_colour(const ImageBuffer& buffer, int x, int y) {
+    const auto bytes_per_plane_row = static_cast<std::size_t>((buffer.width() + 7) / 8);
+    int colour = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+        const std::size_t at = 4 +
+                               (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(plane)) *
+                                   bytes_per_plane_row +
+                               static_cast<std::size_t>(x / 8);
+        colour |= ((buffer.byte(at) >> (7 - x % 8)) & 1) << plane;
+    }
+    return colour;
+}
+
+int stamped_colour(StampAction action, int screen, int picture) {
+    switch (action) {
+        case StampAction::Or:
+            return screen | picture;
+        case StampAction::And:
+            return screen & picture;
+        case StampAction::Inverted:
+            return 15 - picture;
+        case StampAction::Replace:
+            return picture;
+        case StampAction::Xor:
+            return screen ^ picture;
+    }
+    return -1;
+}
+
+TEST_F(ScreenTest, CaptureMatchesAPixelByPixelModel) {
+    for (const auto& r : kRectangles) {
+        fresh();
+        ImageBuffer buffer(ImageBuffer::bytes_needed(r.width, r.height) / 2);
+        ASSERT_EQ(draw([&](Screen& screen) {
+                      draw_diagonal_stripes(screen);
+                      screen.set_window(kShiftedFirst, kShiftedSecond);
+                      // The far corner first: the corners come in either order.
+                      screen.capture(shifted_logical(r.left + r.width - 1, r.top + r.height - 1),
+                                     shifted_logical(r.left, r.top), buffer);
+                  }),
+                  0);
+        ASSERT_EQ(buffer.width(), r.width);
+        ASSERT_EQ(buffer.height(), r.height);
+        int wrong = 0;
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                wrong += picture_colour(buffer, x, y) != (r.left + x + r.top + y) % 16;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << r.left << ", " << r.top << ": " << r.width << " x " << r.height;
+        // The bits past the picture's right edge are clear.
+        const int padding = 7 - (r.width - 1) % 8;
+        for (int y = 0; y < r.height && padding > 0; ++y) {
+            for (int plane = 0; plane < 4; ++plane) {
+                const std::size_t last =
+                    4 +
+                    (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(plane) + 1) *
+                        static_cast<std::size_t>((r.width + 7) / 8) -
+                    1;
+                EXPECT_EQ(buffer.byte(last) & ((1 << padding) - 1), 0) << "row " << y;
+            }
+        }
+    }
+}
+
+TEST_F(ScreenTest, StampMatchesAPixelByPixelModelForEveryAction) {
+    constexpr std::array<StampAction, 5> kActions = {StampAction::Or, StampAction::And,
+                                                     StampAction::Inverted, StampAction::Replace,
+                                                     StampAction::Xor};
+    for (const auto& r : kRectangles) {
+        // A picture of pseudo-random bytes, padding bits included, set by hand.
+        ImageBuffer buffer(ImageBuffer::bytes_needed(r.width, r.height) / 2);
+        buffer.set_byte(0, static_cast<std::uint8_t>(r.width & 0xFF));
+        buffer.set_byte(1, static_cast<std::uint8_t>(r.width >> 8));
+        buffer.set_byte(2, static_cast<std::uint8_t>(r.height & 0xFF));
+        buffer.set_byte(3, static_cast<std::uint8_t>(r.height >> 8));
+        std::uint32_t seed = 12345;
+        for (std::size_t i = 4; i < buffer.size_bytes(); ++i) {
+            seed = seed * 1103515245 + 12345;
+            buffer.set_byte(i, static_cast<std::uint8_t>(seed >> 16));
+        }
+        for (const auto action : kActions) {
+            fresh();
+            platform::Framebuffer before{};
+            platform::RowWrites writes_before{};
+            ASSERT_EQ(draw([&](Screen& screen) {
+                          draw_diagonal_stripes(screen);
+                          screen.set_window(kShiftedFirst, kShiftedSecond);
+                          before = bench->machine.vga.framebuffer();
+                          writes_before = bench->machine.vga.row_writes();
+                          screen.stamp(shifted_logical(r.left, r.top), buffer, action);
+                      }),
+                      0);
+            platform::Framebuffer expected = before;
+            for (int y = 0; y < r.height; ++y) {
+                for (int x = 0; x < r.width; ++x) {
+                    auto& pixel =
+                        expected[static_cast<std::size_t>((r.top + y) * kScreenWidth + r.left + x)];
+                    pixel = static_cast<std::uint8_t>(
+                        stamped_colour(action, pixel, picture_colour(buffer, x, y)));
+                }
+            }
+            const auto& vga = bench->machine.vga;
+            const std::string where = std::to_string(r.left) + ", " + std::to_string(r.top) + ": " +
+                                      std::to_string(r.width) + " x " + std::to_string(r.height) +
+                                      ", action " + std::to_string(static_cast<int>(action));
+            EXPECT_TRUE(vga.framebuffer() == expected) << where;
+            for (int y = 0; y < kScreenHeight; ++y) {
+                const bool stamped = y >= r.top && y < r.top + r.height;
+                EXPECT_EQ(vga.row_writes()[static_cast<std::size_t>(y)] !=
+                              writes_before[static_cast<std::size_t>(y)],
+                          stamped)
+                    << where << ", row " << y;
+            }
+        }
+    }
+}
+
 // Text.
 
 TEST_F(ScreenTest, PrintDrawsGlyphsInTheTextColourOnColourZero) {

@@ -18,9 +18,10 @@ void Vga::clear() {
     cursor_ = {};
 }
 
-void Vga::fill_span(int x, int y, int count, std::uint8_t colour) {
+void Vga::write_span(int x, int y, std::span<const std::uint8_t> colours) {
     const auto first = framebuffer_.begin() + static_cast<std::ptrdiff_t>(index(x, y));
-    std::fill(first, first + count, static_cast<std::uint8_t>(colour & 0x0F));
+    std::transform(colours.begin(), colours.end(), first,
+                   [](std::uint8_t colour) { return static_cast<std::uint8_t>(colour & 0x0F); });
     ++row_writes_[static_cast<std::size_t>(y)];
 }
 

@@ -2,8 +2,10 @@
 // The VGA adapter: 640 x 480 colour numbers, the DAC palette, the display mode and the BIOS
 // text output (80 x 30 cells of 8 x 16 pixels in graphics mode).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/palette.h"
@@ -46,7 +48,17 @@ class Vga {
         ++row_writes_[static_cast<std::size_t>(y)];
     }
     // Colours `count` pixels of row y from column x; the span must lie on the screen.
-    void fill_span(int x, int y, int count, std::uint8_t colour);
+    void fill_span(int x, int y, int count, std::uint8_t colour) {
+        std::fill_n(framebuffer_.begin() + static_cast<std::ptrdiff_t>(index(x, y)), count,
+                    static_cast<std::uint8_t>(colour & 0x0F));
+        ++row_writes_[static_cast<std::size_t>(y)];
+    }
+    // The `count` colours of row y from column x; the span must lie on the screen.
+    std::span<const std::uint8_t> pixels(int x, int y, int count) const {
+        return std::span(framebuffer_).subspan(index(x, y), static_cast<std::size_t>(count));
+    }
+    // Writes the colours to row y from column x; the span must lie on the screen.
+    void write_span(int x, int y, std::span<const std::uint8_t> colours);
     const Framebuffer& framebuffer() const { return framebuffer_; }
     // A row whose count is the same as at an earlier look shows what it showed then, so that
     // whoever shows the screen need look at no other row.

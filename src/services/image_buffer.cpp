@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace plim::services {
 namespace {
+
+// The buffer's words are its bytes low byte first, as they lie in memory; eight colours move
+// between a row and a 64-bit word by copying bytes, the leftmost in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
 // The eight bits of a byte as eight bytes of 0 or 1, the leftmost bit (bit 7) in the lowest.
 constexpr std::array<std::uint64_t, 256> kBitsAsBytes = [] {
@@ -19,40 +25,80 @@ constexpr std::array<std::uint64_t, 256> kBitsAsBytes = [] {
     return table;
 }();
 
+// The bits of one plane of eight colours as a byte, the leftmost colour in the top bit: the
+// multiplication moves bit 0 of byte i to bit 63 - i without any carry, since the products
+// of its terms land on distinct bits.
+std::uint8_t plane_bits(std::uint64_t eight, int plane) {
+    constexpr std::uint64_t kLowBitOfEachByte = 0x0101010101010101;
+    constexpr std::uint64_t kGather = 0x8040201008040201;
+    return static_cast<std::uint8_t>((((eight >> plane) & kLowBitOfEachByte) * kGather) >> 56);
+}
+
 }  // namespace
 
 std::uint8_t ImageBuffer::byte(std::size_t index) const {
-    const auto word = static_cast<std::uint16_t>(words_[index / 2]);
-    return static_cast<std::uint8_t>(index % 2 == 0 ? word & 0xFF : word >> 8);
+    return bytes()[index];
 }
 
 void ImageBuffer::set_byte(std::size_t index, std::uint8_t value) {
-    auto word = static_cast<std::uint16_t>(words_[index / 2]);
-    word = index % 2 == 0 ? static_cast<std::uint16_t>((word & 0xFF00) | value)
-                          : static_cast<std::uint16_t>((word & 0x00FF) | (value << 8));
-    words_[index / 2] = static_cast<std::int16_t>(word);
+    bytes()[index] = value;
+}
+
+const std::uint8_t* ImageBuffer::bytes() const {
+    return reinterpret_cast<const std::uint8_t*>(words_.data());
+}
+
+std::uint8_t* ImageBuffer::bytes() {
+    return reinterpret_cast<std::uint8_t*>(words_.data());
+}
+
+std::size_t ImageBuffer::bytes_per_plane_row() const {
+    return (static_cast<std::size_t>(width()) + 7) / 8;
 }
 
 std::size_t ImageBuffer::plane_offset(int y, int plane) const {
-    const std::size_t bytes_per_plane_row = (static_cast<std::size_t>(width()) + 7) / 8;
-    return 4 + (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(plane)) * bytes_per_plane_row;
+    return 4 + (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(plane)) *
+                   bytes_per_plane_row();
 }
 
 void ImageBuffer::row(int y, std::span<std::uint8_t> colours) const {
-    std::array<std::size_t, 4> planes{};
-    for (int plane = 0; plane < 4; ++plane) {
-        planes[static_cast<std::size_t>(plane)] = plane_offset(y, plane);
+    const std::uint8_t* plane_0 = bytes() + plane_offset(y, 0);
+    const std::size_t stride = bytes_per_plane_row();
+    // Eight pixels at once, a byte each, from one byte of each plane.
+    const auto eight_at = [&](std::size_t x) {
+        const std::uint8_t* at = plane_0 + x / 8;
+        return kBitsAsBytes[at[0]] | kBitsAsBytes[at[stride]] << 1 |
+               kBitsAsBytes[at[2 * stride]] << 2 | kBitsAsBytes[at[3 * stride]] << 3;
+    };
+    const std::size_t whole = colours.size() / 8 * 8;
+    for (std::size_t x = 0; x < whole; x += 8) {
+        const std::uint64_t eight = eight_at(x);
+        std::memcpy(colours.data() + x, &eight, 8);
     }
-    for (std::size_t x = 0; x < colours.size(); x += 8) {
-        // Eight pixels at once, a byte each, from one byte of each plane.
-        std::uint64_t eight = 0;
+    if (whole < colours.size()) {
+        const std::uint64_t eight = eight_at(whole);
+        std::memcpy(colours.data() + whole, &eight, colours.size() - whole);
+    }
+}
+
+void ImageBuffer::store_row(int y, std::span<const std::uint8_t> colours) {
+    std::uint8_t* plane_0 = bytes() + plane_offset(y, 0);
+    const std::size_t stride = bytes_per_plane_row();
+    const auto store_eight = [&](std::size_t x, std::uint64_t eight) {
         for (std::size_t plane = 0; plane < 4; ++plane) {
-            eight |= kBitsAsBytes[byte(planes[plane] + x / 8)] << plane;
+            plane_0[plane * stride + x / 8] = plane_bits(eight, static_cast<int>(plane));
         }
-        const std::size_t count = std::min<std::size_t>(8, colours.size() - x);
-        for (std::size_t i = 0; i < count; ++i) {
-            colours[x + i] = static_cast<std::uint8_t>(eight >> (8 * i));
-        }
+    };
+    const std::size_t whole = colours.size() / 8 * 8;
+    for (std::size_t x = 0; x < whole; x += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, colours.data() + x, 8);
+        store_eight(x, eight);
+    }
+    if (whole < colours.size()) {
+        std::uint64_t eight = 0;  // the bits past the picture stay clear
+        std::memcpy(&eight, colours.data() + whole, colours.size() - whole);
+        store_eight(whole, eight);
     }
 }
 

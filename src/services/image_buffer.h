@@ -11,12 +11,13 @@
 namespace plim::services {
 
 class ImageBuffer {
-public:
+  public:
     explicit ImageBuffer(std::size_t words) : words_(words, 0) {}
 
     // Bytes that a picture of the given size takes, header included.
     static constexpr std::size_t bytes_needed(int width, int height) {
-        return 4 + static_cast<std::size_t>(height) * 4 * ((static_cast<std::size_t>(width) + 7) / 8);
+        return 4 +
+               static_cast<std::size_t>(height) * 4 * ((static_cast<std::size_t>(width) + 7) / 8);
     }
 
     std::size_t size_bytes() const { return words_.size() * 2; }
@@ -33,30 +34,39 @@ public:
     // Stores a picture of width x height colours read by `colour_at(x, y)`.
     template <class ColourAt>
     void store(int width, int height, ColourAt colour_at);
+    // Stores a picture of width x height colours whose row y is `row_at(y)`, a span of `width`
+    // colours.
+    template <class RowAt>
+    void store_rows(int width, int height, RowAt row_at);
 
-private:
+  private:
+    // The buffer's bytes in the order above.
+    const std::uint8_t* bytes() const;
+    std::uint8_t* bytes();
+    std::size_t bytes_per_plane_row() const;
     std::size_t plane_offset(int y, int plane) const;
+    void store_row(int y, std::span<const std::uint8_t> colours);
 
     std::vector<std::int16_t> words_;
 };
 
 template <class ColourAt>
 void ImageBuffer::store(int width, int height, ColourAt colour_at) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+    store_rows(width, height, [&](int y) {
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour_at(x, y));
+        }
+        return std::span<const std::uint8_t>(row);
+    });
+}
+
+template <class RowAt>
+void ImageBuffer::store_rows(int width, int height, RowAt row_at) {
     words_[0] = static_cast<std::int16_t>(width);
     words_[1] = static_cast<std::int16_t>(height);
     for (int y = 0; y < height; ++y) {
-        for (int plane = 0; plane < 4; ++plane) {
-            const std::size_t row = plane_offset(y, plane);
-            for (int x = 0; x < width; x += 8) {
-                std::uint8_t bits = 0;
-                for (int bit = 0; bit < 8 && x + bit < width; ++bit) {
-                    if ((colour_at(x + bit, y) >> plane) & 1) {
-                        bits = static_cast<std::uint8_t>(bits | (0x80 >> bit));
-                    }
-                }
-                set_byte(row + static_cast<std::size_t>(x / 8), bits);
-            }
-        }
+        store_row(y, row_at(y));
     }
 }
 

@@ -17,6 +17,32 @@ namespace {
 
 constexpr Point kScreenCentre = {kScreenWidth / 2, kScreenHeight / 2};
 
+// Turns a row of picture colours into the colours stamped over the screen's row.
+void combine(StampAction action, std::span<const std::uint8_t> screen_row,
+             std::span<std::uint8_t> pictures) {
+    const auto each = [&](auto result) {
+        for (std::size_t x = 0; x < pictures.size(); ++x) {
+            pictures[x] = static_cast<std::uint8_t>(result(screen_row[x], pictures[x]));
+        }
+    };
+    switch (action) {
+        case StampAction::Or:
+            each([](unsigned screen, unsigned picture) { return screen | picture; });
+            break;
+        case StampAction::And:
+            each([](unsigned screen, unsigned picture) { return screen & picture; });
+            break;
+        case StampAction::Inverted:
+            each([](unsigned, unsigned picture) { return ~picture & 0x0F; });
+            break;
+        case StampAction::Replace:
+            break;
+        case StampAction::Xor:
+            each([](unsigned screen, unsigned picture) { return screen ^ picture; });
+            break;
+    }
+}
+
 }  // namespace
 
 std::uint8_t Screen::stroke_colour(int colour) const {
@@ -79,7 +105,9 @@ void Screen::line(Point from, Point to, int colour, LineKind kind) {
     });
 }
 
-void Screen::line_to(Point to, int colour) { line(last_point_, to, colour); }
+void Screen::line_to(Point to, int colour) {
+    line(last_point_, to, colour);
+}
 
 void Screen::circle(Point centre, double radius, int colour) {
     runtime_.request([&] {
@@ -106,7 +134,9 @@ void Screen::fill_from(Point start, int colour, int border) {
     });
 }
 
-void Screen::flood_fill(Point start, int colour, int border) { fill_from(start, colour, border); }
+void Screen::flood_fill(Point start, int colour, int border) {
+    fill_from(start, colour, border);
+}
 
 void Screen::flood_fill_at_last_point(int colour, int border) {
     fill_from(last_point_, colour, border);
@@ -146,8 +176,9 @@ void Screen::capture(Point first, Point second, ImageBuffer& buffer) {
             runtime_.fail(RunTimeError::IllegalFunctionCall, "capture");
         }
         const auto& vga = runtime_.machine().vga;
-        buffer.store(width, height, [&](int x, int y) {
-            return vga.pixel(static_cast<int>(top_left.x) + x, static_cast<int>(top_left.y) + y);
+        buffer.store_rows(width, height, [&](int y) {
+            return vga.pixels(static_cast<int>(top_left.x), static_cast<int>(top_left.y) + y,
+                              width);
         });
     });
 }
@@ -166,34 +197,14 @@ void Screen::stamp(Point top_left, const ImageBuffer& buffer, StampAction action
             runtime_.fail(RunTimeError::IllegalFunctionCall, "stamp");
         }
         auto& vga = runtime_.machine().vga;
+        const int left = static_cast<int>(at.x);
         std::array<std::uint8_t, kScreenWidth> row{};
         const auto pictures = std::span(row).first(static_cast<std::size_t>(width));
         for (int y = 0; y < height; ++y) {
             const int screen_y = static_cast<int>(at.y) + y;
             buffer.row(y, pictures);
-            for (int x = 0; x < width; ++x) {
-                const int screen_x = static_cast<int>(at.x) + x;
-                const std::uint8_t picture = pictures[static_cast<std::size_t>(x)];
-                const std::uint8_t screen = vga.pixel(screen_x, screen_y);
-                std::uint8_t result = picture;
-                switch (action) {
-                    case StampAction::Or:
-                        result = screen | picture;
-                        break;
-                    case StampAction::And:
-                        result = screen & picture;
-                        break;
-                    case StampAction::Inverted:
-                        result = static_cast<std::uint8_t>(~picture & 0x0F);
-                        break;
-                    case StampAction::Replace:
-                        break;
-                    case StampAction::Xor:
-                        result = screen ^ picture;
-                        break;
-                }
-                vga.set_pixel(screen_x, screen_y, result);
-            }
+            combine(action, vga.pixels(left, screen_y, width), pictures);
+            vga.write_span(left, screen_y, pictures);
         }
     });
 }
