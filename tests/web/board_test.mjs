@@ -1,17 +1,18 @@
 // The day's board in the page, against the score server with the site: after a whole day's game
-// of today's UTC date (the simulated player's, its final wait ended with a key) the page offers
-// "Send to today's board"; a name the server refuses is told plainly, the next send shows the
-// game's rank and the day's top ten beside another game sent before, the name is kept, and
-// "Watch" plays the game from the board as natively, with the replay's note. The same game on a
-// plain static server offers no send. Both games run at once in real time, some 100 s.
+// of today's UTC date that a person played (the mouse onto each plim the canvas shows, the final
+// wait ended with a key) the page offers "Send to today's board"; a name the server refuses is
+// told plainly, the next send shows the game's rank and the day's top ten beside another game
+// sent before, the name is kept, and "Watch" plays the game from the board as natively, with the
+// replay's note. The simulated player's day's game is offered to no board, nor is a person's on
+// a plain static server. The three games run at once in real time, some 100 s.
 
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-    artifacts, canvasPixels, native, nativeTrace, noted, openPage, waitForEvent, waitForState,
-    withBrowser,
+    artifacts, canvasPixels, native, nativeTrace, noted, openPage, pagePoint, plimsShown,
+    waitForEvent, waitForState, withBrowser,
 } from './harness.mjs';
 
 // A whole game in real time, with room for a busy machine.
@@ -19,15 +20,27 @@ const GAME_MS = 300_000;
 
 const utcToday = () => new Date().toISOString().slice(0, 10);
 
-// The day's game in the page, the simulated player's, to its end; gives its score.
-async function playDay(page) {
-    await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait', null,
-                       { timeout: GAME_MS });
+// The day's game in the page to its end, its final wait ended with a key; `byHand`: the mouse
+// goes onto each plim the canvas shows until then. Gives its score.
+async function playDay(page, { byHand = false } = {}) {
+    let waiting = true;
+    const waited = waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait',
+                                null, { timeout: GAME_MS }).finally(() => {
+        waiting = false;
+    });
+    while (byHand && waiting) {
+        const [plim] = await plimsShown(page);
+        if (plim) {
+            const { x, y } = await pagePoint(page, ...plim);
+            await page.mouse.move(x, y);
+        }
+    }
+    await waited;
     await page.keyboard.press('Enter');
     await waitForEvent(page, (event) => event.ev === 'exit');
     await page.waitForSelector('#save-replay:not([hidden])');
     const seen = await page.evaluate(() => window.plimTrace);
-    return seen.filter((event) => event.ev === 'score').at(-1).value;
+    return seen.filter((event) => event.ev === 'score').at(-1)?.value ?? 0;
 }
 
 async function sendAs(page, name) {
@@ -48,9 +61,10 @@ async function boardSent(date) {
         });
         assert.equal(earlier.status, 201);
 
-        const page = await openPage(browser, server, `daily=${date}&autoplay=7&start=now`);
+        const page = await openPage(browser, server, `daily=${date}&start=now`);
         assert.ok(await page.$eval('#board', (board) => board.hidden), 'no board during the game');
-        const score = await playDay(page);
+        const score = await playDay(page, { byHand: true });
+        assert.ok(score > 0, 'the person scored');
         await page.waitForSelector('#board-send-button', { visible: true });
 
         await sendAs(page, 'x'.repeat(17));
@@ -111,10 +125,22 @@ async function boardSent(date) {
     });
 }
 
-// On a static server the page finds no board once the game has ended, and offers none.
+// The simulated player's day's game is told to the page as no person's, at once: it asks for no
+// board, and offers none.
+async function simulatedNoBoard(date) {
+    return withBrowser({ board: true }, async (browser, server) => {
+        const page = await openPage(browser, server, `daily=${date}&autoplay=7&start=now`);
+        await playDay(page);
+        assert.ok(await page.$eval('#board', (board) => board.hidden));
+        assert.deepEqual(page.errors, []);
+    });
+}
+
+// On a static server the page finds no board once a person's game (here without a move) has
+// ended, and offers none.
 async function noBoard(date) {
     return withBrowser({}, async (browser, server) => {
-        const page = await openPage(browser, server, `daily=${date}&autoplay=7&start=now`);
+        const page = await openPage(browser, server, `daily=${date}&start=now`);
         const asked = page.waitForResponse((response) => response.url().includes('/api/days/'),
                                            { timeout: GAME_MS });
         await playDay(page);
@@ -129,5 +155,5 @@ async function noBoard(date) {
 
 test('a day\'s game goes to the day\'s board, and Watch plays it', async () => {
     const date = utcToday();
-    await Promise.all([boardSent(date), noBoard(date)]);
+    await Promise.all([boardSent(date), simulatedNoBoard(date), noBoard(date)]);
 });

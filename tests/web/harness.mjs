@@ -324,6 +324,15 @@ export async function canvasPixels(page) {
     return Buffer.from(base64, 'base64');
 }
 
+// The holes (their test points) that show a plim in the canvas now.
+export async function plimsShown(page) {
+    const pixels = await canvasPixels(page);
+    return testPoints().filter(([x, y]) => {
+        const at = 4 * (y * 640 + x);
+        return PLIM_RGB.every((value, c) => pixels[at + c] === value);
+    });
+}
+
 // Where screen pixel (x, y) lies in the page, in CSS pixels: its centre.
 export async function pagePoint(page, x, y) {
     return page.evaluate((px, py) => {

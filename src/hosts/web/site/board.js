@@ -1,4 +1,5 @@
-// The day's board in the page: after a whole day's game, where the page's own server keeps the
+// The day's board in the page: after a whole day's game that a person played (the simulated
+// player's games count for no best, and go to no board), where the page's own server keeps the
 // day's boards (api/ beside the page), "Send to today's board" sends the game's recording with
 // the player's name, which localStorage keeps; the server replays it and answers its rank, and
 // the page then lists the day's top ten, each with "Watch" (the page at ?watch= its recording).
@@ -140,8 +141,8 @@ export function boardGameStarted() {
   panel.hidden = true;
 }
 
-// A whole game ended with its recording: a day's game (`date`, else null) is offered to the
-// day's board, where the page's server keeps one.
+// A whole game ended with its recording: a person's day's game (`date`, else null) is offered
+// to the day's board, where the page's server keeps one.
 export async function boardGameEnded(date, recording) {
   if (!date) {
     return;

@@ -188,10 +188,10 @@ const asked = {
     writeStored(BEST_GAMES_SHOWN_KEY, shown);
     showBestGames(shown);
   },
-  offerReplay: function (name, text) {
+  offerReplay: function (name, text, byAPerson) {
     replay = { name: name, text: text };
     saveReplayButton.hidden = false;
-    boardGameEnded(dayOfGame(), text);
+    boardGameEnded(byAPerson ? dayOfGame() : null, text);
   },
   title: function (text) {
     document.title = text;
