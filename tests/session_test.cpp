@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "app/directory_disk.h"
 #include "app/game_recipe.h"
@@ -309,17 +310,20 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         std::ostringstream trace;
         hosts::RunLog log(&trace, nullptr);
         std::vector<std::size_t> game_starts;
+        std::vector<bool> ended_by_a_person;  // as each whole game's end is told
         std::ostringstream out;
         std::ostringstream err;
         const hosts::Pointing pointing =
             c.host == Host::PageOnTouchScreen ? hosts::Pointing::Touch : hosts::Pointing::Mouse;
-        Session session({world, world, world, world, pointing}, scores, recipe, log, out, err,
-                        {.play_again = c.host != Host::WindowOnce,
-                         .limits = {},
-                         .game_starts = [&] { game_starts.push_back(trace.str().size()); },
-                         .settings = &settings,
-                         .local_time = minute_after_minute(),
-                         .game_ended = {}});
+        Session session(
+            {world, world, world, world, pointing}, scores, recipe, log, out, err,
+            {.play_again = c.host != Host::WindowOnce,
+             .limits = {},
+             .game_starts = [&] { game_starts.push_back(trace.str().size()); },
+             .settings = &settings,
+             .local_time = minute_after_minute(),
+             .game_ended = [&](const hosts::PlayedGame&, std::string_view,
+                               bool by_a_person) { ended_by_a_person.push_back(by_a_person); }});
         std::vector<int> exit_codes;
         std::vector<std::size_t> last_frames;  // of each run of the session
         for (std::size_t run = 0; run < c.exit_codes.size(); ++run) {
@@ -345,6 +349,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         std::optional<int> best = c.best_before;
         hosts::BestGames best_games;
         std::vector<int> offers;
+        std::vector<bool> whole_by_a_person;
         std::vector<hosts::Banner> end_banners;
         for (std::size_t i = 0; i < c.games.size(); ++i) {
             const std::size_t end = i + 1 < game_starts.size() ? game_starts[i + 1] : all.size();
@@ -370,12 +375,17 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
                 const hosts::DateAndTime played{{2026, 12, 21}, 14, static_cast<int>(i)};
                 place = best_games.add({score, played, c.daily.has_value()}).place;
             }
+            if (c.games[i].whole) {
+                whole_by_a_person.push_back(c.games[i].counted);
+            }
             if (c.games[i].whole && c.host != Host::WindowOnce) {
                 end_banners.push_back(hosts::end_banner(score, best, pointing, c.daily.has_value(),
                                                         best_games, place));
             }
         }
         EXPECT_EQ(scores.offers, offers);
+        // The end of each whole game is told, and whether it was a person's: those that count.
+        EXPECT_EQ(ended_by_a_person, whole_by_a_person);
         // Each game that counts comes with its recording, which plays it back to its score.
         ASSERT_EQ(scores.recordings.size(), offers.size());
         for (std::size_t i = 0; i < offers.size(); ++i) {
@@ -439,16 +449,17 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
     hosts::RunLog log(nullptr, nullptr);
     std::ostringstream out;
     std::ostringstream err;
-    std::vector<int> ended;
-    Session session({world, world, world, world}, scores, recipe, log, out, err,
-                    {.play_again = true,
-                     .limits = {},
-                     .game_starts = {},
-                     .settings = nullptr,
-                     .local_time = minute_after_minute(),
-                     .game_ended = [&](const hosts::PlayedGame& game, std::string_view) {
-                         ended.push_back(game.score);
-                     }});
+    std::vector<std::pair<int, bool>> ended;  // the score and whether a person played
+    Session session(
+        {world, world, world, world}, scores, recipe, log, out, err,
+        {.play_again = true,
+         .limits = {},
+         .game_starts = {},
+         .settings = nullptr,
+         .local_time = minute_after_minute(),
+         .game_ended = [&](const hosts::PlayedGame& game, std::string_view, bool by_a_person) {
+             ended.emplace_back(game.score, by_a_person);
+         }});
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "score " + std::to_string(replay.score));
 
@@ -465,7 +476,8 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
     }
     // Only the player's own game after it counts.
     ASSERT_EQ(scores.offers.size(), 1u);
-    EXPECT_EQ(ended, scores.offers);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended.front(), std::make_pair(scores.offers.front(), true));
 }
 
 TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {

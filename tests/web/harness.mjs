@@ -6,9 +6,9 @@
 // ctest sets the environment: PLIM_SITE (the built site), PLIM_NATIVE (the native program),
 // PLIM_DATA_DIR (its pictures), PLIM_NODE_MODULES (where the tests' set-up installed
 // puppeteer-core), PLIM_SCREEN_POINTS (the holes' test points) and PLIM_ARTIFACTS (where a test
-// leaves what it shows).
+// leaves what it shows); PLIM_SCORE_SERVER (plim-server) for the tests of the day's board.
 
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
@@ -196,6 +196,37 @@ async function serveSite({ extra = {}, missing = [] } = {}) {
     };
 }
 
+// The site served by the score server on a free port of 127.0.0.1, with the day's boards in an
+// SQLite file of its own. Gives { url, close } as serveSite does.
+async function serveWithBoard() {
+    const directory = mkdtempSync(join(tmpdir(), 'plim-board-'));
+    const server = spawn(required('PLIM_SCORE_SERVER'),
+                         ['--listen', '127.0.0.1:0', '--site', site(), '--data-dir',
+                          required('PLIM_DATA_DIR'), '--database',
+                          'sqlite:' + join(directory, 'games.db')],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    const exited = new Promise((resolve) => server.once('exit', resolve));
+    const port = await new Promise((resolve, reject) => {
+        let said = '';
+        server.stdout.on('data', (chunk) => {
+            said += chunk;
+            const match = /listening on 127\.0\.0\.1:(\d+)/.exec(said);
+            if (match) {
+                resolve(match[1]);
+            }
+        });
+        exited.then(() => reject(new Error(`plim-server did not start: ${said}`)));
+    });
+    return {
+        url: `http://127.0.0.1:${port}/`,
+        close: async () => {
+            server.kill('SIGTERM');
+            await exited;
+            rmSync(directory, { recursive: true, force: true });
+        },
+    };
+}
+
 // ---- the browser ----
 
 // A headless Chromium of its own, with a profile directory of its own; muted unless `audible`,
@@ -293,6 +324,15 @@ export async function canvasPixels(page) {
     return Buffer.from(base64, 'base64');
 }
 
+// The holes (their test points) that show a plim in the canvas now.
+export async function plimsShown(page) {
+    const pixels = await canvasPixels(page);
+    return testPoints().filter(([x, y]) => {
+        const at = 4 * (y * 640 + x);
+        return PLIM_RGB.every((value, c) => pixels[at + c] === value);
+    });
+}
+
 // Where screen pixel (x, y) lies in the page, in CSS pixels: its centre.
 export async function pagePoint(page, x, y) {
     return page.evaluate((px, py) => {
@@ -302,10 +342,18 @@ export async function pagePoint(page, x, y) {
     }, x, y);
 }
 
+// Whether the canvas shows a note's white frame from row 22, over the middle of the picture, as a
+// replay watched does.
+export function noted(pixels) {
+    const white = (x, y) => [0, 1, 2].every((c) => pixels[(y * 640 + x) * 4 + c] === 255);
+    return white(320, 22) && !white(320, 23) && white(320, 61);
+}
+
 // Runs `body(browser, server)` with a browser (`browserOptions` as startBrowser takes them) and
-// a server of its own, and closes both.
+// a server of its own: the score server with the site when `serverOptions.board`, else a static
+// one (serveSite); closes both.
 export async function withBrowser(serverOptions, body, browserOptions = {}) {
-    const server = await serveSite(serverOptions);
+    const server = serverOptions.board ? await serveWithBoard() : await serveSite(serverOptions);
     const { browser, close } = await startBrowser(browserOptions);
     try {
         return await body(browser, server);

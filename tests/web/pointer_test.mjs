@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-    PLIM_RGB, canvasPixels, openPage, pagePoint, testPoints, waitForEvent, withBrowser,
+    PLIM_RGB, canvasPixels, openPage, pagePoint, plimsShown, waitForEvent, withBrowser,
 } from './harness.mjs';
 
 const SWEEP_TONES = 17;
@@ -42,15 +42,6 @@ function recordSpeaker() {
             };
         }
     };
-}
-
-// The holes (their test points) that show a plim in the canvas now.
-async function plimsShown(page) {
-    const pixels = await canvasPixels(page);
-    return testPoints().filter(([x, y]) => {
-        const at = 4 * (y * 640 + x);
-        return PLIM_RGB.every((value, c) => pixels[at + c] === value);
-    });
 }
 
 async function waitForPlim(page) {

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { canvasPixels, native, nativeTrace, openPage, waitForEvent, withBrowser }
+import { canvasPixels, native, nativeTrace, noted, openPage, waitForEvent, withBrowser }
     from './harness.mjs';
 
 // A game of the simulated player as a replay file, with the time it was played.
@@ -14,12 +14,6 @@ function aReplay() {
                                { outputs: ['game.plim'] });
     const [clock, ...inputs] = written['game.plim'].toString('utf8').split('\n');
     return [clock, 'played 2026-12-21 14:05', ...inputs].join('\n');
-}
-
-// Whether the canvas shows a note's white frame from row 22, over the middle of the picture.
-function noted(pixels) {
-    const white = (x, y) => [0, 1, 2].every((c) => pixels[(y * 640 + x) * 4 + c] === 255);
-    return white(320, 22) && !white(320, 23) && white(320, 61);
 }
 
 // The page's trace to the start of play is the native one of the replay's.

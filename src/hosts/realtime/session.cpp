@@ -66,7 +66,7 @@ int Session::run() {
             surroundings_.display.show_title(title_text(scores_.best(), daily));
         }
         if (!replay && settings_.game_ended) {
-            settings_.game_ended(ended, log_.game_recording());
+            settings_.game_ended(ended, log_.game_recording(), by_a_person);
         }
         if (!settings_.play_again) {
             return ran.exit_code;

@@ -90,8 +90,10 @@ struct SessionSettings {
     SettingsStore* settings = nullptr;
     // The local date and time, for when a game started; missing: the recordings do not say.
     std::function<hosts::DateAndTime()> local_time;
-    // Told after each whole game but a replay watched, with its recording; may be missing.
-    std::function<void(const hosts::PlayedGame&, std::string_view recording)> game_ended;
+    // Told after each whole game but a replay watched, with its recording and whether a person
+    // played it (neither the simulated player nor a recording did); may be missing.
+    std::function<void(const hosts::PlayedGame&, std::string_view recording, bool by_a_person)>
+        game_ended;
 };
 
 class Session {

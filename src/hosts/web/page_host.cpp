@@ -89,9 +89,9 @@ hosts::DateAndTime local_date_and_time() {
     return {{parts[0], parts[1], parts[2]}, parts[3], parts[4]};
 }
 
-void offer_replay(const hosts::PlayedGame& game, std::string_view recording) {
+void offer_replay(const hosts::PlayedGame& game, std::string_view recording, bool by_a_person) {
     plim_page_offer_replay(hosts::replay_file_name(game).c_str(), recording.data(),
-                           static_cast<int>(recording.size()));
+                           static_cast<int>(recording.size()), by_a_person ? 1 : 0);
 }
 
 }  // namespace

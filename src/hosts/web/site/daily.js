@@ -47,6 +47,11 @@ export function setUpDay(parameters, start) {
   });
 }
 
+// The date of the day's game, or null for an ordinary game.
+export function dayOfGame() {
+  return date;
+}
+
 // The program's arguments for the day: the date, or none.
 export function dayArguments() {
   return date ? ['daily=' + date] : [];

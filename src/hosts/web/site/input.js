@@ -88,7 +88,15 @@ export function listenForInput(life) {
            (event.ctrlKey && /^Key[A-Z]$/.test(event.code));
   }
 
+  // What is typed into a field of the page (the name for the day's board) is the field's.
+  function typedIntoField(event) {
+    return event.target instanceof HTMLInputElement;
+  }
+
   window.addEventListener('keydown', function (event) {
+    if (typedIntoField(event)) {
+      return;
+    }
     if (togglesFullscreen(event)) {
       event.preventDefault();
       if (!event.repeat) {
@@ -117,7 +125,7 @@ export function listenForInput(life) {
   });
   // Some systems keep PrtSc's key-down to themselves and give the page only its key-up.
   window.addEventListener('keyup', function (event) {
-    if (event.code !== 'PrintScreen') {
+    if (event.code !== 'PrintScreen' || typedIntoField(event)) {
       return;
     }
     if (!printScreenDown && life.running()) {

@@ -4,8 +4,8 @@
 // choices over it) until the player clicks or taps, then starts the program and serves it: the
 // input (input.js), the tones (sound.js), the trace in window.plimTrace, the best score, the best
 // games and the settings in localStorage, the tab's title, the replay of the game just played
-// ("Save replay"), as the worker asks. On a touch screen the start goes to the full screen, held
-// sideways, where the browser allows it. While a game runs the screen is kept awake, and the
+// ("Save replay"), as the worker asks; after a day's game, the day's board (board.js). On a
+// touch screen the start goes to the full screen, held sideways, where the browser allows it. While a game runs the screen is kept awake, and the
 // Pause button freezes the machine as Escape does.
 // Where the picture lies is layout.js's; the service worker (service_worker.js) keeps the site
 // for a start without the network.
@@ -22,8 +22,9 @@
 // picture drawn) time the start. window.plimScreen(x, y, width, height) gives the canvas's own
 // pixels in an area and when it last changed (performance.now()), for the tests.
 
+import { boardGameEnded, boardGameStarted, setUpBoard } from './board.js';
 import {
-  bestScoreKey, dayArguments, gameStarted, listenForShare, setUpDay, traced,
+  bestScoreKey, dayArguments, dayOfGame, gameStarted, listenForShare, setUpDay, traced,
 } from './daily.js';
 import {
   SCALE_MODES, canvasFactor, enterFullscreen, followLayout, scaleMode, setScaleMode,
@@ -167,6 +168,7 @@ const asked = {
     window.plimTrace = [];
     phase = '';
     gameStarted();
+    boardGameStarted();
     replay = null;
     saveReplayButton.hidden = true;
   },
@@ -186,9 +188,10 @@ const asked = {
     writeStored(BEST_GAMES_SHOWN_KEY, shown);
     showBestGames(shown);
   },
-  offerReplay: function (name, text) {
+  offerReplay: function (name, text, byAPerson) {
     replay = { name: name, text: text };
     saveReplayButton.hidden = false;
+    boardGameEnded(byAPerson ? dayOfGame() : null, text);
   },
   title: function (text) {
     document.title = text;
@@ -458,6 +461,7 @@ async function boot() {
   setUpButtons();
   setUpDay(parameters, start);
   listenForShare(showNote);
+  setUpBoard();
   followLayout(function (factor) {
     if (worker) {
       tellWorker({ kind: 'factor', factor: factor });

@@ -34,10 +34,13 @@ self.addEventListener('activate', function (event) {
 });
 
 // The site's files from this build's cache (the page's address with its parameters is the page);
-// anything else, such as a recording that the address names, from the network.
+// anything else, such as a recording that the address names, from the network. The server's API
+// (api/ beside the page: the day's boards) is always the network's, never kept.
 self.addEventListener('fetch', function (event) {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin ||
+      url.pathname.startsWith(new URL('api/', self.registration.scope).pathname)) {
     return;
   }
   event.respondWith(caches.open(CACHE).then(function (cache) {

@@ -295,8 +295,8 @@
       bestGames = text;
       tell(['keepBestGames', text, shown]);
     },
-    offerReplay: function (name, text) {
-      tell(['offerReplay', name, text]);
+    offerReplay: function (name, text, byAPerson) {
+      tell(['offerReplay', name, text, byAPerson]);
     },
     title: function (text) {
       tell(['title', text]);
