@@ -31,6 +31,9 @@ using platform::kScreenWidth;
 class RendererPresenterTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The software renderer on the window's own surface, never one that SDL would make
+        // through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ASSERT_EQ(SDL_VideoInit("offscreen"), 0) << SDL_GetError();
         window_ = SDL_CreateWindow("test", 0, 0, 320, 300, 0);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
