@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/best_games_file.h"
 #include "app/user_files.h"
 #include "app/window_score_store.h"
 #include "hosts/common/best_games.h"
+#include "player_files_fixture.h"
 
 namespace plim::hosts {
 namespace {
@@ -84,15 +83,8 @@ TEST(BestGames, ALineAsAPlayerReadsItAndAReplaysName) {
     EXPECT_EQ(replay_file_name(game(540, 1, 5)), "plim-2026-12-01-1405-540.plim");
 }
 
-class BestGamesFileTest : public testing::Test {
+class BestGamesFileTest : public PlayerFilesTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "plim-games-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
     std::vector<std::string> replays() const {
         std::vector<std::string> names;
         if (fs::exists(directory_ / "replays")) {
@@ -103,9 +95,6 @@ class BestGamesFileTest : public testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path directory_;
-    std::ostringstream err_;
 };
 
 TEST_F(BestGamesFileTest, KeepsTheTenAndTheirReplaysAcrossRuns) {

@@ -14,39 +14,22 @@
 #include <string>
 
 #include "app/best_score_file.h"
+#include "player_files_fixture.h"
 
 namespace plim::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-class BestScoreFileTest : public testing::Test {
+class BestScoreFileTest : public PlayerFilesTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "plim-best-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
     fs::path file() const { return directory_ / "state" / "plim" / "best-score"; }
-    void write_text(const std::string& text) const {
-        fs::create_directories(file().parent_path());
-        std::ofstream(file(), std::ios::binary) << text;
-    }
-    std::string read_text() const {
-        std::ifstream in(file(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void write_text(const std::string& text) const { PlayerFilesTest::write_text(file(), text); }
+    std::string read_text() const { return PlayerFilesTest::read_text(file()); }
     int entries() const {
         return static_cast<int>(
             std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()));
     }
-
-    fs::path directory_;
-    std::ostringstream err_;
 };
 
 TEST_F(BestScoreFileTest, AMissingFileIsNoneAndTheFirstScoreMakesItsDirectory) {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/settings_file.h"
+#include "player_files_fixture.h"
 
 namespace plim::app {
 namespace {
@@ -21,34 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 using realtime::PlayerSettings;
 
-class SettingsFileTest : public testing::Test {
+class SettingsFileTest : public PlayerFilesTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "plim-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
     fs::path file() const { return directory_ / "config" / "plim" / "settings"; }
-    void write_text(const std::string& text) const {
-        fs::create_directories(file().parent_path());
-        std::ofstream(file(), std::ios::binary) << text;
-    }
-    std::string read_text() const {
-        std::ifstream in(file(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void write_text(const std::string& text) const { PlayerFilesTest::write_text(file(), text); }
+    std::string read_text() const { return PlayerFilesTest::read_text(file()); }
     ino_t inode() const {
         struct stat status {};
         EXPECT_EQ(stat(file().c_str(), &status), 0);
         return status.st_ino;
     }
-
-    fs::path directory_;
-    std::ostringstream err_;
 };
 
 TEST_F(SettingsFileTest, AMissingFileIsTheDefaultsAndTheFirstKeepMakesIt) {
