@@ -16,6 +16,7 @@
 #include "hosts/sdl/renderer_presenter.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
+#include "scribble.h"
 
 namespace plim::sdl {
 namespace {
@@ -54,17 +55,7 @@ class RendererPresenterTest : public ::testing::Test {
         SDL_VideoQuit();
     }
 
-    // Strokes of random colours and lengths, and a pointer moved somewhere.
-    void scribble() {
-        for (int i = 0; i < 3; ++i) {
-            const int x = static_cast<int>(random_() % kScreenWidth);
-            const int y = static_cast<int>(random_() % kScreenHeight);
-            const int count = 1 + static_cast<int>(random_() % (kScreenWidth - x));
-            machine_.vga.fill_span(x, y, count, static_cast<std::uint8_t>(random_() & 0x0F));
-        }
-        machine_.mouse.move_to({static_cast<int>(random_() % kScreenWidth),
-                                static_cast<int>(random_() % kScreenHeight)});
-    }
+    void scribble() { plim::scribble(machine_, random_); }
 
     bool show() {
         const picture::ScreenChange change =

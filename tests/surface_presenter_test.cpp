@@ -17,6 +17,7 @@
 #include "hosts/sdl/surface_presenter.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
+#include "scribble.h"
 
 namespace plim::sdl {
 namespace {
@@ -57,17 +58,7 @@ class SurfacePresenterTest : public ::testing::Test {
         return window;
     }
 
-    // Strokes of random colours and lengths, and a pointer moved somewhere.
-    void scribble() {
-        for (int i = 0; i < 3; ++i) {
-            const int x = static_cast<int>(random_() % kScreenWidth);
-            const int y = static_cast<int>(random_() % kScreenHeight);
-            const int count = 1 + static_cast<int>(random_() % (kScreenWidth - x));
-            machine_.vga.fill_span(x, y, count, static_cast<std::uint8_t>(random_() & 0x0F));
-        }
-        machine_.mouse.move_to({static_cast<int>(random_() % kScreenWidth),
-                                static_cast<int>(random_() % kScreenHeight)});
-    }
+    void scribble() { plim::scribble(machine_, random_); }
 
     ScreenChange update() {
         return shown_.update(machine_.vga, machine_.mouse.shape(), machine_.mouse.visible(),
