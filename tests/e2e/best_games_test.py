@@ -17,7 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness as h  # noqa: E402
 from harness.trace import is_phase  # noqa: E402
-from session_test import game_over_banner, placed, wait_for_picture, whole_game  # noqa: E402
+from harness.game import wait_for_picture  # noqa: E402
+from session_test import game_over_banner, placed, whole_game  # noqa: E402
 
 # The replay's note near the top: one line of the 8 x 16 font, from row 22, 40 rows high.
 NOTE_TOP = 22

@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
-from harness.game import xdotool  # noqa: E402
+from harness.game import wait_for_picture, xdotool  # noqa: E402
 from harness.trace import is_phase  # noqa: E402
 
 MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
@@ -67,22 +67,12 @@ def full_screen(window, screen):
             sized(window, screen))
 
 
-def still_picture(game, window, holds=lambda picture: True):
-    """The first picture of the window that stays still between two looks and for which holds
-    is true; None if the game ended or hung first."""
-    deadline = time.monotonic() + h.HANG
-    while game.running and time.monotonic() < deadline:
-        picture = window.stable_screenshot()
-        if picture and holds(picture):
-            return picture
-    return None
-
 
 def game_arrow_at(game, window, picture_origin, pointer):
     """Whether the window shows the game's arrow for its pointer at the screen pixel `pointer`,
     the picture (at scale 1) lying at picture_origin in the window, before a hang."""
     x, y = picture_origin[0] + pointer[0], picture_origin[1] + pointer[1]
-    return still_picture(game, window, lambda p: not h.arrow_pixels_wrong(p, x, y)) is not None
+    return wait_for_picture(game, window, lambda p: not h.arrow_pixels_wrong(p, x, y)) is not None
 
 
 def one_pointer_and_the_way_back(session):
@@ -192,7 +182,7 @@ def fills_the_screen(session):
                                  f"{name}: the window opens in full screen"):
                 continue
             game.trace.wait_for(is_phase("play"))
-            picture = still_picture(game, window)
+            picture = wait_for_picture(game, window)
             if not session.check(picture is not None, f"{name}: the full screen stays still"):
                 continue
             picture.save(session.path(f"fills-{label}.ppm"))

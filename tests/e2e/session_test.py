@@ -23,6 +23,7 @@ import harness as h  # noqa: E402
 from harness.game import xdotool  # noqa: E402
 from harness.pictures import ARROW, ARROW_RGB  # noqa: E402
 from harness.session import TITLE  # noqa: E402
+from harness.game import wait_for_picture  # noqa: E402
 from harness.trace import is_phase, without_exit  # noqa: E402
 
 # Where the pause banner lies on the 640 x 480 screen (left, top, width, height): a centred box of
@@ -54,16 +55,6 @@ def placed(game):
         window.place_inside()
     return window
 
-
-def wait_for_picture(game, window, holds):
-    """The first stable picture of the window for which holds is true; None if the game ended
-    or hung first."""
-    deadline = time.monotonic() + h.HANG
-    while game.running and time.monotonic() < deadline:
-        picture = window.stable_screenshot()
-        if picture and holds(picture):
-            return picture
-    return None
 
 
 def traced_so_far(game):

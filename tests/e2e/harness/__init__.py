@@ -10,7 +10,7 @@ maximising, full screen, a usable area smaller than the screen. A test knows
 where a game is only from the game's own trace, never from the time that has passed.
 """
 
-from harness.game import ENDINGS, Game
+from harness.game import ENDINGS, Game, wait_for_picture
 from harness.pictures import (PLIM_RGB, WHITE, arrow_pixels_wrong, centred_banner,
                               differing_pixels, framed, plims_on, read_pngs, test_points)
 from harness.session import CLOCK, HANG, HEIGHT, WIDTH, Session, missing_tool
@@ -20,5 +20,5 @@ from harness.trace import read_trace
 __all__ = [
     "CLOCK", "ENDINGS", "HANG", "HEIGHT", "PLIM_RGB", "RATE", "WHITE", "WIDTH", "Game", "Session",
     "arrow_pixels_wrong", "centred_banner", "differing_pixels", "framed", "measured_tones", "plims_on", "read_pngs",
-    "missing_tool", "read_trace", "test_points",
+    "missing_tool", "read_trace", "test_points", "wait_for_picture",
 ]

@@ -269,3 +269,14 @@ class Game:
             if ended or time.monotonic() > deadline:
                 return None
             time.sleep(0.05)
+
+
+def wait_for_picture(game, window, holds=lambda picture: True):
+    """The first stable picture of the window for which holds is true; None if the game ended
+    or hung first."""
+    deadline = time.monotonic() + HANG
+    while game.running and time.monotonic() < deadline:
+        picture = window.stable_screenshot()
+        if picture and holds(picture):
+            return picture
+    return None
