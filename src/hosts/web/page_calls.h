@@ -31,6 +31,14 @@ int plim_page_take_key(char* text, int capacity, int* ctrl);
 // Draws the area (`x`, `y`, `width`, `height`) of the 640 x 480 RGBA picture at `rgba`.
 void plim_page_draw(const std::uint8_t* rgba, int x, int y, int width, int height);
 
+// Where the player's mouse is over the picture, in screen pixels: 1 with `x` and `y` written
+// while a mouse (not a finger) points there, else 0.
+int plim_page_mouse(int* x, int* y);
+
+// The mouse's cursor over the picture: the 16 x 16 RGBA pointer at `rgba` with its hot spot at
+// (`hot_x`, `hot_y`), or none (`rgba` null).
+void plim_page_cursor(const std::uint8_t* rgba, int hot_x, int hot_y);
+
 // The speaker's timeline starts at wall time `origin_ms` (performance.now()'s milliseconds): the
 // page sets that once against its audio clock. Before the first tone.
 void plim_page_sound_start(double origin_ms);

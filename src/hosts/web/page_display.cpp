@@ -8,7 +8,27 @@ bool PageDisplay::shown() const {
     return plim_page_visible() != 0;
 }
 
+void PageDisplay::place_pointer(const platform::Machine& machine) {
+    using Whose = hosts::ShownPointer::Whose;
+    const bool visible = pointer_.whose == Whose::Player ||
+                         (pointer_.whose == Whose::Machine && machine.mouse.visible());
+    const platform::PointerPosition at =
+        pointer_.whose == Whose::Player ? pointer_.player : machine.mouse.position();
+    platform::PointerPosition mouse;
+    std::optional<picture::PointerImage> cursor;
+    if (visible && plim_page_mouse(&mouse.x, &mouse.y) != 0 && mouse == at) {
+        cursor = picture::pointer_image(machine.mouse.shape(), machine.vga.palette());
+    }
+    screen_.show_pointer(cursor ? hosts::no_pointer() : pointer_);
+    if (cursor != cursor_) {
+        cursor_ = cursor;
+        plim_page_cursor(cursor ? cursor->rgba.data() : nullptr,
+                         cursor ? cursor->hot_spot_column : 0, cursor ? cursor->hot_spot_row : 0);
+    }
+}
+
 bool PageDisplay::present(const platform::Machine& machine) {
+    place_pointer(machine);
     const picture::ScreenChange change = screen_.update(
         machine.vga, machine.mouse.shape(), machine.mouse.visible(), machine.mouse.position());
     if (change.none()) {

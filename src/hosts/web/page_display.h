@@ -1,8 +1,12 @@
 #pragma once
 // What the player sees of the machine in the page: the frames drawn into the canvas area by area,
-// with the host's banner and note and the pointer composed as the window composes them.
+// with the host's banner and note composed as the window composes them; the pointer is the
+// mouse's cursor over the picture while it stands where the mouse is, else composed too.
 
 #include "hosts/common/banner.h"
+#include <optional>
+
+#include "hosts/picture/pointer_image.h"
 #include "hosts/picture/rgba_picture.h"
 #include "hosts/picture/shown_screen.h"
 #include "hosts/realtime/display.h"
@@ -23,17 +27,21 @@ class PageDisplay final : public realtime::Display {
     // The banner, the note and the pointer go over the picture as the shown screen composes them.
     void show_banner(const hosts::Banner& banner) override { screen_.set_banner(banner); }
     void new_machine() override { screen_.take_whole_next(); }
-    void show_pointer(const hosts::ShownPointer& pointer) override {
-        screen_.show_pointer(pointer);
-    }
+    void show_pointer(const hosts::ShownPointer& pointer) override { pointer_ = pointer; }
     void show_note(const hosts::Banner& note) override { screen_.set_note(note); }
     bool present(const platform::Machine& machine) override;
 
   private:
     void draw(picture::Rect area);
+    // Shows the pointer as the mouse's cursor when it stands where the mouse points (the page
+    // then draws a frame only when the picture changes, not at each move of the mouse), else
+    // has the screen compose it.
+    void place_pointer(const platform::Machine& machine);
 
     picture::ShownScreen screen_;
     picture::RgbaPicture rgba_;
+    hosts::ShownPointer pointer_;
+    std::optional<picture::PointerImage> cursor_;  // what the mouse's cursor shows
 };
 
 }  // namespace plim::web

@@ -30,6 +30,20 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  plim_page_mouse: function (x, y) {
+    var mouse = Module.page.mouse();
+    if (!mouse) {
+      return 0;
+    }
+    HEAP32[x >> 2] = mouse.x;
+    HEAP32[y >> 2] = mouse.y;
+    return 1;
+  },
+
+  plim_page_cursor: function (rgba, hotX, hotY) {
+    Module.page.cursor(rgba ? HEAPU8.slice(rgba, rgba + 16 * 16 * 4) : null, hotX, hotY);
+  },
+
   plim_page_take_signals: function () {
     return Module.page.takeSignals();
   },

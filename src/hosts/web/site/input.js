@@ -2,7 +2,7 @@
 // hidden or shown, passed on to the program's worker while a game runs; a click, tap or key that
 // the page takes for itself goes to the page's life cycle first.
 
-import { screenPoint, toggleFullscreen } from './layout.js';
+import { pointsAtPicture, screenPoint, toggleFullscreen } from './layout.js';
 
 const DOUBLE_TAP_MS = 300;
 const DOUBLE_TAP_DISTANCE = 40;
@@ -16,6 +16,12 @@ export function listenForInput(life) {
   let lastTap = null;
   let printScreenDown = false;
 
+  // Whether a mouse (not a finger or a pen) points over the picture: there the cursor may show
+  // the game's pointer (cursor.js).
+  function mouseOverPicture(event) {
+    return event.pointerType === 'mouse' && pointsAtPicture(event);
+  }
+
   // The browser hands the page one pointer move a frame at most (it coalesces the rest), and
   // the worker gets each.
   function pointerMoved(event) {
@@ -23,7 +29,7 @@ export function listenForInput(life) {
       return;
     }
     const point = screenPoint(event);
-    life.tell({ kind: 'pointer', x: point.x, y: point.y });
+    life.tell({ kind: 'pointer', x: point.x, y: point.y, mouse: mouseOverPicture(event) });
   }
 
   function isDoubleTap(event) {
@@ -56,13 +62,19 @@ export function listenForInput(life) {
       return;
     }
     const point = screenPoint(event);
-    life.tell({ kind: 'click', x: point.x, y: point.y });
+    life.tell({ kind: 'click', x: point.x, y: point.y, mouse: mouseOverPicture(event) });
     // Without a keyboard, a tap stands for the key that the last wait asks for.
     if (touch && life.phase() === 'wait') {
       pressKey('Enter', 'Enter', false);
     }
   });
   stage.addEventListener('pointermove', pointerMoved);
+  // A mouse gone from the page leaves the pointer where it was, drawn in the picture.
+  stage.addEventListener('pointerleave', function (event) {
+    if (life.running()) {
+      life.tell({ kind: 'mouseGone' });
+    }
+  });
   stage.addEventListener('contextmenu', function (event) {
     event.preventDefault();
   });

@@ -25,6 +25,7 @@ let box = { left: 0, top: 0, width: WIDTH, height: HEIGHT };
 let mode = 'fit';
 let factor = 1;
 let factorChanged = function () {};
+let laidOut = function () {};
 
 // The picture in a page of `width` x `height` CSS pixels at `ratio` device pixels to one, scaled
 // the `mode` way: { left, top, width, height } in CSS pixels, the factor by which the canvas is
@@ -83,6 +84,18 @@ export function layOut() {
     factor = placed.factor;
     factorChanged(factor);
   }
+  laidOut();
+}
+
+// CSS pixels a screen pixel, as the picture is shown now.
+export function pictureScale() {
+  return box.width / WIDTH;
+}
+
+// Whether a pointer event lies over the picture.
+export function pointsAtPicture(event) {
+  return event.clientX >= box.left && event.clientX < box.left + box.width &&
+         event.clientY >= box.top && event.clientY < box.top + box.height;
 }
 
 // The factor by which the worker is to draw the canvas now.
@@ -100,9 +113,11 @@ export function setScaleMode(wanted) {
 }
 
 // Lays the picture out again whenever the page's size or its device pixel ratio changes, and
-// tells `changed(factor)` when the canvas is to be drawn at another factor.
-export function followLayout(changed) {
+// tells `changed(factor)` when the canvas is to be drawn at another factor and `after()` each
+// time.
+export function followLayout(changed, after) {
   factorChanged = changed;
+  laidOut = after;
   layOut();
   window.addEventListener('resize', layOut);
   const watchDevicePixelRatio = function () {

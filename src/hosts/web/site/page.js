@@ -3,8 +3,8 @@
 // program (plim.js, plim.wasm) and draws; it shows the title card (the board, with the page's
 // choices over it) until the player clicks or taps, then starts the program and serves it: the
 // input (input.js), the tones (sound.js), the trace in window.plimTrace, the best score, the best
-// games and the settings in localStorage, the tab's title, the replay of the game just played
-// ("Save replay"), as the worker asks; after a day's game, the day's board (board.js). On a
+// games and the settings in localStorage, the tab's title, the pointer's shape as the mouse's
+// cursor (cursor.js), the replay of the game just played ("Save replay"), as the worker asks; after a day's game, the day's board (board.js). On a
 // touch screen the start goes to the full screen, held sideways, where the browser allows it. While a game runs the screen is kept awake, and the
 // Pause button freezes the machine as Escape does.
 // Where the picture lies is layout.js's; the service worker (service_worker.js) keeps the site
@@ -30,6 +30,7 @@ import {
   SCALE_MODES, canvasFactor, enterFullscreen, followLayout, scaleMode, setScaleMode,
   toggleFullscreen,
 } from './layout.js';
+import { cursorFollowsLayout, showCursor } from './cursor.js';
 import { listenForInput } from './input.js';
 import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
 import { readSettings, settingOf, writeSetting, writeSettings } from './settings.js';
@@ -196,6 +197,7 @@ const asked = {
   title: function (text) {
     document.title = text;
   },
+  cursor: showCursor,
   quit: function () {
     setState('over');
     showNote(touchScreen ? 'Tap to play again' : 'Click or press a key to play again');
@@ -466,7 +468,7 @@ async function boot() {
     if (worker) {
       tellWorker({ kind: 'factor', factor: factor });
     }
-  });
+  }, cursorFollowsLayout);
   keepSiteOffline();
   showBestGames(readStored(BEST_GAMES_SHOWN_KEY));
   dropped = takeDropped();

@@ -1,9 +1,10 @@
 // The program's side of the page, in a dedicated worker: it loads the program (plim.js,
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
-// (page_library.js) with what the page tells it: the pointer, the keys, a click, the tab hidden
-// or shown, the start. What only the page can do (the tones for its speaker worklet, the trace in
-// window.plimTrace, the best score, the best games and the settings in localStorage, the tab's
-// title, the messages, a replay to save) it hands to the page, in one message each time the
+// (page_library.js) with what the page tells it: the pointer (and whether a mouse points at the
+// picture), the keys, a click, the tab hidden or shown, the start. What only the page can do
+// (the tones for its speaker worklet, the trace in window.plimTrace, the best score, the best
+// games and the settings in localStorage, the tab's title, the pointer's shape for the mouse's
+// cursor, the messages, a replay to save) it hands to the page, in one message each time the
 // program returns to the browser. It keeps the screen's own 640 x 480 pixels and shows them in
 // the page's canvas enlarged by a whole factor that the page chooses.
 'use strict';
@@ -23,6 +24,7 @@
   let sleeper = null;       // the program's sleep in progress: { wakeUp, timer, until }
   let afterQuit = null;     // the wake-up that starts the next game after the session ended
   let pointer = null;       // the newest position the program has not taken
+  let mouse = null;         // where the mouse points over the picture, null when it does not
   let clicked = false;      // a click or touch the program has not taken
   let wentAway = false;     // the page was hidden or frozen since the program last looked
   let hidden = false;
@@ -115,8 +117,9 @@
 
   // ---- what the page tells ----
 
-  function pointerMoved(x, y) {
+  function pointerMoved(x, y, overPicture) {
     pointer = { x: x, y: y };
+    mouse = overPicture ? pointer : null;
     // A sleep about to end takes the pointer with it, a frame later at most: one wake-up less.
     if (!sleeper || sleeper.until - performance.now() > POINTER_WAKE_MS) {
       wake();
@@ -185,11 +188,16 @@
       wakeUp();
     },
     pointer: function (message) {
-      pointerMoved(message.x, message.y);
+      pointerMoved(message.x, message.y, message.mouse);
     },
     click: function (message) {
       clicked = true;
-      pointerMoved(message.x, message.y);
+      pointerMoved(message.x, message.y, message.mouse);
+    },
+    // The program draws the pointer where it is at its next frame.
+    mouseGone: function () {
+      mouse = null;
+      wake();
     },
     key: function (message) {
       keys.push({ code: message.code, key: message.key, ctrl: message.ctrl });
@@ -239,6 +247,12 @@
       return keys.shift() || null;
     },
     draw: draw,
+    mouse: function () {
+      return mouse;
+    },
+    cursor: function (rgba, hotX, hotY) {
+      tell(['cursor', rgba, hotX, hotY]);
+    },
     // The timeline's start goes to the page on the page's clock.
     soundStart: function (originMs) {
       tell(['soundStart', originMs + pageClockOffset]);
