@@ -3,7 +3,10 @@
 // speaker module (speaker.wasm): the window's renderer and filters, at the player's loudness.
 // The page sets the timeline's start against the audio context's clock, and follows that clock;
 // the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
-// holds it while the machine is frozen.
+// holds it while the machine is frozen. While the speaker has been silent a while (the machine
+// frozen, or a quiet stretch of the game) the context is suspended, which stops the audio
+// threads' wake-ups; the next tone resumes it, and the timeline's start is set again against its
+// clock, which stood still meanwhile.
 
 const RATE = 48000;
 
@@ -61,18 +64,29 @@ const CLOCK_FOLLOW_MS = 10000;
 const START_SLACK_FRAMES = 192;  // 4 ms
 
 let clockStartFrame = null;  // of the audio clock, where the timeline's start was last set
+// Counts the context's suspensions: a reading of its clock begun before one is of no use.
+let suspensions = 0;
 
-// Gives `done` how far the audio clock is ahead of performance.now(), in seconds, once it moves.
-function readClock(done) {
-  const first = audio.currentTime;
+// Gives `done` how far the audio clock is ahead of performance.now(), in seconds, once it moves
+// (the best of `count` readings; `first`, when given, the first of them), or null when the
+// context was suspended meanwhile.
+function readClock(count, done, first) {
+  const before = audio.currentTime;
+  const during = suspensions;
   let ahead = -Infinity;
   let readings = 0;
   (function read() {
-    if (audio.currentTime > first) {
-      ahead = Math.max(ahead, audio.currentTime - performance.now() / 1000);
-      ++readings;
+    if (suspensions !== during) {
+      done(null);
+      return;
     }
-    if (readings < CLOCK_READINGS) {
+    if (audio.currentTime > before) {
+      ahead = Math.max(ahead, audio.currentTime - performance.now() / 1000);
+      if (++readings === 1 && first) {
+        first(ahead);
+      }
+    }
+    if (readings < count) {
       // A context that stopped (the browser may stop one) is looked at again later.
       setTimeout(read, audio.state === 'running' ? CLOCK_READING_MS : CLOCK_FOLLOW_MS);
       return;
@@ -81,18 +95,63 @@ function readClock(done) {
   })();
 }
 
+// Sets the frame of the audio clock at which the timeline starts, from a reading.
+function setStart(ahead) {
+  if (ahead === null) {
+    return;
+  }
+  const frame = Math.round((ahead + timelineStart / 1000) * RATE);
+  if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
+    clockStartFrame = frame;
+    send(['origin', frame]);
+  }
+}
+
 // Sets the frame of the audio clock at which the timeline starts: where the context renders at
 // that moment of performance.now(); and keeps it there. The context may say it runs a good while
 // before its clock moves.
 function followClock() {
-  readClock(function (ahead) {
-    const frame = Math.round((ahead + timelineStart / 1000) * RATE);
-    if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
-      clockStartFrame = frame;
-      send(['origin', frame]);
-    }
+  readClock(CLOCK_READINGS, function (ahead) {
+    setStart(ahead);
     setTimeout(followClock, CLOCK_FOLLOW_MS);
   });
+}
+
+// How long the speaker stays silent before the context is suspended. Once it runs again, the
+// first reading of its clock sets the start well enough for the tone that woke it, and the
+// readings that follow set it finer.
+const QUIET_MS = 1000;
+let quietFrom = 0;      // performance.now() from which the speaker has nothing to play
+let quietTimer = null;
+let suspended = false;  // asked to be
+let heldMs = 0;         // what the speaker had left to play when the machine froze
+
+function suspendWhenQuiet() {
+  clearTimeout(quietTimer);
+  quietTimer = setTimeout(function () {
+    quietTimer = null;
+    if (performance.now() < quietFrom) {
+      suspendWhenQuiet();
+    } else if (audio && audio.state === 'running' && clockStartFrame !== null) {
+      suspended = true;
+      ++suspensions;
+      audio.suspend().catch(function () {});
+    }
+  }, Math.max(quietFrom - performance.now(), 0) + QUIET_MS);
+}
+
+// The speaker has `milliseconds` to play from now on.
+function playing(milliseconds) {
+  quietFrom = Math.max(quietFrom, performance.now() + milliseconds);
+  if (suspended) {
+    suspended = false;
+    audio.resume().then(function () {
+      readClock(CLOCK_READINGS, setStart, setStart);
+    }).catch(function () {});
+  }
+  if (audio) {
+    suspendWhenQuiet();
+  }
 }
 
 function startFollowingClock() {
@@ -111,6 +170,7 @@ export function soundStart(originMs) {
 
 export function tone(startFrame, endFrame, frequency) {
   send(['tone', startFrame, endFrame, frequency]);
+  playing(frequency > 0 ? ((endFrame - startFrame) * 1000) / RATE : 0);
 }
 
 export function setSound(on) {
@@ -120,11 +180,17 @@ export function setSound(on) {
 // The machine froze: the timeline stands still with it, a tone cut short included, ...
 export function holdSound() {
   send(['hold']);
+  heldMs = Math.max(quietFrom - performance.now(), 0);
+  quietFrom = 0;
+  if (audio) {
+    suspendWhenQuiet();
+  }
 }
 
 // ... and goes on, `frames` further behind the audio clock.
 export function resumeSound(frames) {
   send(['resume', frames]);
+  playing(heldMs);
 }
 
 // Starts the sound, from the player's gesture that starts the game, at the loudness of `volume`

@@ -1,0 +1,95 @@
+// The page's sound while the speaker is silent: the audio context is suspended a while after the
+// last tone (here, the game paused with Escape), and the next tone resumes it; the timeline's
+// start is set again against the audio clock at once, and each time it is set it agrees with
+// the clock then, the suspension's standstill of the clock counted in.
+
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { openPage, pagePoint, trace, waitForEvent, waitForState, withBrowser } from './harness.mjs';
+
+const RATE = 48000;
+// A start read from the clock's steps lies within some milliseconds of where it is.
+const AGREEMENT_MS = 15;
+// The start is set again this soon after the context runs again: before the tone that woke it
+// is due (the speaker plays 30 ms behind its timeline), a device's step or two later.
+const RESET_MS = 60;
+// The tab stays paused this long after the context is suspended.
+const QUIET_MS = 1500;
+
+// Runs in the page before its own script: the audio context in window.plimAudio, when it began
+// to run each time in window.plimRunning, and each start handed to the speaker with the audio
+// clock and performance.now() then, in window.plimStarts.
+function watchSound() {
+    window.plimStarts = [];
+    window.plimRunning = [];
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+        constructor(options) {
+            super(options);
+            window.plimAudio = this;
+            this.addEventListener('statechange', () => {
+                if (this.state === 'running') {
+                    window.plimRunning.push(performance.now());
+                }
+            });
+        }
+    };
+    const Node = window.AudioWorkletNode;
+    window.AudioWorkletNode = class extends Node {
+        constructor(context, name, options) {
+            super(context, name, options);
+            const post = this.port.postMessage.bind(this.port);
+            const note = (items) => {
+                for (const [what, frame] of items) {
+                    if (what === 'origin') {
+                        window.plimStarts.push({ frame, clock: context.currentTime,
+                                                 now: performance.now() });
+                    }
+                }
+            };
+            note(options.processorOptions.items);
+            this.port.postMessage = (items) => {
+                note(items);
+                post(items);
+            };
+        }
+    };
+}
+
+const audioState = (page) => page.evaluate(() => window.plimAudio.state);
+
+test('a silent speaker suspends the audio context; the next tone resumes it on time', async () => {
+    await withBrowser({}, async (browser, server) => {
+        const page = await openPage(browser, server, 'clock=12:00:00.00&start=now',
+                                    { before: watchSound });
+        await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
+        await page.waitForFunction(() => window.plimStarts.length > 0);
+        await page.keyboard.press('Escape');
+        await waitForState(page, 'paused');
+        await page.waitForFunction(() => window.plimAudio.state === 'suspended');
+        await new Promise((resolve) => setTimeout(resolve, QUIET_MS));
+        assert.equal(await audioState(page), 'suspended');
+
+        const paused = (await trace(page)).at(-1).t;
+        const corner = await pagePoint(page, 4, 4);
+        await page.mouse.click(corner.x, corner.y);
+        await waitForEvent(page, (event, i, t) => event.ev === 'tone' && event.t > t, paused);
+        // The start set again once the context runs again.
+        await page.waitForFunction(() => window.plimAudio.state === 'running' &&
+                                   window.plimStarts.at(-1).now > window.plimRunning.at(-1));
+        const starts = await page.evaluate(() => window.plimStarts);
+        const running = (await page.evaluate(() => window.plimRunning)).at(-1);
+        const reset = starts.find((start) => start.now > running).now - running;
+        assert.ok(reset < RESET_MS, `the start was set ${reset} ms after the context ran again`);
+        // Every start, before and after, puts the timeline's frame 0 at the same moment of
+        // performance.now().
+        const zeros = starts.map(
+            (start) => (start.frame / RATE - start.clock) * 1000 + start.now);
+        for (const zero of zeros) {
+            assert.ok(Math.abs(zero - zeros[0]) < AGREEMENT_MS,
+                      `the timeline's start moved by ${zero - zeros[0]} ms`);
+        }
+        assert.deepEqual(page.errors, []);
+    });
+});
