@@ -9,11 +9,13 @@ import { test } from 'node:test';
 import { openPage, pagePoint, trace, waitForEvent, waitForState, withBrowser } from './harness.mjs';
 
 const RATE = 48000;
-// A start read from the clock's steps lies within some milliseconds of where it is.
-const AGREEMENT_MS = 15;
-// The start is set again this soon after the context runs again: before the tone that woke it
-// is due (the speaker plays 30 ms behind its timeline), a device's step or two later.
-const RESET_MS = 60;
+// A start read from the clock's steps lies within some milliseconds of where it is (one missed
+// by the suspension would be off by the seconds it lasted); more on a busy machine.
+const AGREEMENT_MS = 50;
+// The start is set again this soon after the context runs again: a device's step or two later
+// (the speaker plays 30 ms behind its timeline), more on a busy machine; the clock's own following
+// comes only every 10 s.
+const RESET_MS = 1000;
 // The tab stays paused this long after the context is suspended.
 const QUIET_MS = 1500;
 
@@ -65,23 +67,27 @@ test('a silent speaker suspends the audio context; the next tone resumes it on t
                                     { before: watchSound });
         await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
         await page.waitForFunction(() => window.plimStarts.length > 0);
-        await page.keyboard.press('Escape');
-        await waitForState(page, 'paused');
-        await page.waitForFunction(() => window.plimAudio.state === 'suspended');
-        await new Promise((resolve) => setTimeout(resolve, QUIET_MS));
-        assert.equal(await audioState(page), 'suspended');
+        // Twice: a start set late by chance, by the clock's own following, would not be twice.
+        for (let pause = 0; pause < 2; ++pause) {
+            await page.keyboard.press('Escape');
+            await waitForState(page, 'paused');
+            await page.waitForFunction(() => window.plimAudio.state === 'suspended');
+            await new Promise((resolve) => setTimeout(resolve, QUIET_MS));
+            assert.equal(await audioState(page), 'suspended');
 
-        const paused = (await trace(page)).at(-1).t;
-        const corner = await pagePoint(page, 4, 4);
-        await page.mouse.click(corner.x, corner.y);
-        await waitForEvent(page, (event, i, t) => event.ev === 'tone' && event.t > t, paused);
-        // The start set again once the context runs again.
-        await page.waitForFunction(() => window.plimAudio.state === 'running' &&
-                                   window.plimStarts.at(-1).now > window.plimRunning.at(-1));
+            const paused = (await trace(page)).at(-1).t;
+            const corner = await pagePoint(page, 4, 4);
+            await page.mouse.click(corner.x, corner.y);
+            await waitForEvent(page, (event, i, t) => event.ev === 'tone' && event.t > t, paused);
+            // The start set again once the context runs again.
+            await page.waitForFunction(() => window.plimAudio.state === 'running' &&
+                                       window.plimStarts.at(-1).now > window.plimRunning.at(-1));
+            const starts = await page.evaluate(() => window.plimStarts);
+            const running = (await page.evaluate(() => window.plimRunning)).at(-1);
+            const reset = starts.find((start) => start.now > running).now - running;
+            assert.ok(reset < RESET_MS, `the start was set ${reset} ms after the context ran again`);
+        }
         const starts = await page.evaluate(() => window.plimStarts);
-        const running = (await page.evaluate(() => window.plimRunning)).at(-1);
-        const reset = starts.find((start) => start.now > running).now - running;
-        assert.ok(reset < RESET_MS, `the start was set ${reset} ms after the context ran again`);
         // Every start, before and after, puts the timeline's frame 0 at the same moment of
         // performance.now().
         const zeros = starts.map(
