@@ -96,6 +96,9 @@ void serve_site(const SiteFiles& site, const httplib::Request& request,
     response.set_header("Cache-Control", file->cache_control);
     response.set_header("ETag", file->etag);
     response.set_header("X-Content-Type-Options", "nosniff");
+    // The page isolated from other sites, so that it may share memory with its worker.
+    response.set_header("Cross-Origin-Opener-Policy", "same-origin");
+    response.set_header("Cross-Origin-Embedder-Policy", "require-corp");
     if (request.get_header_value("If-None-Match") == file->etag) {
         response.status = 304;
         return;

@@ -225,6 +225,9 @@ def site_checks(server):
                                                    headers.get("Cache-Control") == cache)),
               f"the site's {path}: {code} {kind or ''} ({status} {headers.get('Content-Type')})")
         if status == 200:
+            check(headers.get("Cross-Origin-Opener-Policy") == "same-origin" and
+                  headers.get("Cross-Origin-Embedder-Policy") == "require-corp",
+                  f"the site's {path} isolated from other sites, for the page's shared memory")
             again, _, _ = server.request("GET", path, headers={"If-None-Match": headers["ETag"]})
             check(again == 304, f"the site's {path} again with its ETag: 304 ({again})")
     status, _, _ = server.request("POST", "/index.html", b"x", {"Content-Type": "text/plain"})

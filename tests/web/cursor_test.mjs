@@ -43,15 +43,19 @@ async function moveTo(page, x, y) {
     await page.mouse.move(to.x, to.y);
 }
 
-test('a mouse over the picture moves the cursor; beside it, the pointer is drawn at the edge',
-     async () => {
-    await withBrowser({}, async (browser, server) => {
+// A mouse over the picture moves the cursor; beside it, the pointer is drawn at the edge. The
+// moves reach the program through memory shared with its worker where the page is isolated from
+// other sites (`isolated`), else as messages.
+async function cursorFollowsMouse(isolated) {
+    await withBrowser({ isolated }, async (browser, server) => {
         const page = await openPage(browser, server, 'clock=12:00:00.00&start=now');
+        assert.equal(await page.evaluate(() => self.crossOriginIsolated), isolated);
         await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
         await moveTo(page, GRASS.x, GRASS.y);
         await page.waitForFunction(
             () => document.getElementById('screen').style.cursor.startsWith('image-set'));
-        assert.match(await cursor(page), /^image-set\(url\("data:image\/png;base64,[^)]+\) 1x\) \d+ \d+, none$/);
+        assert.match(await cursor(page),
+                     /^image-set\(url\("data:image\/png;base64,[^)]+\) 1x\) \d+ \d+, none$/);
         const grass = await square(page, GRASS);
         const edge = await square(page, BESIDE);
 
@@ -67,7 +71,12 @@ test('a mouse over the picture moves the cursor; beside it, the pointer is drawn
         assert.equal(await square(page, GRASS), grass, 'the pointer is not drawn under the cursor');
         assert.deepEqual(page.errors, []);
     });
-});
+}
+
+test('the cursor follows the mouse over the picture, the moves shared with the worker',
+     () => cursorFollowsMouse(true));
+test('the cursor follows the mouse over the picture, the moves as messages',
+     () => cursorFollowsMouse(false));
 
 test('a touch draws the pointer where the finger touched', async () => {
     await withBrowser({}, async (browser, server) => {

@@ -147,6 +147,12 @@ export function decodePng(bytes) {
 
 // ---- the site on 127.0.0.1 ----
 
+// What makes a page crossOriginIsolated, so that it may share memory with its worker.
+const ISOLATION_HEADERS = {
+    'Cross-Origin-Opener-Policy': 'same-origin',
+    'Cross-Origin-Embedder-Policy': 'require-corp',
+};
+
 const CONTENT_TYPES = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
@@ -157,9 +163,11 @@ const CONTENT_TYPES = {
 };
 
 // Serves the site and `extra` files ({'/path': text}) on a free port of 127.0.0.1; the names in
-// `missing` answer 404 as on a site put up without them. Gives { url, close, serveFrom }:
-// serveFrom(directory) serves another build of the site from then on, at the same address.
-async function serveSite({ extra = {}, missing = [] } = {}) {
+// `missing` answer 404 as on a site put up without them. The pages are isolated from other sites
+// (the headers that plim-server sends), unless `isolated` is false, as on a plain static server.
+// Gives { url, close, serveFrom }: serveFrom(directory) serves another build of the site from
+// then on, at the same address.
+async function serveSite({ extra = {}, missing = [], isolated = true } = {}) {
     let root = site();
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -180,6 +188,7 @@ async function serveSite({ extra = {}, missing = [] } = {}) {
         response.writeHead(200, {
             'Content-Type': CONTENT_TYPES[extname(name)] || 'application/octet-stream',
             'Cache-Control': 'no-store',
+            ...(isolated ? ISOLATION_HEADERS : {}),
         });
         response.end(body);
     });

@@ -9,8 +9,9 @@ const DOUBLE_TAP_DISTANCE = 40;
 
 // `life` is what the input needs of the page's life cycle: running() (a game runs), phase() (the
 // game's phase as the trace last named it), tell(message) (to the worker, once there is one),
-// touched() (a click, tap or key that the page takes for itself; true when it did).
-export function listenForInput(life) {
+// touched() (a click, tap or key that the page takes for itself; true when it did). `share`:
+// where moves are written for the worker (pointer_share.js), or null.
+export function listenForInput(life, share) {
   const stage = document.getElementById('stage');
   const controls = document.getElementById('controls');
   let lastTap = null;
@@ -23,13 +24,17 @@ export function listenForInput(life) {
   }
 
   // The browser hands the page one pointer move a frame at most (it coalesces the rest), and
-  // the worker gets each.
+  // the worker gets each: from the share, woken only when it asks, or as a message.
   function pointerMoved(event) {
     if (!life.running()) {
       return;
     }
     const point = screenPoint(event);
-    life.tell({ kind: 'pointer', x: point.x, y: point.y, mouse: mouseOverPicture(event) });
+    const mouse = mouseOverPicture(event);
+    if (share && !share.write(point.x, point.y, mouse)) {
+      return;
+    }
+    life.tell({ kind: 'pointer', x: point.x, y: point.y, mouse: mouse });
   }
 
   function isDoubleTap(event) {

@@ -32,6 +32,7 @@ import {
 } from './layout.js';
 import { cursorFollowsLayout, showCursor } from './cursor.js';
 import { listenForInput } from './input.js';
+import { makePointerShare } from './pointer_share.js';
 import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
 import { readSettings, settingOf, writeSetting, writeSettings } from './settings.js';
 
@@ -131,6 +132,9 @@ function pageTouched() {
   return false;
 }
 
+// Where the pointer's moves go to the worker without a message, where the page is isolated.
+const pointerShare = makePointerShare();
+
 listenForInput({
   // The program runs, frozen or not: the input is its.
   running: function () {
@@ -145,7 +149,7 @@ listenForInput({
     }
   },
   touched: pageTouched,
-});
+}, pointerShare);
 
 // ---- what the worker asks of the page ----
 
@@ -500,7 +504,8 @@ async function boot() {
   const offscreen = canvas.transferControlToOffscreen();
   tellWorker({ kind: 'load', canvas: offscreen, files: files, script: script,
                hidden: document.hidden, timeOrigin: performance.timeOrigin,
-               factor: canvasFactor(), touchScreen: touchScreen }, [offscreen]);
+               factor: canvasFactor(), touchScreen: touchScreen,
+               pointerShare: pointerShare ? pointerShare.memory : null }, [offscreen]);
 }
 
 boot();

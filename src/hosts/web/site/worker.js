@@ -25,6 +25,10 @@
   let afterQuit = null;     // the wake-up that starts the next game after the session ended
   let pointer = null;       // the newest position the program has not taken
   let mouse = null;         // where the mouse points over the picture, null when it does not
+  // The page's moves in memory shared with it (pointer_share.js), where the page is isolated:
+  // the integers (a count of writes, x, y, a mouse over the picture), the moment until which a
+  // move is to wake the program, and the count when the program last took the pointer.
+  let shared = null;
   let clicked = false;      // a click or touch the program has not taken
   let wentAway = false;     // the page was hidden or frozen since the program last looked
   let hidden = false;
@@ -101,6 +105,9 @@
     if (milliseconds >= 0) {
       sleeper.timer = setTimeout(wake, milliseconds);
     }
+    if (shared) {
+      shared.wakeUntil[0] = sleeper.until - POINTER_WAKE_MS + pageClockOffset;
+    }
     handOver();
   }
 
@@ -108,6 +115,9 @@
   function wake() {
     if (!sleeper) {
       return;
+    }
+    if (shared) {
+      shared.wakeUntil[0] = -Infinity;
     }
     const waking = sleeper;
     sleeper = null;
@@ -126,8 +136,31 @@
     }
   }
 
+  // The newest move that the page wrote into the shared memory, if the program has not taken it.
+  function takeSharedPointer() {
+    for (;;) {
+      const count = Atomics.load(shared.integers, 0);
+      if (count === shared.taken) {
+        return;
+      }
+      const x = Atomics.load(shared.integers, 1);
+      const y = Atomics.load(shared.integers, 2);
+      const overPicture = Atomics.load(shared.integers, 3) !== 0;
+      if (count % 2 === 0 && Atomics.load(shared.integers, 0) === count) {
+        shared.taken = count;
+        pointer = { x: x, y: y };
+        mouse = overPicture ? pointer : null;
+        return;
+      }
+    }
+  }
+
   async function load(message) {
     pageClockOffset = performance.timeOrigin - message.timeOrigin;
+    if (message.pointerShare) {
+      shared = { integers: new Int32Array(message.pointerShare, 0, 4),
+                 wakeUntil: new Float64Array(message.pointerShare, 16, 1), taken: 0 };
+    }
     shownContext = message.canvas.getContext('2d', { alpha: false });
     setFactor(message.factor);
     touchScreen = message.touchScreen;
@@ -233,6 +266,9 @@
       return !hidden;
     },
     takePointer: function () {
+      if (shared) {
+        takeSharedPointer();
+      }
       const taken = pointer;
       pointer = null;
       return taken;

@@ -1,0 +1,33 @@
+// Where the mouse points, shared with the program's worker in memory both see, where the page is
+// isolated from other sites (crossOriginIsolated: the server sends the Cross-Origin-Opener-Policy
+// and Cross-Origin-Embedder-Policy headers): the page writes each move there, and the program
+// reads the newest when it looks, so a move costs the worker no wake-up unless the program sleeps
+// long. Elsewhere every move is a message, as it is without the share.
+//
+// The memory: four 32-bit integers (a count of writes, odd while one is under way; x and y in
+// screen pixels; 1 while a mouse points at the picture) and a 64-bit number, the page's
+// performance.now() until which the worker asks to be woken by a move (worker.js writes it).
+
+const INTEGERS = 4;
+const BYTES = INTEGERS * 4 + 8;
+
+export function makePointerShare() {
+  if (!self.crossOriginIsolated || typeof SharedArrayBuffer !== 'function') {
+    return null;
+  }
+  const memory = new SharedArrayBuffer(BYTES);
+  const integers = new Int32Array(memory, 0, INTEGERS);
+  const wakeUntil = new Float64Array(memory, INTEGERS * 4, 1);
+  return {
+    memory: memory,
+    // Writes a move; gives whether the worker is to be woken for it.
+    write: function (x, y, mouse) {
+      Atomics.add(integers, 0, 1);
+      Atomics.store(integers, 1, x);
+      Atomics.store(integers, 2, y);
+      Atomics.store(integers, 3, mouse ? 1 : 0);
+      Atomics.add(integers, 0, 1);
+      return performance.now() < wakeUntil[0];
+    },
+  };
+}
