@@ -27,11 +27,12 @@ web: setup-test
 	@cmake --build build-web -j $(JOBS)
 
 # The site that `make web` puts together in build-web/site/, served on 127.0.0.1:$(PORT); any
-# static web server serves it as well.
+# static web server serves it as well (scripts/serve_site adds the headers that let the page
+# share memory with its worker).
 PORT ?= 8080
 play-web: web
 	@echo "play-web: the game is at http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
-	@cd build-web/site && python3 -m http.server $(PORT) --bind 127.0.0.1 >/dev/null
+	@scripts/serve_site build-web/site $(PORT)
 
 # The site of `make web` served by the score server, which keeps the day's boards in an SQLite file
 # under $(BUILD)/ (docs/server.md).
