@@ -5,11 +5,13 @@
 // long. Elsewhere every move is a message, as it is without the share.
 //
 // The memory: four 32-bit integers (a count of writes, odd while one is under way; x and y in
-// screen pixels; 1 while a mouse points at the picture) and a 64-bit number, the page's
-// performance.now() until which the worker asks to be woken by a move (worker.js writes it).
+// screen pixels; 1 while a mouse points at the picture) and two 64-bit numbers, the page's
+// performance.now() until which the worker asks to be woken by a move, one for a move that the
+// program draws and one for a mouse over the picture, which the cursor shows (worker.js writes
+// them).
 
 const INTEGERS = 4;
-const BYTES = INTEGERS * 4 + 8;
+const BYTES = INTEGERS * 4 + 2 * 8;
 
 export function makePointerShare() {
   if (!self.crossOriginIsolated || typeof SharedArrayBuffer !== 'function') {
@@ -17,7 +19,7 @@ export function makePointerShare() {
   }
   const memory = new SharedArrayBuffer(BYTES);
   const integers = new Int32Array(memory, 0, INTEGERS);
-  const wakeUntil = new Float64Array(memory, INTEGERS * 4, 1);
+  const wakeUntil = new Float64Array(memory, INTEGERS * 4, 2);
   return {
     memory: memory,
     // Writes a move; gives whether the worker is to be woken for it.
@@ -27,7 +29,7 @@ export function makePointerShare() {
       Atomics.store(integers, 2, y);
       Atomics.store(integers, 3, mouse ? 1 : 0);
       Atomics.add(integers, 0, 1);
-      return performance.now() < wakeUntil[0];
+      return performance.now() < wakeUntil[mouse ? 1 : 0];
     },
   };
 }

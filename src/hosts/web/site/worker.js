@@ -12,8 +12,11 @@
 (function () {
   const WIDTH = 640;
   const HEIGHT = 480;
-  // A pointer that moves wakes the program only from a sleep longer than this.
+  // A pointer that moves wakes the program only from a sleep longer than this; a mouse over the
+  // picture, which the cursor shows at once, only from a longer one still (a wait for news, as
+  // while the game stands paused), and the program takes it when it wakes by itself.
   const POINTER_WAKE_MS = 20;
+  const MOUSE_WAKE_MS = 50;
 
   let started = false;      // the first game has started
   let touchScreen = false;  // the player points with a finger
@@ -107,6 +110,7 @@
     }
     if (shared) {
       shared.wakeUntil[0] = sleeper.until - POINTER_WAKE_MS + pageClockOffset;
+      shared.wakeUntil[1] = sleeper.until - MOUSE_WAKE_MS + pageClockOffset;
     }
     handOver();
   }
@@ -117,7 +121,7 @@
       return;
     }
     if (shared) {
-      shared.wakeUntil[0] = -Infinity;
+      shared.wakeUntil.fill(-Infinity);
     }
     const waking = sleeper;
     sleeper = null;
@@ -131,7 +135,8 @@
     pointer = { x: x, y: y };
     mouse = overPicture ? pointer : null;
     // A sleep about to end takes the pointer with it, a frame later at most: one wake-up less.
-    if (!sleeper || sleeper.until - performance.now() > POINTER_WAKE_MS) {
+    const wakeFor = overPicture ? MOUSE_WAKE_MS : POINTER_WAKE_MS;
+    if (!sleeper || sleeper.until - performance.now() > wakeFor) {
       wake();
     }
   }
@@ -159,7 +164,7 @@
     pageClockOffset = performance.timeOrigin - message.timeOrigin;
     if (message.pointerShare) {
       shared = { integers: new Int32Array(message.pointerShare, 0, 4),
-                 wakeUntil: new Float64Array(message.pointerShare, 16, 1), taken: 0 };
+                 wakeUntil: new Float64Array(message.pointerShare, 16, 2), taken: 0 };
     }
     shownContext = message.canvas.getContext('2d', { alpha: false });
     setFactor(message.factor);
