@@ -3,9 +3,9 @@
 // with the host's banner and note composed as the window composes them; the pointer is the
 // mouse's cursor over the picture while it stands where the mouse is, else composed too.
 
-#include "hosts/common/banner.h"
 #include <optional>
 
+#include "hosts/common/banner.h"
 #include "hosts/picture/pointer_image.h"
 #include "hosts/picture/rgba_picture.h"
 #include "hosts/picture/shown_screen.h"
