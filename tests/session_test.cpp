@@ -13,7 +13,7 @@
 
 #include "app/directory_disk.h"
 #include "app/game_recipe.h"
-#include "app/replay_score.h"
+#include "app/replay.h"
 #include "fake_world.h"
 #include "game_fixture.h"
 #include "hosts/realtime/session.h"
@@ -392,9 +392,9 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             const auto script = hosts::parse_script(scores.recordings[i]);
             ASSERT_TRUE(std::holds_alternative<hosts::Script>(script)) << scores.recordings[i];
             EXPECT_TRUE(std::get<hosts::Script>(script).header.played.has_value());
-            EXPECT_EQ(app::replay_score(setup, std::get<hosts::Script>(script),
-                                        services::kDefaultRequestsPerSecond),
-                      offers[i]);
+            const app::ReplayResult replayed = app::replay(setup, std::get<hosts::Script>(script),
+                                                           services::kDefaultRequestsPerSecond);
+            EXPECT_EQ(replayed.score, offers[i]);
         }
         std::vector<hosts::Banner> shown_end_banners;
         std::vector<hosts::Banner> shown_pause_banners;

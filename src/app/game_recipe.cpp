@@ -1,7 +1,7 @@
 #include "app/game_recipe.h"
 
 #include "app/playing_field.h"
-#include "app/replay_score.h"
+#include "app/replay.h"
 #include "game/driver.h"
 #include "hosts/common/autoplayer.h"
 #include "services/services.h"
@@ -63,7 +63,8 @@ GameRecipe::GameRecipe(RecipeSettings settings) : settings_(std::move(settings))
     if (settings_.watch && settings_.script) {
         replay_ = realtime::Replay{
             settings_.script->header,
-            replay_score(machine_setup(true), *settings_.script, settings_.requests_per_second)};
+            app::replay(machine_setup(true), *settings_.script, settings_.requests_per_second)
+                .score};
     }
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "app/replay.h"
 #include "hosts/common/daily_clock.h"
 #include "hosts/common/script.h"
-#include "server/replay.h"
 #include "services/runtime.h"
 
 namespace plim::server {
@@ -45,9 +45,11 @@ std::variant<CheckedGame, Refusal> check_game(std::string_view recording, std::i
         return Refusal{422, "the day's game is played at the default speed"};
     }
     const hosts::CalendarDate date = *daily;
-    const std::int64_t clock = *script.clock_hundredths;
-    const ReplayResult result =
-        replay(std::move(script), clock, services::kDefaultRequestsPerSecond, std::move(pictures));
+    const app::ReplayResult result =
+        app::replay(platform::MachineSetup{.time_of_day_hundredths = *script.clock_hundredths,
+                                           .environment = {},
+                                           .disk = std::move(pictures)},
+                    std::move(script), services::kDefaultRequestsPerSecond);
     if (!result.whole_game) {
         return Refusal{422, "the recording does not play one whole game to its end"};
     }

@@ -1,4 +1,4 @@
-#include "server/replay.h"
+#include "app/replay.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include "hosts/headless/headless_host.h"
 #include "services/services.h"
 
-namespace plim::server {
+namespace plim::app {
 namespace {
 
 // The headless host with a stop at the limit, keeping the score and the phases for itself: a
@@ -47,11 +47,10 @@ class BoundedHost final : public platform::Host {
 
 }  // namespace
 
-ReplayResult replay(hosts::Script script, std::int64_t clock_hundredths,
-                    std::int64_t requests_per_second, std::shared_ptr<const platform::Disk> disk,
-                    platform::Nanoseconds limit) {
-    platform::Machine machine(platform::MachineSetup{
-        .time_of_day_hundredths = clock_hundredths, .environment = {}, .disk = std::move(disk)});
+ReplayResult replay(platform::MachineSetup setup, hosts::Script script,
+                    std::int64_t requests_per_second, platform::Nanoseconds limit) {
+    setup.time_of_day_hundredths = script.clock_hundredths.value_or(setup.time_of_day_hundredths);
+    platform::Machine machine(std::move(setup));
     BoundedHost host(std::move(script), limit);
     const services::ProgramEnd end =
         services::run_program_to_end(machine, host, game::run_game, requests_per_second);
@@ -61,4 +60,4 @@ ReplayResult replay(hosts::Script script, std::int64_t clock_hundredths,
     };
 }
 
-}  // namespace plim::server
+}  // namespace plim::app

@@ -1,15 +1,15 @@
 #pragma once
 // A recording played back on the headless host in virtual time, within a limit of emulated time,
-// for what the game itself makes of it: its score and whether it was one whole game.
+// for what the game itself makes of it: its score and whether it was one whole game. The score
+// server checks a day's game so; a replay watched in real time tells its score first so.
 
 #include <cstdint>
-#include <memory>
 
 #include "hosts/common/script.h"
-#include "platform/disk.h"
+#include "platform/machine.h"
 #include "platform/timer.h"
 
-namespace plim::server {
+namespace plim::app {
 
 // Far more than a whole game with its final wait takes; a replay stops there.
 inline constexpr platform::Nanoseconds kReplayLimit = 20 * 60 * platform::kNanosecondsPerSecond;
@@ -22,10 +22,9 @@ struct ReplayResult {
     bool whole_game = false;
 };
 
-// Plays the script from `clock_hundredths` at `requests_per_second`, the game's pictures read
-// from `disk`.
-ReplayResult replay(hosts::Script script, std::int64_t clock_hundredths,
-                    std::int64_t requests_per_second, std::shared_ptr<const platform::Disk> disk,
-                    platform::Nanoseconds limit = kReplayLimit);
+// Plays `script` at `requests_per_second` on a machine set up from `setup`, its clock from the
+// script's clock line where it has one.
+ReplayResult replay(platform::MachineSetup setup, hosts::Script script,
+                    std::int64_t requests_per_second, platform::Nanoseconds limit = kReplayLimit);
 
-}  // namespace plim::server
+}  // namespace plim::app
