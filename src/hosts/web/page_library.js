@@ -20,24 +20,24 @@ mergeInto(LibraryManager.library, {
     return Module.page.visible() ? 1 : 0;
   },
 
-  plim_page_take_pointer: function (x, y) {
-    var pointer = Module.page.takePointer();
-    if (!pointer) {
+  // A point of the page ({x, y}, or null) written to the program's `x` and `y`: 1, else 0.
+  $plimWritePoint: function (point, x, y) {
+    if (!point) {
       return 0;
     }
-    HEAP32[x >> 2] = pointer.x;
-    HEAP32[y >> 2] = pointer.y;
+    HEAP32[x >> 2] = point.x;
+    HEAP32[y >> 2] = point.y;
     return 1;
   },
 
+  plim_page_take_pointer__deps: ['$plimWritePoint'],
+  plim_page_take_pointer: function (x, y) {
+    return plimWritePoint(Module.page.takePointer(), x, y);
+  },
+
+  plim_page_mouse__deps: ['$plimWritePoint'],
   plim_page_mouse: function (x, y) {
-    var mouse = Module.page.mouse();
-    if (!mouse) {
-      return 0;
-    }
-    HEAP32[x >> 2] = mouse.x;
-    HEAP32[y >> 2] = mouse.y;
-    return 1;
+    return plimWritePoint(Module.page.mouse(), x, y);
   },
 
   plim_page_cursor: function (rgba, hotX, hotY) {
