@@ -1,7 +1,7 @@
-// The page's sound while the speaker is silent: the audio context is suspended a while after the
-// last tone (here, the game paused with Escape), and the next tone resumes it; the timeline's
-// start is set again against the audio clock at once, and each time it is set it agrees with
-// the clock then, the suspension's standstill of the clock counted in.
+// The page's sound while the machine stands frozen: the audio context is suspended a while into
+// the freeze (here, the game paused with Escape), and playing on resumes it; the timeline's start
+// is set again against the audio clock at once, and each time it is set it agrees with the clock
+// then, the suspension's standstill of the clock counted in.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -16,7 +16,7 @@ const AGREEMENT_MS = 50;
 // (the speaker plays 30 ms behind its timeline), more on a busy machine; the clock's own following
 // comes only every 10 s.
 const RESET_MS = 1000;
-// The tab stays paused this long after the context is suspended.
+// The game stays paused this long after the context is suspended.
 const QUIET_MS = 1500;
 
 // Runs in the page before its own script: the audio context in window.plimAudio, when it began
@@ -61,7 +61,8 @@ function watchSound() {
 
 const audioState = (page) => page.evaluate(() => window.plimAudio.state);
 
-test('a silent speaker suspends the audio context; the next tone resumes it on time', async () => {
+test('a paused game suspends the audio context; playing on resumes it, its start set again',
+     async () => {
     await withBrowser({}, async (browser, server) => {
         const page = await openPage(browser, server, 'clock=12:00:00.00&start=now',
                                     { before: watchSound });

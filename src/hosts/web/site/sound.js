@@ -3,10 +3,10 @@
 // speaker module (speaker.wasm): the window's renderer and filters, at the player's loudness.
 // The page sets the timeline's start against the audio context's clock, and follows that clock;
 // the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
-// holds it while the machine is frozen. While the speaker has been silent a while (the machine
-// frozen, or a quiet stretch of the game) the context is suspended, which stops the audio
-// threads' wake-ups; the next tone resumes it, and the timeline's start is set again against its
-// clock, which stood still meanwhile.
+// holds it while the machine is frozen. A while into a freeze the context is suspended, which
+// stops the audio threads' wake-ups; the machine going on resumes it, and the timeline's start is
+// set again against its clock, which stood still meanwhile. (Not between the tones of a game:
+// a sound server may start a resumed stream with a gap, which the tone that woke it would have.)
 
 const RATE = 48000;
 
@@ -117,40 +117,32 @@ function followClock() {
   });
 }
 
-// How long the speaker stays silent before the context is suspended. Once it runs again, the
-// first reading of its clock sets the start well enough for the tone that woke it, and the
-// readings that follow set it finer.
-const QUIET_MS = 1000;
-let quietFrom = 0;      // performance.now() from which the speaker has nothing to play
-let quietTimer = null;
+// How long a freeze lasts before the context is suspended. Once it runs again, the first reading
+// of its clock sets the start well enough for the tones that follow, and the readings after it
+// set it finer.
+const FROZEN_MS = 1000;
+let suspendTimer = null;
 let suspended = false;  // asked to be
-let heldMs = 0;         // what the speaker had left to play when the machine froze
 
-function suspendWhenQuiet() {
-  clearTimeout(quietTimer);
-  quietTimer = setTimeout(function () {
-    quietTimer = null;
-    if (performance.now() < quietFrom) {
-      suspendWhenQuiet();
-    } else if (audio && audio.state === 'running' && clockStartFrame !== null) {
+function suspendSoon() {
+  suspendTimer = setTimeout(function () {
+    suspendTimer = null;
+    if (audio && audio.state === 'running' && clockStartFrame !== null) {
       suspended = true;
       ++suspensions;
       audio.suspend().catch(function () {});
     }
-  }, Math.max(quietFrom - performance.now(), 0) + QUIET_MS);
+  }, FROZEN_MS);
 }
 
-// The speaker has `milliseconds` to play from now on.
-function playing(milliseconds) {
-  quietFrom = Math.max(quietFrom, performance.now() + milliseconds);
+function resumeIfSuspended() {
+  clearTimeout(suspendTimer);
+  suspendTimer = null;
   if (suspended) {
     suspended = false;
     audio.resume().then(function () {
       readClock(CLOCK_READINGS, setStart, setStart);
     }).catch(function () {});
-  }
-  if (audio) {
-    suspendWhenQuiet();
   }
 }
 
@@ -170,7 +162,7 @@ export function soundStart(originMs) {
 
 export function tone(startFrame, endFrame, frequency) {
   send(['tone', startFrame, endFrame, frequency]);
-  playing(frequency > 0 ? ((endFrame - startFrame) * 1000) / RATE : 0);
+  resumeIfSuspended();
 }
 
 export function setSound(on) {
@@ -180,17 +172,15 @@ export function setSound(on) {
 // The machine froze: the timeline stands still with it, a tone cut short included, ...
 export function holdSound() {
   send(['hold']);
-  heldMs = Math.max(quietFrom - performance.now(), 0);
-  quietFrom = 0;
   if (audio) {
-    suspendWhenQuiet();
+    suspendSoon();
   }
 }
 
 // ... and goes on, `frames` further behind the audio clock.
 export function resumeSound(frames) {
   send(['resume', frames]);
-  playing(heldMs);
+  resumeIfSuspended();
 }
 
 // Starts the sound, from the player's gesture that starts the game, at the loudness of `volume`
