@@ -3,10 +3,7 @@
 // speaker module (speaker.wasm): the window's renderer and filters, at the player's loudness.
 // The page sets the timeline's start against the audio context's clock, and follows that clock;
 // the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
-// holds it while the machine is frozen. A while into a freeze the context is suspended, which
-// stops the audio threads' wake-ups; the machine going on resumes it, and the timeline's start is
-// set again against its clock, which stood still meanwhile. (Not between the tones of a game:
-// a sound server may start a resumed stream with a gap, which the tone that woke it would have.)
+// holds it while the machine is frozen.
 
 const RATE = 48000;
 
@@ -64,29 +61,18 @@ const CLOCK_FOLLOW_MS = 10000;
 const START_SLACK_FRAMES = 192;  // 4 ms
 
 let clockStartFrame = null;  // of the audio clock, where the timeline's start was last set
-// Counts the context's suspensions: a reading of its clock begun before one is of no use.
-let suspensions = 0;
 
-// Gives `done` how far the audio clock is ahead of performance.now(), in seconds, once it moves
-// (the best of `count` readings; `first`, when given, the first of them), or null when the
-// context was suspended meanwhile.
-function readClock(count, done, first) {
-  const before = audio.currentTime;
-  const during = suspensions;
+// Gives `done` how far the audio clock is ahead of performance.now(), in seconds, once it moves.
+function readClock(done) {
+  const first = audio.currentTime;
   let ahead = -Infinity;
   let readings = 0;
   (function read() {
-    if (suspensions !== during) {
-      done(null);
-      return;
-    }
-    if (audio.currentTime > before) {
+    if (audio.currentTime > first) {
       ahead = Math.max(ahead, audio.currentTime - performance.now() / 1000);
-      if (++readings === 1 && first) {
-        first(ahead);
-      }
+      ++readings;
     }
-    if (readings < count) {
+    if (readings < CLOCK_READINGS) {
       // A context that stopped (the browser may stop one) is looked at again later.
       setTimeout(read, audio.state === 'running' ? CLOCK_READING_MS : CLOCK_FOLLOW_MS);
       return;
@@ -95,55 +81,18 @@ function readClock(count, done, first) {
   })();
 }
 
-// Sets the frame of the audio clock at which the timeline starts, from a reading.
-function setStart(ahead) {
-  if (ahead === null) {
-    return;
-  }
-  const frame = Math.round((ahead + timelineStart / 1000) * RATE);
-  if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
-    clockStartFrame = frame;
-    send(['origin', frame]);
-  }
-}
-
 // Sets the frame of the audio clock at which the timeline starts: where the context renders at
 // that moment of performance.now(); and keeps it there. The context may say it runs a good while
 // before its clock moves.
 function followClock() {
-  readClock(CLOCK_READINGS, function (ahead) {
-    setStart(ahead);
+  readClock(function (ahead) {
+    const frame = Math.round((ahead + timelineStart / 1000) * RATE);
+    if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
+      clockStartFrame = frame;
+      send(['origin', frame]);
+    }
     setTimeout(followClock, CLOCK_FOLLOW_MS);
   });
-}
-
-// How long a freeze lasts before the context is suspended. Once it runs again, the first reading
-// of its clock sets the start well enough for the tones that follow, and the readings after it
-// set it finer.
-const FROZEN_MS = 1000;
-let suspendTimer = null;
-let suspended = false;  // asked to be
-
-function suspendSoon() {
-  suspendTimer = setTimeout(function () {
-    suspendTimer = null;
-    if (audio && audio.state === 'running' && clockStartFrame !== null) {
-      suspended = true;
-      ++suspensions;
-      audio.suspend().catch(function () {});
-    }
-  }, FROZEN_MS);
-}
-
-function resumeIfSuspended() {
-  clearTimeout(suspendTimer);
-  suspendTimer = null;
-  if (suspended) {
-    suspended = false;
-    audio.resume().then(function () {
-      readClock(CLOCK_READINGS, setStart, setStart);
-    }).catch(function () {});
-  }
 }
 
 function startFollowingClock() {
@@ -162,7 +111,6 @@ export function soundStart(originMs) {
 
 export function tone(startFrame, endFrame, frequency) {
   send(['tone', startFrame, endFrame, frequency]);
-  resumeIfSuspended();
 }
 
 export function setSound(on) {
@@ -172,15 +120,11 @@ export function setSound(on) {
 // The machine froze: the timeline stands still with it, a tone cut short included, ...
 export function holdSound() {
   send(['hold']);
-  if (audio) {
-    suspendSoon();
-  }
 }
 
 // ... and goes on, `frames` further behind the audio clock.
 export function resumeSound(frames) {
   send(['resume', frames]);
-  resumeIfSuspended();
 }
 
 // Starts the sound, from the player's gesture that starts the game, at the loudness of `volume`
