@@ -6,6 +6,8 @@
 // The page asks for the day's board once the game has ended: a server that has none (a plain
 // static one, or none at all without the network) gets nothing offered.
 
+import { readStored, writeStored } from './stored.js';
+
 const NAME_KEY = 'plim-board-name';
 const TOP = 10;
 
@@ -21,19 +23,11 @@ let games = 0;
 let toSend = null;  // the game just ended: { date, recording }, until it is sent
 
 function readName() {
-  try {
-    return window.localStorage.getItem(NAME_KEY) || '';
-  } catch (error) {
-    return '';
-  }
+  return readStored(NAME_KEY) || '';
 }
 
 function keepName(name) {
-  try {
-    window.localStorage.setItem(NAME_KEY, name);
-  } catch (error) {
-    // The name lasts as long as the page.
-  }
+  writeStored(NAME_KEY, name);
 }
 
 function say(text) {

@@ -35,6 +35,7 @@ import { listenForInput } from './input.js';
 import { makePointerShare } from './pointer_share.js';
 import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
 import { readSettings, settingOf, writeSetting, writeSettings } from './settings.js';
+import { readStored, writeStored } from './stored.js';
 
 const PICTURES = ['GRID4.PCX', 'HAPPY.PCX'];
 // The player points with a finger: the page's words say "tap", and the start goes full screen.
@@ -236,24 +237,6 @@ function heard(event) {
     const resolve = screenAnswers.get(message.id);
     screenAnswers.delete(message.id);
     resolve({ pixels: message.pixels, drawnAt: message.drawnAt });
-  }
-}
-
-// What localStorage keeps under `key`, null when nothing or there is no storage (a private
-// window, a file: page).
-function readStored(key) {
-  try {
-    return window.localStorage.getItem(key);
-  } catch (error) {
-    return null;
-  }
-}
-
-function writeStored(key, text) {
-  try {
-    window.localStorage.setItem(key, text);
-  } catch (error) {
-    // It lasts as long as the page.
   }
 }
 

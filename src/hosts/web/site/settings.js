@@ -3,22 +3,16 @@
 // value from it where it needs one before the program runs (the scale, the volume) and sets the
 // scale, which only the page chooses.
 
+import { readStored, writeStored } from './stored.js';
+
 const SETTINGS_KEY = 'plim-settings';
 
 export function readSettings() {
-  try {
-    return window.localStorage.getItem(SETTINGS_KEY) || '';
-  } catch (error) {
-    return '';  // no storage (a private window, a file: page)
-  }
+  return readStored(SETTINGS_KEY) || '';
 }
 
 export function writeSettings(text) {
-  try {
-    window.localStorage.setItem(SETTINGS_KEY, text);
-  } catch (error) {
-    // The settings last as long as the page.
-  }
+  writeStored(SETTINGS_KEY, text);
 }
 
 function lines(text) {

@@ -1,0 +1,20 @@
+// What the page keeps in localStorage, read and written where a browser may have no storage (a
+// private window, a file: page): then nothing is read, and what is written lasts as long as the
+// page.
+
+// What localStorage keeps under `key`, null when nothing or there is no storage.
+export function readStored(key) {
+  try {
+    return window.localStorage.getItem(key);
+  } catch (error) {
+    return null;
+  }
+}
+
+export function writeStored(key, text) {
+  try {
+    window.localStorage.setItem(key, text);
+  } catch (error) {
+    // It lasts as long as the page.
+  }
+}
