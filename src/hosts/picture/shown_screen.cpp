@@ -81,11 +81,9 @@ ScreenChange ShownScreen::update(const platform::Vga& vga, const platform::Point
     uncover(box_rect(note_.box));
     compose_overlay(banner_, change.areas);
     compose_overlay(note_, change.areas);
-    using Whose = hosts::ShownPointer::Whose;
-    const Whose whose = shown_pointer_.whose;
-    const bool pointer_changed = compose_pointer(
-        shape, whose == Whose::Player || (whose == Whose::Machine && pointer_visible),
-        whose == Whose::Player ? shown_pointer_.player : pointer);
+    const std::optional<platform::PointerPosition> shown =
+        hosts::shown_at(shown_pointer_, pointer_visible, pointer);
+    const bool pointer_changed = compose_pointer(shape, shown.has_value(), shown.value_or(pointer));
     palette_ = palette;
     taken_ = true;
     if (change.everything) {

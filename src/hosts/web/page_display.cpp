@@ -9,14 +9,11 @@ bool PageDisplay::shown() const {
 }
 
 void PageDisplay::place_pointer(const platform::Machine& machine) {
-    using Whose = hosts::ShownPointer::Whose;
-    const bool visible = pointer_.whose == Whose::Player ||
-                         (pointer_.whose == Whose::Machine && machine.mouse.visible());
-    const platform::PointerPosition at =
-        pointer_.whose == Whose::Player ? pointer_.player : machine.mouse.position();
+    const std::optional<platform::PointerPosition> at =
+        hosts::shown_at(pointer_, machine.mouse.visible(), machine.mouse.position());
     platform::PointerPosition mouse;
     std::optional<picture::PointerImage> cursor;
-    if (visible && plim_page_mouse(&mouse.x, &mouse.y) != 0 && mouse == at) {
+    if (at && plim_page_mouse(&mouse.x, &mouse.y) != 0 && mouse == *at) {
         cursor = picture::pointer_image(machine.mouse.shape(), machine.vga.palette());
     }
     screen_.show_pointer(cursor ? hosts::no_pointer() : pointer_);
