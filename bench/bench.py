@@ -253,8 +253,8 @@ def window_rows(build, before_build, before_name):
         bool(now["passes"]) and abs(now["passes"] / now["play_s"] - 1000) <= 100,
         "`--trace` of the window session: " + session_command))
     rows.append(Row(
-        "frame present cost at scale 2 (compose the pointer, convert, upload, present), while "
-        "the pointer moves",
+        "frame present cost at scale 2 (compose the pointer where it is not the cursor, convert, "
+        "upload, present), while the pointer moves",
         "under 1 ms a frame",
         f"{spread(now['present'])}; {now['presents_per_s']:.0f} presents a second. "
         f"{before_label.capitalize()}: median {ms(before['present']['median'])}, mean "
@@ -263,9 +263,12 @@ def window_rows(build, before_build, before_name):
     lag = now["pointer_lag"]
     rows.append(Row(
         "pointer lag: from the X pointer moving (XWarpPointer) to the end of the present that "
-        "draws the pointer there",
+        "draws the pointer there, or finds it the desktop's cursor there",
         f"at most one frame ({FRAME_MS:.1f} ms)",
-        f"{spread(lag)}; {now['pointer_overtaken']} of {now['pointer_moves']} moves "
+        f"{spread(lag)}; {now.get('pointer_as_cursor', 0)} of {now['pointer_moves']} moves shown "
+        "by the desktop's cursor in the game's shape (the X server draws it as the pointer "
+        "moves; counted here until the window took the move); "
+        f"{now['pointer_overtaken']} of {now['pointer_moves']} moves "
         "overtaken by the next before a present; of that the window host's part (from taking "
         f"the event to the end of the present) median {ms(now['host_pointer_lag']['median'])}. "
         f"{before_label.capitalize()}: median {ms(before['pointer_lag']['median'])}, 99th "

@@ -143,12 +143,13 @@ def sleep_until(deadline_ns):
 
 
 def pointer_lags(moves, presents, last_present_ns):
-    """For each pointer move, the time until the end of the first present that draws the pointer
-    at the moved-to pixel; moves overtaken by the next before any present showed them are
-    counted apart. The last move is looked for in the presents that begin before
-    `last_present_ns`."""
+    """For each pointer move, the time until the end of the first present that shows the pointer
+    at the moved-to pixel: one that draws it, or one that finds it the desktop's cursor there
+    (which the X server draws as the pointer moves); moves overtaken by the next before any
+    present showed them are counted apart, and those the cursor showed too. The last move is
+    looked for in the presents that begin before `last_present_ns`."""
     shown = [p for p in presents if p["visible"]]
-    lags, overtaken = [], 0
+    lags, overtaken, as_cursor = [], 0, 0
     first = 0
     for i, (moved_ns, point) in enumerate(moves):
         next_move_ns = moves[i + 1][0] if i + 1 < len(moves) else last_present_ns
@@ -165,7 +166,8 @@ def pointer_lags(moves, presents, last_present_ns):
             overtaken += 1
         else:
             lags.append(hit["ended_ns"] - moved_ns)
-    return lags, overtaken
+            as_cursor += bool(hit.get("cursor"))
+    return lags, overtaken, as_cursor
 
 
 def emulated_origin_ns(stats):
@@ -238,8 +240,10 @@ def measure_session(plim, display, whole_game=True):
             errors = [line.strip() for line in err if line.startswith("plim:")]
 
     presents = [e for e in stats if e["ev"] == "present"]
-    in_moving = [p for p in presents if moving_from_ns <= p["began_ns"] <= moving_to_ns]
-    lags, overtaken = pointer_lags(moves, presents, moving_to_ns + 100_000_000)
+    # Those that drew a frame (the version before drew at every present).
+    in_moving = [p for p in presents if moving_from_ns <= p["began_ns"] <= moving_to_ns and
+                 p.get("drawn", True)]
+    lags, overtaken, as_cursor = pointer_lags(moves, presents, moving_to_ns + 100_000_000)
     play = next((e for e in trace if e["ev"] == "phase" and e["name"] == "play"), None)
     passes = next((e for e in trace if e["ev"] == "passes"), None)
     end = next((e for e in trace if e["ev"] == "exit"), None)
@@ -252,6 +256,7 @@ def measure_session(plim, display, whole_game=True):
         "presents_per_s": len(in_moving) / ((moving_to_ns - moving_from_ns) / 1e9),
         "pointer_lag": summary_ms(lags),
         "pointer_overtaken": overtaken,
+        "pointer_as_cursor": as_cursor,
         "pointer_moves": len(moves),
         "host_pointer_lag": summary_ms(p["ended_ns"] - p["moved_ns"] for p in in_moving
                                        if p["moved_ns"] >= moving_from_ns and p["visible"]),
@@ -395,7 +400,8 @@ def measure_startups(plims, display_name, runs=5):
                     time.sleep(1.5)
                 finally:
                     stop(process)
-                presents = [e for e in read_json_lines(stats_file) if e["ev"] == "present"]
+                presents = [e for e in read_json_lines(stats_file)
+                            if e["ev"] == "present" and e.get("drawn", True)]
             first[name].append((presents[0]["ended_ns"] - launched_ns) / 1e6)
     return first
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The game's window on a desktop with a window manager (openbox on the test's own X server).
 
-Checks that the game's pointer is the only one, in a maximised window as in full screen: the
-desktop's cursor is blank over the whole window, over the bars too, from the moment the window
-manager has made the window so, while the game's arrow stops at the picture's edge; that a
+Checks that the game's pointer is the only one, in a maximised window as in full screen: over the
+picture the desktop's cursor is the game's arrow, over the bars it is blank from the moment the
+window manager has made the window so, while the game's arrow stops at the picture's edge; that a
 maximised window comes back maximised after Alt+Enter and F11; that full screen on a 1920 x 1080
 desktop shows the picture as high as the screen by default and in whole pixels, 960 rows high,
 with --scale 2 or whole pixels kept in the settings file (--scale fit winning over the file for
@@ -21,6 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 from harness.game import wait_for_picture, xdotool  # noqa: E402
+from harness.pictures import ARROW, ARROW_RGB, Image, with_cursor  # noqa: E402
 from harness.trace import is_phase  # noqa: E402
 
 MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
@@ -28,8 +29,18 @@ FULLSCREEN = "_NET_WM_STATE_FULLSCREEN"
 
 
 def desktop_cursor_shows(window):
-    _, _, pixels = window.cursor_image()
-    return any(pixel >> 24 for pixel in pixels)
+    return any(pixel >> 24 for pixel in window.cursor_image().pixels)
+
+
+def desktop_cursor_is_the_arrow(window):
+    """Whether the desktop's cursor is the game's arrow at scale 1, nothing more."""
+    cursor = window.cursor_image()
+    over_black = with_cursor(Image(cursor.width, cursor.height,
+                                       bytes(3 * cursor.width * cursor.height)),
+                               cursor._replace(x=cursor.hot_x, y=cursor.hot_y))
+    opaque = sum(1 for pixel in cursor.pixels if pixel >> 24)
+    return (not h.arrow_pixels_wrong(over_black, cursor.hot_x, cursor.hot_y) and
+            opaque == sum(line.count(mark) for line in ARROW for mark in ARROW_RGB))
 
 
 def before_a_hang(holds, meanwhile):
@@ -97,22 +108,26 @@ def one_pointer_and_the_way_back(session):
                       "edge, and not the desktop's")
         centre = (window.left + window.width // 2, window.top + window.height // 2)
         session.check(pointer_moved(game, centre, lambda x, y: 300 < x < 340) and
-                      not desktop_cursor_shows(window),
-                      "over the picture the desktop's cursor does not show either")
+                      before_a_hang(lambda: desktop_cursor_is_the_arrow(window), lambda: None),
+                      "over the picture the one arrow is the desktop's cursor in the game's "
+                      "arrow")
 
         window.key("alt+Return")
         session.check(full_screen(window, (1024, 768)), "Alt+Enter makes the window full screen")
-        # The 1024 x 768 screen, the picture at (192, 144): corners, bars and the middle. The
-        # desktop's cursor is blank there from the moment the window is full screen.
+        # The 1024 x 768 screen, the picture at (192, 144): corners and bars, where the desktop's
+        # cursor is blank from the moment the window is full screen, and the middle, where it is
+        # the game's arrow.
         blank = {}
         for screen_point, to in (((0, 0), (3, 3)), ((639, 479), (1020, 764)),
-                                 ((0, 300), (40, 444)), ((639, 100), (1000, 244)),
-                                 ((320, 240), (512, 384))):
+                                 ((0, 300), (40, 444)), ((639, 100), (1000, 244))):
             blank[to] = pointer_moved(game, to, at(*screen_point)) and not desktop_cursor_shows(
                 window)
         session.check(all(blank.values()),
-                      f"in full screen the desktop's cursor is blank everywhere and the game's "
+                      f"in full screen the desktop's cursor is blank over the bars and the game's "
                       f"pointer stops at the picture's edge ({blank})")
+        session.check(pointer_moved(game, (512, 384), at(320, 240)) and
+                      before_a_hang(lambda: desktop_cursor_is_the_arrow(window), lambda: None),
+                      "in full screen over the picture the desktop's cursor is the game's arrow")
 
         window.key("F11")
         session.check(window.wait_for_states(

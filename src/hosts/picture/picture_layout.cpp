@@ -103,4 +103,14 @@ platform::PointerPosition PictureLayout::screen_point(double window_x, double wi
     return {std::clamp(column, 0, kScreenWidth - 1), std::clamp(row, 0, kScreenHeight - 1)};
 }
 
+bool PictureLayout::on_picture(double window_x, double window_y) const {
+    if (window_.width <= 0 || window_.height <= 0) {
+        return false;
+    }
+    const double x = window_x * output_.width / window_.width;
+    const double y = window_y * output_.height / window_.height;
+    return x >= picture_.x && x < picture_.x + picture_.width && y >= picture_.y &&
+           y < picture_.y + picture_.height;
+}
+
 }  // namespace plim::picture

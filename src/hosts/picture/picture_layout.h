@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mouse_driver.h"
+#include "platform/vga.h"
 
 namespace plim::picture {
 
@@ -62,6 +63,10 @@ class PictureLayout {
 
     // The screen pixel under the window point, clamped to the screen.
     platform::PointerPosition screen_point(double window_x, double window_y) const;
+    // Whether the window point lies on the picture, not on a bar.
+    bool on_picture(double window_x, double window_y) const;
+    // Output pixels a screen pixel, across.
+    double scale() const { return static_cast<double>(picture_.width) / platform::kScreenWidth; }
 
   private:
     Size window_;

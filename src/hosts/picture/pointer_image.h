@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "hosts/common/shown_pointer.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
 
@@ -25,5 +27,27 @@ struct PointerImage {
 // the screen (both masks set), which only a composed pointer shows.
 std::optional<PointerImage> pointer_image(const platform::PointerShape& shape,
                                           const platform::Palette& palette);
+
+// The picture a host shows as the mouse's cursor in place of composing the pointer: that of the
+// pointer `pointer` shows, while it stands exactly where the mouse points over the picture
+// (`mouse`: none when the mouse is elsewhere) and its shape has a picture; else none.
+std::optional<PointerImage> pointer_as_cursor(const hosts::ShownPointer& pointer,
+                                              const platform::MouseDriver& machines,
+                                              const platform::Palette& palette,
+                                              std::optional<platform::PointerPosition> mouse);
+
+// A pointer's picture at a scale, for a cursor: 32-bit pixels 0xAARRGGBB, row by row, on a
+// square of `side` pixels as large as needs be to hold the hot spot too (a cursor's hot spot
+// lies on its picture), which lies at the top left corner of the pixel it is on.
+struct ScaledPointer {
+    int side = 0;
+    std::vector<std::uint32_t> argb;
+    int hot_x = 0;
+    int hot_y = 0;
+};
+
+// `image` with each of its pixels `scale` pixels wide (at least one): at a whole scale its pixels
+// enlarged, at any other each pixel the mean of what it covers, as the picture is smoothed.
+ScaledPointer scaled_pointer(const PointerImage& image, double scale);
 
 }  // namespace plim::picture

@@ -41,11 +41,12 @@ void FrameStats::pointer_moved(Clock::time_point at) {
     }
 }
 
-void FrameStats::presented(Clock::time_point began, Clock::time_point ended, bool pointer_visible,
+void FrameStats::presented(Clock::time_point began, Clock::time_point ended, bool drawn,
+                           bool as_cursor, bool pointer_visible,
                            platform::PointerPosition pointer) {
     if (presents_.size() < presents_.capacity()) {
-        presents_.push_back(
-            {steady_ns(began), steady_ns(ended), pending_move_ns_, pointer, pointer_visible});
+        presents_.push_back({steady_ns(began), steady_ns(ended), pending_move_ns_, pointer,
+                             pointer_visible, drawn, as_cursor});
     }
     pending_move_ns_ = 0;
 }
@@ -77,7 +78,8 @@ void FrameStats::write(std::ostream& err) const {
     for (const Present& p : presents_) {
         out << "{\"ev\":\"present\",\"began_ns\":" << p.began_ns << ",\"ended_ns\":" << p.ended_ns
             << ",\"moved_ns\":" << p.moved_ns << ",\"visible\":" << p.pointer_visible
-            << ",\"x\":" << p.pointer.x << ",\"y\":" << p.pointer.y << "}\n";
+            << ",\"x\":" << p.pointer.x << ",\"y\":" << p.pointer.y << ",\"drawn\":" << p.drawn
+            << ",\"cursor\":" << p.as_cursor << "}\n";
     }
     if (audio_started_ns_ >= 0) {
         out << "{\"ev\":\"audio_start\",\"at_ns\":" << audio_started_ns_ << "}\n";

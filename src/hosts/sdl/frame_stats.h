@@ -28,10 +28,11 @@ class FrameStats {
     explicit FrameStats(std::filesystem::path file);
 
     // The main thread. A pointer move taken from the events, and a present from `began` to
-    // `ended` with the pointer composed at `pointer` when `pointer_visible`.
+    // `ended` with the pointer at `pointer` when `pointer_visible`: one that drew a frame
+    // (`drawn`), or showed the pointer as the desktop's cursor (`as_cursor`), or both.
     void pointer_moved(Clock::time_point at);
-    void presented(Clock::time_point began, Clock::time_point ended, bool pointer_visible,
-                   platform::PointerPosition pointer);
+    void presented(Clock::time_point began, Clock::time_point ended, bool drawn, bool as_cursor,
+                   bool pointer_visible, platform::PointerPosition pointer);
 
     // The audio thread. The device's running clock started at `at`: timeline frame 0 was due
     // then. A buffer of `frames` handed over at `handed`, when by the device's smoothed clock
@@ -50,6 +51,8 @@ class FrameStats {
         std::int64_t moved_ns = 0;  // the first pointer move since the last present, 0 for none
         platform::PointerPosition pointer{};
         bool pointer_visible = false;
+        bool drawn = false;
+        bool as_cursor = false;
     };
     struct AudioBuffer {
         std::int64_t handed_ns = 0;

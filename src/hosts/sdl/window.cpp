@@ -159,7 +159,6 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
 Window::Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Presenter> presenter)
     : scale_mode_(settings.player.scale), window_(window), presenter_(std::move(presenter)) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
-    SDL_ShowCursor(SDL_DISABLE);
 }
 
 Window::~Window() {
@@ -215,13 +214,29 @@ platform::Nanoseconds Window::refresh_period() const {
     return platform::kNanosecondsPerSecond / mode.refresh_rate;
 }
 
-bool Window::present(const platform::Vga& vga, const platform::PointerShape& shape,
-                     bool pointer_visible, platform::PointerPosition pointer) {
-    const picture::ScreenChange change = screen_.update(vga, shape, pointer_visible, pointer);
+std::optional<platform::PointerPosition> Window::mouse_on_picture(
+    const picture::PictureLayout& layout) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (SDL_GetMouseFocus() != window_ || !layout.on_picture(x + 0.5, y + 0.5)) {
+        return std::nullopt;
+    }
+    return pointer_at(x, y);
+}
+
+bool Window::present(const platform::Vga& vga, const platform::MouseDriver& mouse) {
+    const picture::PictureLayout now = layout();
+    const bool as_cursor = cursor_.show(
+        picture::pointer_as_cursor(pointer_, mouse, vga.palette(), mouse_on_picture(now)),
+        now.scale());
+    screen_.show_pointer(as_cursor ? hosts::no_pointer() : pointer_);
+    const picture::ScreenChange change =
+        screen_.update(vga, mouse.shape(), mouse.visible(), mouse.position());
     if (change.none() && !repaint_all_) {
         return false;
     }
-    const bool drawn = presenter_->show(screen_, change, layout(), repaint_all_);
+    const bool drawn = presenter_->show(screen_, change, now, repaint_all_);
     // What could not be drawn is drawn whole at the next present.
     repaint_all_ = !drawn;
     return drawn;

@@ -13,10 +13,10 @@ WindowDisplay::WindowDisplay(Window& window, FrameStats* stats)
 
 bool WindowDisplay::present(const platform::Machine& machine) {
     const auto began = realtime::SteadyWallClock::Clock::now();
-    const bool presented = window_.present(machine.vga, machine.mouse.shape(),
-                                           machine.mouse.visible(), machine.mouse.position());
-    if (stats_ && presented) {
-        stats_->presented(began, realtime::SteadyWallClock::Clock::now(), machine.mouse.visible(),
+    const bool presented = window_.present(machine.vga, machine.mouse);
+    if (stats_ && (presented || window_.pointer_as_cursor())) {
+        stats_->presented(began, realtime::SteadyWallClock::Clock::now(), presented,
+                          window_.pointer_as_cursor(), machine.mouse.visible(),
                           machine.mouse.position());
     }
     return presented;

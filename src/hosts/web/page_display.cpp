@@ -9,13 +9,11 @@ bool PageDisplay::shown() const {
 }
 
 void PageDisplay::place_pointer(const platform::Machine& machine) {
-    const std::optional<platform::PointerPosition> at =
-        hosts::shown_at(pointer_, machine.mouse.visible(), machine.mouse.position());
     platform::PointerPosition mouse;
-    std::optional<picture::PointerImage> cursor;
-    if (at && plim_page_mouse(&mouse.x, &mouse.y) != 0 && mouse == *at) {
-        cursor = picture::pointer_image(machine.mouse.shape(), machine.vga.palette());
-    }
+    const bool mouse_on_picture = plim_page_mouse(&mouse.x, &mouse.y) != 0;
+    const std::optional<picture::PointerImage> cursor =
+        picture::pointer_as_cursor(pointer_, machine.mouse, machine.vga.palette(),
+                                   mouse_on_picture ? std::optional(mouse) : std::nullopt);
     screen_.show_pointer(cursor ? hosts::no_pointer() : pointer_);
     if (cursor != cursor_) {
         cursor_ = cursor;

@@ -85,8 +85,14 @@ class Window:
             return client.cursor_image()
 
     def screenshot(self):
-        return pictures.screenshot(self.game.env).crop(self.left, self.top, self.width,
-                                                       self.height)
+        """What the window shows, with the desktop's cursor over it while the pointer is on it
+        (the game's pointer may be the cursor)."""
+        screen = pictures.screenshot(self.game.env)
+        cursor = self.cursor_image()
+        if (self.left <= cursor.x < self.left + self.width and
+                self.top <= cursor.y < self.top + self.height):
+            screen = pictures.with_cursor(screen, cursor)
+        return screen.crop(self.left, self.top, self.width, self.height)
 
     def stable_screenshot(self, attempts=40):
         """A screenshot equal to the one just before it, or None when the picture kept moving."""

@@ -122,6 +122,24 @@ def screenshot(env):
     return parse_ppm(data)[0]
 
 
+def with_cursor(image, cursor):
+    """`image` of the whole screen with `cursor` (an XClient Cursor) drawn over it where it is, as
+    the X server shows it: a screenshot leaves the cursor out."""
+    rgb = bytearray(image.rgb)
+    for row in range(cursor.height):
+        for column in range(cursor.width):
+            argb = cursor.pixels[row * cursor.width + column]
+            alpha = argb >> 24
+            x, y = cursor.x - cursor.hot_x + column, cursor.y - cursor.hot_y + row
+            if not alpha or not (0 <= x < image.width and 0 <= y < image.height):
+                continue
+            i = 3 * (y * image.width + x)
+            for channel, shift in enumerate((16, 8, 0)):
+                rgb[i + channel] = min(255, ((argb >> shift) & 0xFF) +
+                                       rgb[i + channel] * (255 - alpha) // 255)
+    return Image(image.width, image.height, bytes(rgb))
+
+
 def read_pngs(paths):
     if not paths:
         return []

@@ -2,6 +2,7 @@
 properties, client messages to windows, waiting for a property to change, and the
 pointer's cursor image (XFixes)."""
 
+import collections
 import select
 import socket
 import struct
@@ -15,6 +16,9 @@ SUBSTRUCTURE_REDIRECT_MASK = 0x100000
 _EVENT_MASK_ATTRIBUTE = 0x800
 _PROPERTY_NOTIFY = 28
 _ANY_PROPERTY_TYPE = 0
+
+
+Cursor = collections.namedtuple("Cursor", "x y width height hot_x hot_y pixels")
 
 
 class XClient:
@@ -138,8 +142,9 @@ class XClient:
         return True
 
     def cursor_image(self):
-        """The pointer's cursor now (XFixes GetCursorImage): width, height and its pixels as
-        ARGB numbers, row by row."""
+        """The pointer's cursor now (XFixes GetCursorImage): a Cursor with where the pointer is
+        on the screen, the image's size and hot spot, and its pixels as premultiplied ARGB
+        numbers, row by row."""
         name = b"XFIXES"
         self._request(98, 0, struct.pack("<Hxx", len(name)) + name)
         reply = self._reply()
@@ -150,6 +155,7 @@ class XClient:
         self._reply()
         self._request(opcode, 4)  # GetCursorImage
         reply = self._reply()
-        width, height = struct.unpack("<HH", reply[12:16])
-        return width, height, list(struct.unpack(f"<{width * height}I",
-                                                 reply[32:32 + 4 * width * height]))
+        x, y, width, height, hot_x, hot_y = struct.unpack("<hhHHHH", reply[8:20])
+        return Cursor(x, y, width, height, hot_x, hot_y,
+                      list(struct.unpack(f"<{width * height}I",
+                                         reply[32:32 + 4 * width * height])))
