@@ -270,7 +270,7 @@ def window_rows(build, before_build, before_name):
         "moves; counted here until the window took the move); "
         f"{now['pointer_overtaken']} of {now['pointer_moves']} moves "
         "overtaken by the next before a present; of that the window host's part (from taking "
-        f"the event to the end of the present) median {ms(now['host_pointer_lag']['median'])}. "
+        f"the event to the end of the present that showed it) median {ms(now['host_pointer_lag']['median'])}. "
         f"{before_label.capitalize()}: median {ms(before['pointer_lag']['median'])}, 99th "
         f"percentile {ms(before['pointer_lag']['p99'])}",
         lag["p99"] <= FRAME_MS, session_command))

@@ -240,9 +240,9 @@ def measure_session(plim, display, whole_game=True):
             errors = [line.strip() for line in err if line.startswith("plim:")]
 
     presents = [e for e in stats if e["ev"] == "present"]
+    moving_presents = [p for p in presents if moving_from_ns <= p["began_ns"] <= moving_to_ns]
     # Those that drew a frame (the version before drew at every present).
-    in_moving = [p for p in presents if moving_from_ns <= p["began_ns"] <= moving_to_ns and
-                 p.get("drawn", True)]
+    in_moving = [p for p in moving_presents if p.get("drawn", True)]
     lags, overtaken, as_cursor = pointer_lags(moves, presents, moving_to_ns + 100_000_000)
     play = next((e for e in trace if e["ev"] == "phase" and e["name"] == "play"), None)
     passes = next((e for e in trace if e["ev"] == "passes"), None)
@@ -258,7 +258,7 @@ def measure_session(plim, display, whole_game=True):
         "pointer_overtaken": overtaken,
         "pointer_as_cursor": as_cursor,
         "pointer_moves": len(moves),
-        "host_pointer_lag": summary_ms(p["ended_ns"] - p["moved_ns"] for p in in_moving
+        "host_pointer_lag": summary_ms(p["ended_ns"] - p["moved_ns"] for p in moving_presents
                                        if p["moved_ns"] >= moving_from_ns and p["visible"]),
         "passes": passes["count"] if passes else None,
         "play_s": passes["t"] - play["t"] if passes and play else None,
