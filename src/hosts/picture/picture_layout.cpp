@@ -1,6 +1,7 @@
 #include "hosts/picture/picture_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/vga.h"
@@ -90,12 +91,15 @@ Rect PictureLayout::output_area(Rect screen_area) const {
             rows.end - rows.first};
 }
 
+std::array<double, 2> PictureLayout::output_point(double window_x, double window_y) const {
+    return {window_x * output_.width / window_.width, window_y * output_.height / window_.height};
+}
+
 platform::PointerPosition PictureLayout::screen_point(double window_x, double window_y) const {
     if (window_.width <= 0 || window_.height <= 0 || picture_.width <= 0 || picture_.height <= 0) {
         return {};
     }
-    const double x = window_x * output_.width / window_.width;
-    const double y = window_y * output_.height / window_.height;
+    const auto [x, y] = output_point(window_x, window_y);
     const auto column =
         static_cast<int>(std::floor((x - picture_.x) * kScreenWidth / picture_.width));
     const auto row =
@@ -107,8 +111,7 @@ bool PictureLayout::on_picture(double window_x, double window_y) const {
     if (window_.width <= 0 || window_.height <= 0) {
         return false;
     }
-    const double x = window_x * output_.width / window_.width;
-    const double y = window_y * output_.height / window_.height;
+    const auto [x, y] = output_point(window_x, window_y);
     return x >= picture_.x && x < picture_.x + picture_.width && y >= picture_.y &&
            y < picture_.y + picture_.height;
 }

@@ -3,6 +3,7 @@
 // the window. Sizes of the window are in its own units (points), the picture in output pixels,
 // which differ on a high-density display.
 
+#include <array>
 #include <vector>
 
 #include "platform/mouse_driver.h"
@@ -69,6 +70,9 @@ class PictureLayout {
     double scale() const { return static_cast<double>(picture_.width) / platform::kScreenWidth; }
 
   private:
+    // The window point in output pixels; the window is not empty.
+    std::array<double, 2> output_point(double window_x, double window_y) const;
+
     Size window_;
     Size output_;
     Rect picture_;
