@@ -201,8 +201,13 @@ void Window::toggle_fullscreen() {
 }
 
 platform::PointerPosition Window::pointer_at(int window_x, int window_y) {
+    return pointer_at(layout(), window_x, window_y);
+}
+
+platform::PointerPosition Window::pointer_at(const picture::PictureLayout& layout, int window_x,
+                                             int window_y) {
     // The centre of the window point, which on a high-density display covers several pixels.
-    return layout().screen_point(window_x + 0.5, window_y + 0.5);
+    return layout.screen_point(window_x + 0.5, window_y + 0.5);
 }
 
 platform::Nanoseconds Window::refresh_period() const {
@@ -222,7 +227,7 @@ std::optional<platform::PointerPosition> Window::mouse_on_picture(
     if (SDL_GetMouseFocus() != window_ || !layout.on_picture(x + 0.5, y + 0.5)) {
         return std::nullopt;
     }
-    return pointer_at(x, y);
+    return pointer_at(layout, x, y);
 }
 
 bool Window::present(const platform::Vga& vga, const platform::MouseDriver& mouse) {

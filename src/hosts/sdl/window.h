@@ -65,6 +65,9 @@ class Window {
     picture::PictureLayout layout();
     // The screen pixel the mouse points at over the picture; none when it is elsewhere.
     std::optional<platform::PointerPosition> mouse_on_picture(const picture::PictureLayout& layout);
+    // pointer_at with the layout already at hand: a present takes it once.
+    static platform::PointerPosition pointer_at(const picture::PictureLayout& layout, int window_x,
+                                                int window_y);
     picture::ScaleMode scale_mode_;
     SDL_Window* window_;
     std::unique_ptr<Presenter> presenter_;
