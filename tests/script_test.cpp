@@ -82,7 +82,7 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         int line;
         const char* reason_part;
     };
-    const std::array<Case, 33> cases = {{
+    const std::array<Case, 36> cases = {{
         {"x move 1 2", 1, "not a time"},
         {"1 move 1", 1, "T move X Y"},
         {"1 move 1 2 3", 1, "T move X Y"},
@@ -105,6 +105,9 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         {"speed 0", 1, "whole number of requests"},
         {"speed 10.5", 1, "whole number of requests"},
         {"1 key a\nspeed 20000", 2, "comes once"},
+        {"wall-speed 1", 1, "whole number 2 to 64"},
+        {"wall-speed 65", 1, "whole number 2 to 64"},
+        {"wall-speed 8\nwall-speed 8", 2, "comes once"},
         {"played 2026-12-21", 1, "comes once"},
         {"played 2026-12-21 24:00", 1, "not a date and time"},
         {"played 2026-12-21 14:5", 1, "not a date and time"},
@@ -165,9 +168,9 @@ TEST(ParseScript, ARecordingStartsWithItsClockAndReadsBackWhatWasWritten) {
 }
 
 TEST(ParseScript, TheHeaderOfADaysGameAtAnotherSpeedReadsBackWhatWasWritten) {
-    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000, std::nullopt, std::nullopt};
+    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000, std::nullopt, std::nullopt, 8};
     const std::string text = "clock 00:00:00.00\n" + header_lines(header) + "0.5 key a\n";
-    EXPECT_EQ(text, "clock 00:00:00.00\ndaily 2028-02-29\nspeed 20000\n0.5 key a\n");
+    EXPECT_EQ(text, "clock 00:00:00.00\ndaily 2028-02-29\nspeed 20000\nwall-speed 8\n0.5 key a\n");
     const auto parsed = parse_script(text);
     ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message();
     EXPECT_EQ(std::get<Script>(parsed).header, header);

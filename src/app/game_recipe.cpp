@@ -56,6 +56,7 @@ hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
                                    : std::optional(requests_per_second),
         .played = std::nullopt,
         .player = std::nullopt,
+        .wall_speed = std::nullopt,
     };
 }
 

@@ -119,6 +119,18 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             script.header.player = std::move(name);
             continue;
         }
+        if (words[0] == "wall-speed") {
+            std::int64_t speed = 0;
+            if (words.size() != 2 || !script.inputs.empty() || script.header.wall_speed) {
+                return fail("a 'wall-speed N' line comes once, before the events");
+            }
+            if (!parse_whole(words[1], speed) || speed < 2 || speed > kFastestWallSpeed) {
+                return fail(quoted(words[1]) + " is not a whole number 2 to " +
+                            std::to_string(kFastestWallSpeed));
+            }
+            script.header.wall_speed = speed;
+            continue;
+        }
         TimedInput event;
         if (!parse_seconds(words[0], event.at)) {
             return fail(quoted(words[0]) + " is not a time in seconds");
@@ -168,6 +180,9 @@ std::string header_lines(const RecordingHeader& header) {
     }
     if (header.player) {
         lines += "player " + *header.player + "\n";
+    }
+    if (header.wall_speed) {
+        lines += "wall-speed " + std::to_string(*header.wall_speed) + "\n";
     }
     return lines;
 }

@@ -23,6 +23,9 @@ namespace plim::hosts {
 // recording's alike.
 inline constexpr std::int64_t kSlowestSpeed = 1;
 inline constexpr std::int64_t kFastestSpeed = 1'000'000'000;
+// The most times faster than the system's clock that a real-time host's wall clock may run for a
+// test.
+inline constexpr std::int64_t kFastestWallSpeed = 64;
 
 // What a recording says of its game besides its start clock.
 struct RecordingHeader {
@@ -30,6 +33,8 @@ struct RecordingHeader {
     std::optional<std::int64_t> requests_per_second;  // played at this speed
     std::optional<DateAndTime> played;                // started at this local time
     std::optional<std::string> player;                // who played it
+    // Played on a wall clock that ran this many times too fast: a test's game, never a person's.
+    std::optional<std::int64_t> wall_speed;
 
     friend bool operator==(const RecordingHeader&, const RecordingHeader&) = default;
 };

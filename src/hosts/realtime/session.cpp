@@ -35,6 +35,9 @@ int Session::run() {
         if (settings_.local_time) {
             header.played = settings_.local_time();
         }
+        if (const std::int64_t speed = surroundings_.clock.speed(); speed != 1) {
+            header.wall_speed = speed;
+        }
         const hosts::PlayedGame played{0, header.played.value_or(hosts::DateAndTime{}),
                                        header.daily.has_value()};
         log_.begin_game(std::move(header));

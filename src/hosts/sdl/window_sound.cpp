@@ -16,7 +16,7 @@ std::optional<Nanoseconds> WindowSound::start_moment() {
     if (!started) {
         return std::nullopt;
     }
-    return realtime::SteadyWallClock::wall_of(*started);
+    return clock_.wall_at(*started);
 }
 
 void WindowSound::play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) {
@@ -27,7 +27,7 @@ void WindowSound::play(std::span<const platform::SpeakerChange> changes, Nanosec
     if (!started) {
         return;  // the device never started: nothing would hear the tones
     }
-    const Nanoseconds since_start = origin - realtime::SteadyWallClock::wall_of(*started);
+    const Nanoseconds since_start = origin - clock_.wall_at(*started);
     for (const auto& change : changes) {
         // A full queue means the audio thread has stalled; the tone is dropped, not waited for.
         tones_.events.push(timeline_.event(since_start, change));

@@ -58,7 +58,7 @@ void PageWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
         if (left < kShortestYield) {
             return;
         }
-        plim_page_sleep(PageClock::to_milliseconds(left));
+        plim_page_sleep(PageClock::to_milliseconds(left / clock_.speed()));
     }
     collect(inbox);
 }
