@@ -11,14 +11,23 @@ setup:
 setup-test:
 	@scripts/setup test
 
+# The configure's standard output is left out; what it says on standard error (a part that cannot
+# be built here, and the packages it needs) stays in sight. Whether the score server is built is
+# decided again at each configure, from what is installed then.
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIM_TEST_EVERYTHING=$(1) >/dev/null
+
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(call configure,OFF)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
 	@scripts/play $(BUILD)
 
-test: setup-test build
+# Every part the README promises is tested: a configure that cannot build the tests of the
+# window, the page or the score server with SQLite and PostgreSQL fails, naming what is missing.
+test: setup-test
+	@$(call configure,ON)
+	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The WebAssembly build with emscripten, in build-web/.
@@ -37,6 +46,7 @@ play-web: web
 # The site of `make web` served by the score server, which keeps the day's boards in an SQLite file
 # under $(BUILD)/ (docs/server.md).
 serve: setup-test build web
+	@test -x $(BUILD)/plim-server || { echo "serve: $(BUILD)/plim-server was not built (see the configure's message above)" >&2; exit 1; }
 	@echo "serve: the game and its day's boards are at http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
 	@$(BUILD)/plim-server --listen 127.0.0.1:$(PORT) --site build-web/site --database sqlite:$(BUILD)/games.db
 
