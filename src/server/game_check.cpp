@@ -44,6 +44,9 @@ std::variant<CheckedGame, Refusal> check_game(std::string_view recording, std::i
         services::kDefaultRequestsPerSecond) {
         return Refusal{422, "the day's game is played at the default speed"};
     }
+    if (script.header.wall_speed) {
+        return Refusal{422, "played on a test's fast clock, not by a person"};
+    }
     const hosts::CalendarDate date = *daily;
     const app::ReplayResult result =
         app::replay(platform::MachineSetup{.time_of_day_hundredths = *script.clock_hundredths,

@@ -15,6 +15,7 @@
 #include "server/http_service.h"
 #include "server/picture_disk.h"
 #include "server/rate_limit.h"
+#include "server/server_clock.h"
 #include "server/server_options.h"
 #include "server/site_files.h"
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         return kFailureExit;
     }
     RateLimit limit(options.max_per_minute);
-    const Api api(*store, pictures, limit, std::cerr);
+    const Api api(*store, pictures, limit, std::cerr, server_clock(options.today));
     HttpService service(api, *site);
     const int port = service.bind(options.host, options.port);
     if (port < 0) {

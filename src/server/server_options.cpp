@@ -18,13 +18,15 @@ std::optional<long> whole_number(const std::string& text, long low, long high) {
 
 std::string server_usage_text() {
     return "Usage: plim-server --listen HOST:PORT --site DIR --database URL [--max-per-minute N]\n"
-           "                   [--data-dir DIR]\n"
+           "                   [--data-dir DIR] [--today YYYY-MM-DD]\n"
            "The score server of the day's boards: it replays every game it is sent.\n"
            "  --listen HOST:PORT    the address to listen on (port 0: any free port)\n"
            "  --site DIR            the site to serve (what `make web` puts in build-web/site)\n"
            "  --database URL        sqlite:PATH or postgresql://USER@HOST/NAME\n"
            "  --max-per-minute N    games one address may send a minute (default 10, 0: any)\n"
-           "  --data-dir DIR        where the game's pictures are (found as plim finds them)\n";
+           "  --data-dir DIR        where the game's pictures are (found as plim finds them)\n"
+           "  --today YYYY-MM-DD    for tests: the day taken as today, whose boards are open\n"
+           "                        with the day before and after (default: the UTC date)\n";
 }
 
 std::variant<ServerOptions, ServerUsageError> parse_server_options(
@@ -64,6 +66,11 @@ std::variant<ServerOptions, ServerUsageError> parse_server_options(
             options.max_per_minute = static_cast<std::size_t>(*limit);
         } else if (name == "--data-dir") {
             options.data_dir = value;
+        } else if (name == "--today") {
+            options.today = hosts::parse_date(value);
+            if (!options.today) {
+                return ServerUsageError{"--today takes a date YYYY-MM-DD, not '" + value + "'"};
+            }
         } else {
             return ServerUsageError{"unknown option: " + name};
         }

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/common/calendar_date.h"
+
 namespace plim::server {
 
 struct ServerOptions {
@@ -17,6 +19,8 @@ struct ServerOptions {
     std::string database;
     std::size_t max_per_minute = 10;
     std::optional<std::filesystem::path> data_dir;
+    // --today: the day the server takes as today, for a test; else the system's UTC date.
+    std::optional<hosts::CalendarDate> today;
     bool help = false;
 };
 

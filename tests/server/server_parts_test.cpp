@@ -1,4 +1,5 @@
-// The score server's parts that need no socket: names, JSON strings, open days, the rate limit.
+// The score server's parts that need no socket: names, JSON strings, open days, the rate limit,
+// the command line and the day taken as today.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include "server/json_text.h"
 #include "server/player_name.h"
 #include "server/rate_limit.h"
+#include "server/server_clock.h"
+#include "server/server_options.h"
 
 namespace plim::server {
 namespace {
@@ -93,6 +96,63 @@ TEST(RateLimit, ZeroIsNoLimit) {
     for (int i = 0; i < 100; ++i) {
         EXPECT_TRUE(limit.allow("a"));
     }
+}
+
+TEST(ServerOptions, TodayIsTheUtcDateUnlessADayIsGiven) {
+    const std::vector<std::string> needed = {"--listen", "127.0.0.1:0", "--site",
+                                             "site",     "--database",  "sqlite:games.db"};
+    struct Case {
+        std::vector<std::string> more;
+        std::optional<hosts::CalendarDate> today;
+        const char* error;  // nothing: parsed
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, nullptr},
+        {{"--today", "2028-02-29"}, hosts::CalendarDate{2028, 2, 29}, nullptr},
+        {{"--today", "2026-12-31", "--max-per-minute", "0"},
+         hosts::CalendarDate{2026, 12, 31},
+         nullptr},
+        {{"--today", "2027-02-29"},
+         std::nullopt,
+         "--today takes a date YYYY-MM-DD, not '2027-02-29'"},
+        {{"--today", "today"}, std::nullopt, "--today takes a date YYYY-MM-DD, not 'today'"},
+        {{"--today", "2027-1-1"}, std::nullopt, "--today takes a date YYYY-MM-DD, not '2027-1-1'"},
+        {{"--today"}, std::nullopt, "unknown option or missing value: --today"},
+    };
+    for (const auto& c : cases) {
+        auto arguments = needed;
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        const auto parsed = parse_server_options(arguments);
+        const std::string what = c.more.empty() ? "no --today" : c.more.back();
+        if (c.error) {
+            ASSERT_TRUE(std::holds_alternative<ServerUsageError>(parsed)) << what;
+            EXPECT_EQ(std::get<ServerUsageError>(parsed).message, c.error);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<ServerOptions>(parsed)) << what;
+            EXPECT_EQ(std::get<ServerOptions>(parsed).today, c.today) << what;
+        }
+    }
+    EXPECT_NE(server_usage_text().find("--today YYYY-MM-DD"), std::string::npos);
+}
+
+TEST(ServerClock, AGivenDayKeepsTheSystemsTimeOfDay) {
+    using namespace std::chrono;
+    for (const hosts::CalendarDate day :
+         {hosts::CalendarDate{2026, 12, 31}, {2027, 1, 1}, {2028, 2, 29}, {1999, 12, 31}}) {
+        const auto before = system_clock::now();
+        const auto given = server_clock(day)();
+        const auto after = system_clock::now();
+        EXPECT_EQ(floor<days>(given).time_since_epoch().count(), hosts::day_number(day));
+        // The time of day lies between the system's before and after, or the day turned meanwhile.
+        const auto time_of_day = given - floor<days>(given);
+        const bool turned = floor<days>(before) != floor<days>(after);
+        EXPECT_TRUE(turned || (time_of_day >= before - floor<days>(before) &&
+                               time_of_day <= after - floor<days>(after)))
+            << hosts::date_text(day);
+    }
+    const auto before = system_clock::now();
+    const auto now = server_clock(std::nullopt)();
+    EXPECT_TRUE(now >= before && now <= system_clock::now());
 }
 
 }  // namespace
