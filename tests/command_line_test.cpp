@@ -134,6 +134,25 @@ TEST_F(CommandLineTest, AUsageErrorIsOneLineNamingTheProblemAndOneThatPointsToTh
     }
 }
 
+TEST_F(CommandLineTest, ATestsWallSpeedOutsideTwoToSixtyFourIsOneLineAndExitCodeTwo) {
+    // The window's, before it opens; without a display a good value comes as far as the window.
+    const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    for (const std::string value : {"1", "0", "65", "-8", "8x", "fast", " 8"}) {
+        const Outcome outcome =
+            run("--nosound", no_display + "PLIM_TEST_WALL_SPEED='" + value + "'");
+        EXPECT_EQ(outcome.exit_code, 2) << value;
+        EXPECT_TRUE(outcome.out.empty()) << value << ": " << outcome.out;
+        EXPECT_EQ(outcome.err,
+                  "plim: PLIM_TEST_WALL_SPEED takes a whole number 2 to 64, not '" + value + "'\n");
+    }
+    for (const std::string value : {"", "2", "8", "64"}) {
+        const Outcome outcome =
+            run("--nosound", no_display + "PLIM_TEST_WALL_SPEED='" + value + "'");
+        EXPECT_EQ(outcome.exit_code, 1) << value << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.find("PLIM_TEST_WALL_SPEED"), std::string::npos) << outcome.err;
+    }
+}
+
 TEST_F(CommandLineTest, TheSurroundingsOfAHeadlessGame) {
     fs::create_directories(file("empty"));
     fs::create_directories(file("half"));

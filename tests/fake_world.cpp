@@ -6,8 +6,11 @@ namespace plim::testing {
 
 using platform::kForever;
 
-FakeWorld::FakeWorld(std::vector<Happening> happenings, Nanoseconds sound_starts)
-    : happenings_(happenings.begin(), happenings.end()), sound_starts_(sound_starts) {
+FakeWorld::FakeWorld(std::vector<Happening> happenings, Nanoseconds sound_starts,
+                     std::int64_t speed)
+    : happenings_(happenings.begin(), happenings.end()),
+      sound_starts_(sound_starts),
+      speed_(speed) {
     realtime::Inbox before_the_start;
     deliver(before_the_start);
 }
@@ -44,8 +47,9 @@ bool FakeWorld::present(const platform::Machine& machine) {
                      frames.back().machine_pointer)) {
         return false;
     }
-    if (presents > 0 && wall_ - last_present_ < frame_period() * 9 / 10) {
-        ADD_FAILURE() << "two frames within a frame period at " << since_start();
+    // The display refreshes at the system's pace, whatever the clock's.
+    if (presents > 0 && wall_ - last_present_ < frame_period() * speed_ * 9 / 10) {
+        ADD_FAILURE() << "two frames within a display refresh at " << since_start();
     }
     if (banner.shown() && banner != shown_banner) {
         presented_banners.push_back(banner);

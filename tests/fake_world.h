@@ -1,10 +1,12 @@
 #pragma once
 // The surroundings of a real-time host in one fake, for the tests of the pacing core and the
-// session: a wall clock that moves only when the host waits, an event wait that hands over the
-// happenings of a list at their wall times, a display and a sound that note what they were told.
+// session: a wall clock that moves only when the host waits (at the system's pace or, as a
+// test's clock, a whole number of times faster), an event wait that hands over the happenings of
+// a list at their wall times, a display and a sound that note what they were told.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -54,9 +56,11 @@ class FakeWorld final : public realtime::WallClock,
   public:
     static constexpr Nanoseconds kEpoch = 1000 * kSecond;
 
-    explicit FakeWorld(std::vector<Happening> happenings, Nanoseconds sound_starts = 0);
+    explicit FakeWorld(std::vector<Happening> happenings, Nanoseconds sound_starts = 0,
+                       std::int64_t speed = 1);
 
     Nanoseconds now() const override { return wall_; }
+    std::int64_t speed() const override { return speed_; }
     Nanoseconds since_start() const { return wall_ - kEpoch; }
 
     void wait_until(Nanoseconds until, realtime::Inbox& inbox) override;
@@ -113,6 +117,7 @@ class FakeWorld final : public realtime::WallClock,
     Nanoseconds wall_ = kEpoch;
     std::deque<Happening> happenings_;
     Nanoseconds sound_starts_;
+    std::int64_t speed_;
     bool hidden_ = false;
     Nanoseconds last_present_ = 0;
     platform::Framebuffer shown_{};

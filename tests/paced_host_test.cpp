@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <tuple>
 #include <variant>
@@ -63,7 +64,7 @@ PacedRun run_paced(FakeWorld& world, std::map<std::string, std::string> environm
     hosts::RunLog log(&trace, &recording);
     std::ostringstream out;
     std::ostringstream err;
-    FramePace frames(world);
+    FramePace frames(world, world);
     PacedHost host({world, world, world, world}, frames, {}, log, out, err, limits);
     PacedRun run{.exit_code = 0,
                  .trace = {},
@@ -115,23 +116,30 @@ Nanoseconds at_seconds(double t) {
 }
 
 TEST(PacedHost, PacesAWholeGameToTheWallClockAndPlaysItAsTheHeadlessHostDoes) {
-    FakeWorld world({}, 1500 * kMs);  // the sound device takes its first samples late
-    const PacedRun run = run_paced(world);
-    EXPECT_EQ(run.exit_code, 0);
-    // Emulated time 0 falls when the sound starts; the program ends on time.
-    EXPECT_EQ(run.origin, 1500 * kMs);
-    const auto exits = events_named(run.trace, "exit");
-    ASSERT_EQ(exits.size(), 1u);
-    const Nanoseconds emulated_end = at_seconds(exits[0].t);
-    EXPECT_GT(emulated_end, 300 * kSecond);  // the final wait ran out
-    EXPECT_NEAR(static_cast<double>(run.wall_at_end - run.origin),
-                static_cast<double>(emulated_end), static_cast<double>(20 * kMs));
-    // Every event where the headless host puts it, tones included.
-    EXPECT_EQ(run.trace, run_headless("clock 10:00:00.00\n"));
-    // The program waits seldom: about once per run-ahead stretch, not once a request.
-    EXPECT_LT(world.waits, 70 * 305);
-    EXPECT_GT(world.presents, 100);
-    EXPECT_GT(world.tones, 100);
+    // On the system's clock and on a test's clock eight times faster: the same game on the
+    // clock's time, but at most one frame a display refresh of the system's time, which the fake
+    // display checks (eight periods of the faster clock).
+    const std::string headless = run_headless("clock 10:00:00.00\n");
+    for (const std::int64_t speed : {1, 8}) {
+        SCOPED_TRACE(speed);
+        FakeWorld world({}, 1500 * kMs, speed);  // the sound device takes its first samples late
+        const PacedRun run = run_paced(world);
+        EXPECT_EQ(run.exit_code, 0);
+        // Emulated time 0 falls when the sound starts; the program ends on time.
+        EXPECT_EQ(run.origin, 1500 * kMs);
+        const auto exits = events_named(run.trace, "exit");
+        ASSERT_EQ(exits.size(), 1u);
+        const Nanoseconds emulated_end = at_seconds(exits[0].t);
+        EXPECT_GT(emulated_end, 300 * kSecond);  // the final wait ran out
+        EXPECT_NEAR(static_cast<double>(run.wall_at_end - run.origin),
+                    static_cast<double>(emulated_end), static_cast<double>(20 * kMs));
+        // Every event where the headless host puts it, tones included.
+        EXPECT_EQ(run.trace, headless);
+        // The program waits seldom: about once per run-ahead stretch, not once a request.
+        EXPECT_LT(world.waits, 70 * 305);
+        EXPECT_GT(world.presents, 100);
+        EXPECT_GT(world.tones, 100);
+    }
 }
 
 TEST(PacedHost, RecordsThePlayersInputSoThatTheHeadlessHostReplaysItExactly) {

@@ -1,10 +1,12 @@
 // plim: Zapt the Plim, the arcade game of plims popping out of twelve holes.
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/data_directory.h"
@@ -51,6 +53,13 @@ int main(int argc, char** argv) {
     if (options.scores) {
         return print_kept_games(std::cout, std::cerr);
     }
+    // Only the window keeps a wall clock.
+    const auto wall_speed =
+        options.headless ? std::int64_t{1} : parse_wall_speed(std::getenv(kWallSpeedVariable));
+    if (const auto* error = std::get_if<UsageError>(&wall_speed)) {
+        std::cerr << "plim: " << error->message << "\n";
+        return kUsageExit;
+    }
     if (options.watch) {
         options.script = replay_to_watch(*options.watch, std::cerr);
         if (!options.script) {
@@ -61,7 +70,7 @@ int main(int argc, char** argv) {
         std::cerr << "plim: " << describe_missing(missing, candidates) << "\n";
     }
     if (!options.headless) {
-        return run_window(options);
+        return run_window(options, std::get<std::int64_t>(wall_speed));
     }
     return run_headless(options);
 }

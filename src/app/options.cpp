@@ -192,6 +192,19 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
     return options;
 }
 
+std::variant<std::int64_t, UsageError> parse_wall_speed(const char* value) {
+    if (!value || !*value) {
+        return std::int64_t{1};
+    }
+    const auto speed = parse_number(value, hosts::kSlowestWallSpeed, hosts::kFastestWallSpeed);
+    if (!speed) {
+        return UsageError{std::string(kWallSpeedVariable) + " takes a whole number " +
+                          std::to_string(hosts::kSlowestWallSpeed) + " to " +
+                          std::to_string(hosts::kFastestWallSpeed) + ", not '" + value + "'"};
+    }
+    return *speed;
+}
+
 std::string usage_text() {
     const Options defaults;
     const realtime::PlayerSettings kept;

@@ -57,4 +57,12 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
 // The text of --help.
 std::string usage_text();
 
+// The environment variable that runs the window's wall clock a whole number of times faster than
+// the system's, for the tests alone: a whole game in real time in a fraction of its length, on
+// the same emulated time. No option and no word of it in the help.
+inline constexpr char kWallSpeedVariable[] = "PLIM_TEST_WALL_SPEED";
+
+// The wall clock's speed that the variable's value asks for: 1 where it is unset or empty.
+std::variant<std::int64_t, UsageError> parse_wall_speed(const char* value);
+
 }  // namespace plim::app

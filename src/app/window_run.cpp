@@ -40,13 +40,18 @@ std::int64_t local_time_of_day_hundredths() {
            milliseconds / 10;
 }
 
-// The settings kept from the runs before, and the command line's for this run over them.
-sdl::Settings window_settings(const Options& options, const realtime::PlayerSettings& kept) {
+// The settings kept from the runs before, and the command line's for this run over them. On a
+// sped-up wall clock there is no sound, as with --nosound: the speaker's timeline follows the
+// audio device, which plays at the system's pace.
+sdl::Settings window_settings(const Options& options, const realtime::PlayerSettings& kept,
+                              std::int64_t wall_speed) {
+    const bool sound = options.sound && wall_speed == 1;
     sdl::Settings settings{.player = kept,
                            .window_scale = options.window_scale,
                            .fullscreen = options.fullscreen,
-                           .audio_device = options.sound};
-    settings.player.sound_on = settings.player.sound_on && options.sound;
+                           .audio_device = sound,
+                           .wall_speed = wall_speed};
+    settings.player.sound_on = settings.player.sound_on && sound;
     settings.player.volume_percent = options.volume_percent.value_or(kept.volume_percent);
     settings.player.scale = options.scale.value_or(kept.scale);
     return settings;
@@ -62,7 +67,7 @@ std::optional<SettingsFile> settings_file() {
 
 }  // namespace
 
-int run_window(const Options& options) {
+int run_window(const Options& options, std::int64_t wall_speed) {
     auto files = open_run_files(options);
     if (!files) {
         return kUsageExit;
@@ -92,8 +97,9 @@ int run_window(const Options& options) {
         .game_ended = {},
     };
     const int exit_code = sdl::run_in_window(
-        window_settings(options, settings ? settings->kept() : realtime::PlayerSettings{}), log,
-        scores, recipe, session);
+        window_settings(options, settings ? settings->kept() : realtime::PlayerSettings{},
+                        wall_speed),
+        log, scores, recipe, session);
     return check_run_files(options, *files, exit_code);
 }
 

@@ -7,7 +7,7 @@
 
 namespace plim::app {
 
-int run_window(const Options& /*options*/) {
+int run_window(const Options& /*options*/, std::int64_t /*wall_speed*/) {
     std::cerr << "plim: this build has no window; run it with --headless\n";
     return kUsageExit;
 }

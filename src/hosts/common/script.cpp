@@ -124,8 +124,10 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             if (words.size() != 2 || !script.inputs.empty() || script.header.wall_speed) {
                 return fail("a 'wall-speed N' line comes once, before the events");
             }
-            if (!parse_whole(words[1], speed) || speed < 2 || speed > kFastestWallSpeed) {
-                return fail(quoted(words[1]) + " is not a whole number 2 to " +
+            if (!parse_whole(words[1], speed) || speed < kSlowestWallSpeed ||
+                speed > kFastestWallSpeed) {
+                return fail(quoted(words[1]) + " is not a whole number " +
+                            std::to_string(kSlowestWallSpeed) + " to " +
                             std::to_string(kFastestWallSpeed));
             }
             script.header.wall_speed = speed;

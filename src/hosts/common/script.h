@@ -4,8 +4,9 @@
 // its header: a line "clock HH:MM:SS.hh", the time of day at its start, then "daily YYYY-MM-DD"
 // for a day's game, "speed N" for a game played at other than the default speed (emulated
 // requests a second), "played YYYY-MM-DD HH:MM" for the local time at which the game started and
-// "player NAME" for who played it; each header line comes once, before the events, and each may
-// be missing.
+// "player NAME" for who played it and "wall-speed N" for a test's game on a wall clock N times
+// faster than the system's; each header line comes once, before the events, and each may be
+// missing.
 
 #include <cstdint>
 #include <optional>
@@ -23,8 +24,9 @@ namespace plim::hosts {
 // recording's alike.
 inline constexpr std::int64_t kSlowestSpeed = 1;
 inline constexpr std::int64_t kFastestSpeed = 1'000'000'000;
-// The most times faster than the system's clock that a real-time host's wall clock may run for a
-// test.
+// How many times faster than the system's clock a real-time host's wall clock may run for a test
+// (1 is the system's own pace): a recording's "wall-speed" and the test's setting alike.
+inline constexpr std::int64_t kSlowestWallSpeed = 2;
 inline constexpr std::int64_t kFastestWallSpeed = 64;
 
 // What a recording says of its game besides its start clock.

@@ -20,6 +20,7 @@ class Display {
     // Whether the picture must be drawn again although the machine shows nothing new (exposed,
     // resized, switched to or from the full screen).
     virtual bool needs_repaint() const = 0;
+    // How long a refresh of the display lasts, by the system's clock.
     virtual platform::Nanoseconds frame_period() const = 0;
     // Shows the machine's screen with its pointer composed over it, as a screenshot would;
     // false when nothing visible had changed, and nothing was drawn.

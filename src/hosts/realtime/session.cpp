@@ -15,7 +15,7 @@ Session::Session(Surroundings surroundings, ScoreStore& scores, const GameMaker&
       out_(out),
       err_(err),
       settings_(std::move(settings)),
-      frames_(surroundings.display) {}
+      frames_(surroundings.display, surroundings.clock) {}
 
 int Session::run() {
     // A day's game keeps the day's best in its store, and its title and banners name it.

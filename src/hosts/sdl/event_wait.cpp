@@ -24,7 +24,8 @@ constexpr Nanoseconds kStepWithoutDescriptor = 20'000'000;
 
 // SDL's pump runs at least this often while the host is awake, and for a while after an event
 // even while the host would sleep: SDL passes some changes on only at a pump a little after their
-// event came (the focus's, 200 ms on).
+// event came (the focus's, 200 ms on). SDL's own time, the system's, whatever the wall clock's
+// speed.
 constexpr Nanoseconds kLongestWithoutPump = 250'000'000;
 constexpr Nanoseconds kPumpsAfterAnEvent = 1'000'000'000;
 
@@ -119,8 +120,9 @@ void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
         return;
     }
     const Nanoseconds now = clock_.now();
-    if (now - last_event_ < kPumpsAfterAnEvent) {
-        wall = std::min(wall, last_pump_ + kLongestWithoutPump);
+    const Nanoseconds longest_without_pump = kLongestWithoutPump * clock_.speed();
+    if (now - last_event_ < kPumpsAfterAnEvent * clock_.speed()) {
+        wall = std::min(wall, last_pump_ + longest_without_pump);
     }
     std::array<pollfd, 3> watched = {{{ConnectionNumber(display_), POLLIN, 0},
                                       {signals_.descriptor(), POLLIN, 0},
@@ -137,7 +139,7 @@ void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
         std::uint64_t count = 0;
         [[maybe_unused]] const auto read_bytes = read(wake_descriptor_, &count, sizeof count);
     }
-    if (ready != 0 || clock_.now() - last_pump_ >= kLongestWithoutPump) {
+    if (ready != 0 || clock_.now() - last_pump_ >= longest_without_pump) {
         collect(inbox);
     }
 }

@@ -2,9 +2,10 @@
 // Timings of the window host for the benchmarks, kept only when the environment variable
 // PLIM_STATS names a file: what each present cost, how long a pointer move waited for the present
 // that showed it, and when each audio buffer, and each tone's first sample, was handed to the
-// device, by the wall clock and by the device's own smoothed clock. Kept in memory reserved at the
-// start (the audio thread never allocates) and written as JSON Lines when the window closes. Times
-// are of the steady clock, in nanoseconds since its epoch.
+// device, by the system's clock and by the device's own smoothed clock. Kept in memory reserved at
+// the start (the audio thread never allocates) and written as JSON Lines when the window closes.
+// Times are of the system's steady clock, in nanoseconds since its epoch, even where a test runs
+// the window's wall clock faster (the benchmarks never do).
 
 #include <chrono>
 #include <cstdint>

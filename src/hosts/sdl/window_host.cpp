@@ -51,7 +51,7 @@ int run_in_window(const Settings& settings, hosts::RunLog& log, realtime::ScoreS
         SDL_Quit();
         return 1;
     }
-    const realtime::SteadyWallClock clock;
+    const realtime::SteadyWallClock clock(settings.wall_speed);
     sound::ToneFeed tones;
     const auto stats = FrameStats::from_environment();
     const sound::SoundSettings sound_settings{sound::level_at(settings.player.volume_percent),
