@@ -13,7 +13,7 @@
 
 namespace plim::app {
 
-int run_headless(const Options& options) {
+int run_headless(const Options& options, hosts::InputSource* player) {
     auto files = open_run_files(options);
     if (!files) {
         return kUsageExit;
@@ -25,7 +25,9 @@ int run_headless(const Options& options) {
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
                                 files->record_stream(), game_header(files->daily, speed));
     hosts::Autoplayer autoplayer(options.autoplay_seed, game_playing_field());
-    if (options.autoplay) {
+    if (player) {
+        host.set_input_source(player);
+    } else if (options.autoplay) {
         host.set_input_source(&autoplayer);
     }
     int exit_code = services::run_program(machine, host, game::run_game, speed);

@@ -1,0 +1,240 @@
+#include "person.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/vga.h"
+
+namespace plim::testing {
+
+using platform::Nanoseconds;
+using platform::PointerPosition;
+
+namespace {
+
+constexpr Nanoseconds kMillisecond = 1'000'000;
+constexpr Nanoseconds kSecond = 1000 * kMillisecond;
+constexpr int kTriesAtAPlim = 3;
+constexpr double kPlimWidth = 60;       // pixels of the plim's body, for the reach's time
+constexpr int kBottomRowFirstHole = 8;  // holes 9 to 12, counted from 0
+
+// Points around a hole's centre that the person glances at.
+constexpr std::array<PointerPosition, 9> kGlance = {{
+    {0, 0},
+    {-10, -10},
+    {10, -10},
+    {-10, 10},
+    {10, 10},
+    {0, -14},
+    {0, 14},
+    {-14, 0},
+    {14, 0},
+}};
+
+}  // namespace
+
+Person::Person(std::uint64_t seed, hosts::PlayingField field, PointerKind pointer, GameEnd end)
+    : field_(std::move(field)),
+      random_(seed),
+      pointer_(pointer),
+      end_(end),
+      sample_interval_(static_cast<Nanoseconds>(1e9 / random_.uniform(60, 125))),
+      next_sample_(random_.integer(0, sample_interval_)),
+      holes_(field_.hole_centres.size()) {}
+
+Nanoseconds Person::next_action(Nanoseconds now) const {
+    return pressed_ ? platform::kForever : std::max(now, next_sample_);
+}
+
+bool Person::plim_colour_at(const platform::Machine& machine, PointerPosition point) const {
+    return platform::Vga::on_screen(point.x, point.y) &&
+           machine.vga.pixel(point.x, point.y) == field_.plim_colour;
+}
+
+void Person::look(const platform::Machine& machine, Nanoseconds now) {
+    // The longest time from a plim shown to the person's first move: a look and a move later
+    // than the reaction.
+    const double longest_reaction_ms = 400 - 2.7 * static_cast<double>(sample_interval_) / 1e6;
+    int plims = 0;
+    for (std::size_t hole = 0; hole < holes_.size(); ++hole) {
+        const PointerPosition centre = field_.hole_centres[hole];
+        int lit = 0;
+        for (const auto& offset : kGlance) {
+            lit += plim_colour_at(machine, {centre.x + offset.x, centre.y + offset.y});
+        }
+        const bool plim = lit >= 5;
+        Hole& seen = holes_[hole];
+        if (plim && !seen.plim) {
+            // Reaction times are skewed: most a little over 250 ms, a few much longer.
+            const double reaction_ms = std::clamp(
+                std::exp(std::log(265.0) + random_.normal(0, 0.17)), 200.0, longest_reaction_ms);
+            seen.react_at = now + static_cast<Nanoseconds>(reaction_ms * kMillisecond);
+            seen.tries = 0;
+        }
+        seen.plim = plim;
+        plims += plim;
+    }
+    all_plims_seen_ = all_plims_seen_ || plims == static_cast<int>(holes_.size());
+    // The game's last picture: the bottom row's plims under GAME OVER.
+    bool last_picture = all_plims_seen_;
+    for (std::size_t hole = 0; hole < holes_.size(); ++hole) {
+        last_picture = last_picture && holes_[hole].plim == (hole >= kBottomRowFirstHole);
+    }
+    if (!last_picture) {
+        press_at_.reset();
+    } else if (!press_at_) {
+        press_at_ = now + static_cast<Nanoseconds>(random_.uniform(0.8, 1.5) * kSecond);
+    }
+}
+
+std::optional<int> Person::choose_target(PointerPosition pointer, Nanoseconds now) const {
+    std::optional<int> best;
+    for (int hole = 0; hole < static_cast<int>(holes_.size()); ++hole) {
+        const Hole& seen = holes_[static_cast<std::size_t>(hole)];
+        if (!seen.plim || seen.react_at > now || seen.tries >= kTriesAtAPlim) {
+            continue;
+        }
+        const auto centre = [&](int h) { return field_.hole_centres[static_cast<std::size_t>(h)]; };
+        if (!best || distance(pointer, centre(hole)) < distance(pointer, centre(*best))) {
+            best = hole;
+        }
+    }
+    return best;
+}
+
+PointerPosition Person::aim_point(const platform::Machine& machine, int hole) {
+    // Somewhere on the plim's body, near its middle.
+    const PointerPosition centre = field_.hole_centres[static_cast<std::size_t>(hole)];
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const PointerPosition point{
+            centre.x + static_cast<int>(std::lround(std::clamp(random_.normal(0, 6), -16.0, 16.0))),
+            centre.y +
+                static_cast<int>(std::lround(std::clamp(random_.normal(0, 6), -16.0, 16.0)))};
+        if (plim_colour_at(machine, point)) {
+            return point;
+        }
+    }
+    return centre;
+}
+
+void Person::start_reach(PointerPosition from, PointerPosition to, Nanoseconds now,
+                         Nanoseconds length) {
+    reach_ = Reach{.from = from,
+                   .to = to,
+                   .start = now,
+                   .length = length,
+                   .bend = random_.uniform(-0.1, 0.1),
+                   .skew = random_.uniform(0.85, 1.0)};
+}
+
+std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine, Nanoseconds now) {
+    const PointerPosition pointer = machine.mouse.position();
+    if (reach_) {
+        const PointerPosition at = reach_->at(now, random_);
+        if (now >= reach_->end()) {
+            reach_.reset();
+            if (correction_) {
+                correction_at_ = now + random_.integer(40, 90) * kMillisecond;
+            } else {
+                settled_at_ = now + random_.integer(120, 220) * kMillisecond;
+                free_at_ = now + random_.integer(40, 120) * kMillisecond;
+            }
+        }
+        return at;
+    }
+    if (correction_ && now >= correction_at_) {
+        start_reach(pointer, *correction_, now, random_.integer(100, 180) * kMillisecond);
+        correction_.reset();
+        return std::nullopt;
+    }
+    if (correction_) {
+        return std::nullopt;
+    }
+    if (target_ && !holes_[static_cast<std::size_t>(*target_)].plim) {
+        target_.reset();  // hit, or hidden before the pointer got there
+    }
+    if (target_ && now >= settled_at_) {
+        // On the plim, or near it, without a hit: aim again, or give it up.
+        Hole& seen = holes_[static_cast<std::size_t>(*target_)];
+        if (seen.tries >= kTriesAtAPlim) {
+            target_.reset();
+        } else {
+            ++seen.tries;
+            const PointerPosition to = aim_point(machine, *target_);
+            start_reach(pointer, to, now,
+                        reach_time(distance(pointer, to), kPlimWidth, 150 * kMillisecond,
+                                   400 * kMillisecond, random_));
+        }
+        return std::nullopt;
+    }
+    if (target_ || now < free_at_) {
+        return std::nullopt;
+    }
+    target_ = choose_target(pointer, now);
+    if (!target_) {
+        return std::nullopt;
+    }
+    ++holes_[static_cast<std::size_t>(*target_)].tries;
+    const PointerPosition aim = aim_point(machine, *target_);
+    const double span = distance(pointer, aim);
+    PointerPosition to = aim;
+    if (span > 60 && random_.uniform(0, 1) < 0.2) {
+        // A little past the plim, then back onto it.
+        const double past = random_.uniform(5, 12) / span;
+        to = {aim.x + static_cast<int>(std::lround((aim.x - pointer.x) * past)),
+              aim.y + static_cast<int>(std::lround((aim.y - pointer.y) * past))};
+        correction_ = aim;
+    }
+    start_reach(pointer, to, now,
+                reach_time(span, kPlimWidth, 150 * kMillisecond, 400 * kMillisecond, random_));
+    return std::nullopt;
+}
+
+std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanoseconds now) {
+    if (target_ && !holes_[static_cast<std::size_t>(*target_)].plim) {
+        target_.reset();
+    }
+    if (target_ && now < settled_at_) {
+        return std::nullopt;
+    }
+    if (target_ && holes_[static_cast<std::size_t>(*target_)].tries >= kTriesAtAPlim) {
+        target_.reset();
+    }
+    const PointerPosition pointer = machine.mouse.position();
+    if (!target_) {
+        target_ = choose_target(pointer, now);
+        if (!target_) {
+            return std::nullopt;
+        }
+        // The finger is lifted and brought over in the air before it touches.
+        const auto travel =
+            reach_time(distance(pointer, field_.hole_centres[static_cast<std::size_t>(*target_)]),
+                       kPlimWidth, 120 * kMillisecond, 350 * kMillisecond, random_);
+        free_at_ = last_tap_ + travel;
+    }
+    if (now < free_at_) {
+        return std::nullopt;
+    }
+    ++holes_[static_cast<std::size_t>(*target_)].tries;
+    last_tap_ = now;
+    settled_at_ = now + random_.integer(150, 250) * kMillisecond;
+    free_at_ = now + random_.integer(120, 200) * kMillisecond;  // a second tap of the same plim
+    return aim_point(machine, *target_);
+}
+
+std::optional<hosts::Input> Person::act(const platform::Machine& machine) {
+    const Nanoseconds now = machine.timer.now();
+    // The moves come unevenly: a quarter of the interval each way, at most.
+    const double spread = std::clamp(random_.normal(0, 0.1), -0.25, 0.25);
+    next_sample_ =
+        now + static_cast<Nanoseconds>(static_cast<double>(sample_interval_) * (1 + spread));
+    look(machine, now);
+    if (end_ == GameEnd::Space && press_at_ && now >= *press_at_) {
+        pressed_ = true;
+        return *platform::key_from_name("space");
+    }
+    return pointer_ == PointerKind::Mouse ? move_mouse(machine, now) : tap(machine, now);
+}
+
+}  // namespace plim::testing

@@ -1,0 +1,69 @@
+#pragma once
+// A person at the game, for the tests that need games a person could have played. It watches the
+// screen: it notices a plim, reacts after 200 to 400 ms (most often about a quarter of a second)
+// and moves the mouse onto it in one smooth reach, now and then a little past it and back; or,
+// on a touch screen, taps it, the pointer then staying where the finger was. Its moves come at a
+// rate chosen for the game, 60 to 125 a second, unevenly spaced. Once the game has ended (all
+// twelve plims flashed, then the bottom row's four shown one by one under GAME OVER) it presses
+// space a second or so later, or leaves the final wait to end by itself.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "hosts/common/autoplayer.h"
+#include "hosts/common/input.h"
+#include "hosts/common/player_random.h"
+#include "reach.h"
+
+namespace plim::testing {
+
+enum class PointerKind { Mouse, Touch };
+enum class GameEnd { Space, Wait };
+
+class Person final : public hosts::InputSource {
+  public:
+    Person(std::uint64_t seed, hosts::PlayingField field, PointerKind pointer, GameEnd end);
+
+    platform::Nanoseconds next_action(platform::Nanoseconds now) const override;
+    std::optional<hosts::Input> act(const platform::Machine& machine) override;
+
+  private:
+    struct Hole {
+        bool plim = false;                   // a plim seen there at the last look
+        platform::Nanoseconds react_at = 0;  // when the person has reacted to it
+        int tries = 0;                       // reaches or taps at this plim
+    };
+
+    bool plim_colour_at(const platform::Machine& machine, platform::PointerPosition point) const;
+    void look(const platform::Machine& machine, platform::Nanoseconds now);
+    std::optional<int> choose_target(platform::PointerPosition pointer,
+                                     platform::Nanoseconds now) const;
+    platform::PointerPosition aim_point(const platform::Machine& machine, int hole);
+    std::optional<hosts::Input> move_mouse(const platform::Machine& machine,
+                                           platform::Nanoseconds now);
+    std::optional<hosts::Input> tap(const platform::Machine& machine, platform::Nanoseconds now);
+    void start_reach(platform::PointerPosition from, platform::PointerPosition to,
+                     platform::Nanoseconds now, platform::Nanoseconds length);
+
+    hosts::PlayingField field_;
+    hosts::PlayerRandom random_;
+    PointerKind pointer_;
+    GameEnd end_;
+    platform::Nanoseconds sample_interval_;  // of the pointer's moves and of the look
+    platform::Nanoseconds next_sample_ = 0;
+    std::vector<Hole> holes_;
+    std::optional<int> target_;
+    std::optional<Reach> reach_;
+    // After a reach past the plim: where the pointer is brought back to, and when.
+    std::optional<platform::PointerPosition> correction_;
+    platform::Nanoseconds correction_at_ = 0;
+    platform::Nanoseconds settled_at_ = 0;  // on the plim without a hit until then: try again
+    platform::Nanoseconds free_at_ = 0;     // the hand is ready for the next plim
+    platform::Nanoseconds last_tap_ = 0;
+    bool all_plims_seen_ = false;
+    std::optional<platform::Nanoseconds> press_at_;  // space, once the game's end is seen
+    bool pressed_ = false;
+};
+
+}  // namespace plim::testing
