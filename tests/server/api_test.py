@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The score server's API against a server on 127.0.0.1, with SQLite or with a PostgreSQL the
-test starts: a day's game is kept with the score its replay gives, listed on its day's board and
-given back as it was sent; bad input of every kind is answered with its code and stores nothing;
-the rate limit; the site's files.
+test starts: a person's day's game is kept with the score its replay gives, listed on its day's
+board and given back as it was sent, and the same game with one scoring touch undone gets its own
+score; bad input of every kind is answered with its code and stores nothing; the rate limit; the
+site's files. The server takes DAY as today (YYYY-MM-DD, or "today", the UTC date).
 
-Usage: api_test.py PLIM PLIM_SERVER sqlite|postgresql
+Usage: api_test.py PLIM PLIM_SERVER PERSON_GAME sqlite|postgresql DAY
 """
 
 import datetime
@@ -26,32 +27,48 @@ def check(condition, what):
         failures.append(what)
 
 
-def recording_with_one_move_changed(plim, recording, work, score):
-    """The recording with one pointer move of play sent to the screen's corner, at the first of
-    a few moments where that changes the replayed score, and that score."""
+# The moves of a touch that are undone: from this long before its score to the end of its
+# approach, the moves that follow each other closer than this.
+UNDONE_BEFORE = 0.1
+APPROACH_GAP = 0.1
+
+
+def recording_with_one_touch_undone(plim, recording, work, score):
+    """The recording with the movement of one touch that scored sent to the screen's corner, and
+    the replayed score it gets: the touch half way through play, or the first after it whose
+    undoing changes the score (each one passed over is said)."""
     path = os.path.join(work, "unchanged.rec")
     with open(path, "wb") as out:
         out.write(recording)
-    play, game_over = h.phase_times(plim, path, "play", "gameover")
+    scored = [e["t"] for e in h.replayed_events(plim, path) if e.get("ev") == "score"]
     lines = recording.decode().splitlines(keepends=True)
-    moves = [i for i, line in enumerate(lines)
-             if " move " in line and play < float(line.split()[0]) < game_over]
+    moves = [(i, float(line.split()[0])) for i, line in enumerate(lines) if " move " in line]
     changed_path = os.path.join(work, "changed.rec")
-    for tenth in range(1, 10):
-        i = moves[len(moves) * tenth // 10]
-        at = lines[i].split()[0]
-        changed = lines[:i] + [f"{at} move 0 0\n"] + lines[i + 1:]
+    for at in scored[len(scored) // 2:]:
+        touching = [k for k, (_, t) in enumerate(moves) if t <= at]
+        first = last = touching[-1]
+        while first > 0 and moves[first - 1][1] > at - UNDONE_BEFORE:
+            first -= 1
+        while last + 1 < len(moves) and moves[last + 1][1] - moves[last][1] < APPROACH_GAP:
+            last += 1
+        undone = {i for i, _ in moves[first:last + 1]}
+        changed = [f"{line.split()[0]} move 0 0\n" if i in undone else line
+                   for i, line in enumerate(lines)]
         with open(changed_path, "w") as out:
             out.writelines(changed)
         new_score = h.replayed_score(plim, changed_path)
         if new_score != score:
+            print(f"the touch that scored at {at:.3f} s undone: {len(undone)} moves to 0 0")
             return "".join(changed).encode(), new_score
-    raise RuntimeError("no single move changed the score")
+        print(f"the touch that scored at {at:.3f} s undone still scores {score}; "
+              "the next touch is taken")
+    raise RuntimeError("no touch undone changed the score")
 
 
 def main():
-    plim, server_binary, kind = sys.argv[1:4]
-    today = h.utc_today()
+    plim, server_binary, person_game, kind, day = sys.argv[1:6]
+    today = h.test_day(day)
+    print(f"the server's today: {today}")
     with h.Work() as work:
         database = h.Database(kind, work)
         site = os.path.join(work, "site")
@@ -64,10 +81,10 @@ def main():
             out.write("not the site's")
         os.symlink(os.path.join(work, "secret.txt"), os.path.join(site, "out.txt"))
         os.symlink("page.css", os.path.join(site, "inside.css"))
-        server = h.Server(server_binary, database.url, site, ["--max-per-minute", "0"])
+        server = h.Server(server_binary, database.url, site, today, ["--max-per-minute", "0"])
         try:
-            run_checks(plim, server, work, today)
-            rate_limit_checks(server_binary, database.url, site)
+            run_checks(plim, person_game, server, work, today)
+            rate_limit_checks(server_binary, database.url, site, today)
         finally:
             server.stop()
             database.stop()
@@ -75,9 +92,9 @@ def main():
     return 1 if failures else 0
 
 
-def run_checks(plim, server, work, today):
+def run_checks(plim, person_game, server, work, today):
     path = os.path.join(work, "today.rec")
-    h.make_recording(plim, path, today)
+    h.person_game(person_game, path, today)
     recording = open(path, "rb").read()
     native = h.replayed_score(plim, path)
 
@@ -103,14 +120,14 @@ def run_checks(plim, server, work, today):
           f"names of any script are kept, trimmed: {[g['name'] for g in board]}")
     check(len(server.board(today, 1)) == 1, "limit=1 lists one game")
 
-    # One move changed: its own score, never the other's.
-    changed, changed_score = recording_with_one_move_changed(plim, recording, work, native)
+    # One touch undone: its own score, never the other's.
+    changed, changed_score = recording_with_one_touch_undone(plim, recording, work, native)
     status, answer = server.send(changed, "Changed")
     check(status == 201 and answer["score"] == changed_score,
-          f"a recording with one move changed gets its own score {changed_score} "
+          f"a recording with one touch undone gets its own score {changed_score} "
           f"(not {native}): {answer}")
 
-    bad_input_checks(plim, server, work, today, recording)
+    bad_input_checks(person_game, server, work, today, recording)
 
     for query, code in [("limit=0", 400), ("limit=101", 400), ("limit=x", 400),
                         ("limit=100", 200)]:
@@ -152,18 +169,19 @@ def raw_request_checks(server):
               f"{what}: {code} with a JSON error ({status_line!r})")
 
 
-def bad_input_checks(plim, server, work, today, recording):
+def bad_input_checks(person_game, server, work, today, recording):
     text = recording.decode()
     lines = text.splitlines(keepends=True)
     old = today - datetime.timedelta(days=3)
     old_path = os.path.join(work, "old.rec")
-    h.make_recording(plim, old_path, old)
+    h.person_game(person_game, old_path, old)
     ordinary_path = os.path.join(work, "ordinary.rec")
-    h.make_recording(plim, ordinary_path)
+    h.person_game(person_game, ordinary_path)
     # Pause early in play, an ordinary key to go on after ten hours.
     ten_hours = "".join(lines[:2]) + "10.000000000 key pause\n36000.000000000 key space\n"
     other_clock = "".join("clock 01:02:03.04\n" if l.startswith("clock ") else l for l in lines)
     other_speed = lines[0] + lines[1] + "speed 20000\n" + "".join(lines[2:])
+    fast_clock = lines[0] + lines[1] + "wall-speed 8\n" + "".join(lines[2:])
     rng = random.Random(7)
     cases = [
         ("not a recording", b"hello, board\n", "Ann", 400),
@@ -174,7 +192,8 @@ def bad_input_checks(plim, server, work, today, recording):
         ("an ordinary game's clock", open(ordinary_path, "rb").read(), "Ann", 422),
         ("a day's line with another clock", other_clock.encode(), "Ann", 422),
         ("a day's game at another speed", other_speed.encode(), "Ann", 422),
-        ("a day not open", open(old_path, "rb").read(), "Ann", 422),
+        ("a game on a test's fast clock", fast_clock.encode(), "Ann", 422, "fast clock"),
+        ("a day not open", open(old_path, "rb").read(), "Ann", 422, "is not open"),
         ("an empty body", b"", "Ann", 422),
         ("a name with a control character", recording, "An\x01n", 400),
         ("a name with a tab", recording, "An\tn", 400),
@@ -188,14 +207,15 @@ def bad_input_checks(plim, server, work, today, recording):
         ("a name of broken UTF-8", recording, "\udcff", 400),
     ]
     before = {d: server.board(d) for d in (today, old)}
-    for what, body, name, code in cases:
+    # A case may name words its error must hold.
+    for what, body, name, code, *reason in cases:
         query = quote(name, errors="surrogateescape") if name else ""
         status, headers, answer = server.request(
             "POST", "/api/games" + (f"?name={query}" if name else ""), body,
             {"Content-Type": "text/plain"})
         check(status == code and headers.get("Content-Type") == "application/json" and
               answer.startswith(b'{"error": ') and b"cannot be served" not in answer and
-              b"/" not in answer,
+              b"/" not in answer and all(words.encode() in answer for words in reason),
               f"{what}: {code} with a JSON error ({status} {answer[:100]!r})")
     status, _, _ = server.request("POST", "/api/games?name=Ann", recording,
                                   {"Content-Type": "application/x-www-form-urlencoded"})
@@ -234,8 +254,8 @@ def site_checks(server):
     check(status == 405, f"POST to the site: 405 ({status})")
 
 
-def rate_limit_checks(server_binary, database_url, site):
-    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "2"])
+def rate_limit_checks(server_binary, database_url, site, today):
+    server = h.Server(server_binary, database_url, site, today, ["--max-per-minute", "2"])
     try:
         codes = [server.send(b"not a game", "Ann")[0] for _ in range(3)]
         check(codes == [400, 400, 429], f"the third send in a minute of two: 429 ({codes})")

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Killed with SIGKILL while 200 clients send games at once, then started again on the same
-database: every game that was answered 201 is there, as it was sent, with SQLite or PostgreSQL.
+"""Killed with SIGKILL while 200 clients send a person's game at once, then started again on the
+same database: every game that was answered 201 is there, as it was sent, with SQLite or
+PostgreSQL. The server takes DAY as today (YYYY-MM-DD, or "today", the UTC date).
 
-Usage: crash_test.py PLIM PLIM_SERVER sqlite|postgresql
+Usage: crash_test.py PLIM PLIM_SERVER PERSON_GAME sqlite|postgresql DAY
 """
 
 import http.client
@@ -19,14 +20,16 @@ KILL_AFTER = 40  # games answered 201 before the kill
 
 
 def main():
-    plim, server_binary, kind = sys.argv[1:4]
-    today = h.utc_today()
+    plim, server_binary, person_game, kind, day = sys.argv[1:6]
+    today = h.test_day(day)
+    print(f"the server's today: {today}")
     with h.Work() as work:
         database = h.Database(kind, work)
         site = os.path.join(work, "site")
         os.mkdir(site)
         path = os.path.join(work, "today.rec")
-        score = h.make_recording(plim, path, today)
+        h.person_game(person_game, path, today)
+        score = h.replayed_score(plim, path)
         recording = open(path, "rb").read()
         try:
             return crash_and_check(server_binary, database.url, site, recording, today, score)
@@ -35,7 +38,7 @@ def main():
 
 
 def crash_and_check(server_binary, database_url, site, recording, today, score):
-    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "0"])
+    server = h.Server(server_binary, database_url, site, today, ["--max-per-minute", "0"])
     stored = {}  # id: name, of every game answered 201
     scores = set()  # that they were answered with: the game's own, replayed side by side
     lock = threading.Lock()
@@ -71,7 +74,7 @@ def crash_and_check(server_binary, database_url, site, recording, today, score):
     answered = dict(stored)
     print(f"{len(answered)} of {CLIENTS} games answered 201 before SIGKILL")
 
-    again = h.Server(server_binary, database_url, site)
+    again = h.Server(server_binary, database_url, site, today)
     try:
         board = {g["id"]: g["name"] for g in again.board(today, 100)}
         lost = []

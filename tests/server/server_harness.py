@@ -1,5 +1,7 @@
-"""What the score server's tests share: day's recordings made by the native program, a server
-started on a free port of 127.0.0.1 (SQLite or a PostgreSQL of the test's own) and requests to it.
+"""What the score server's tests share: recordings of games a person could have played
+(person_game, tests/tools/), replayed by the native program; a server started on a free port of
+127.0.0.1 (SQLite or a PostgreSQL of the test's own), taking a day the test chooses as today; and
+requests to it.
 
 PostgreSQL refuses to run as root: as root the test runs it as the unprivileged user `nobody`,
 with its data directory and its Unix socket in a temporary directory of its own, and no TCP
@@ -25,12 +27,20 @@ def utc_today():
     return datetime.datetime.now(datetime.timezone.utc).date()
 
 
-def make_recording(plim, path, date=None):
-    """A game of the simulated player recorded to `path`: the day's game of `date`, or an
-    ordinary one. Gives the score the program printed."""
-    command = [plim, "--headless", "--autoplay", "--record", path]
+def test_day(text):
+    """The day a test takes as today: YYYY-MM-DD, or the UTC date's "today" or "tomorrow"."""
+    if text in ("today", "tomorrow"):
+        return utc_today() + datetime.timedelta(days=1 if text == "tomorrow" else 0)
+    return datetime.date.fromisoformat(text)
+
+
+def person_game(tool, path, date=None, seed=1, pointer="mouse", end="space"):
+    """A person's game recorded to `path`: the day's game of `date`, or an ordinary one, with the
+    mouse or by touch, ended with space a second or so after GAME OVER or by the final wait's
+    own end. Gives the score the program printed."""
+    command = [tool, "--record", path, "--seed", str(seed), "--pointer", pointer, "--end", end]
     if date is not None:
-        command[2:2] = ["--daily", date.isoformat()]
+        command += ["--daily", date.isoformat()]
     out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     return int(re.search(r"score (\d+)", out).group(1))
 
@@ -42,16 +52,13 @@ def replayed_score(plim, path):
     return int(re.search(r"score (\d+)", out).group(1))
 
 
-def phase_times(plim, path, *names):
-    """The emulated times at which a recording's replay enters the phases named, from its
-    trace."""
+def replayed_events(plim, path):
+    """The events of a recording's replay, from its trace."""
     with tempfile.TemporaryDirectory() as work:
         trace = os.path.join(work, "trace.jsonl")
         subprocess.run([plim, "--headless", "--script", path, "--trace", trace], check=True,
                        capture_output=True)
-        events = [json.loads(line) for line in open(trace)]
-    entered = {e["name"]: e["t"] for e in events if e.get("ev") == "phase"}
-    return [entered[name] for name in names]
+        return [json.loads(line) for line in open(trace)]
 
 
 class Postgres:
@@ -116,12 +123,13 @@ class Database:
 
 
 class Server:
-    """plim-server on a free port of 127.0.0.1."""
+    """plim-server on a free port of 127.0.0.1, taking `today` as today."""
 
-    def __init__(self, binary, database_url, site, extra=()):
+    def __init__(self, binary, database_url, site, today, extra=()):
         self.process = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--site", site, "--database", database_url,
-             *extra], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+             "--today", today.isoformat(), *extra],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
         if not match:
