@@ -7,16 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "hosts/common/calendar_date.h"
+#include "hosts/common/daily_clock.h"
+#include "hosts/common/time_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace hosts = plim::hosts;
 
 struct Outcome {
     int exit_code = -1;
@@ -309,6 +316,45 @@ TEST_F(CommandLineTest, ARecordingOfADaysGameSaysItsDateAndPlaysBackToTheSameSco
     EXPECT_NE(clash.err.find("starts with its own clock line; leave out --daily"),
               std::string::npos)
         << clash.err;
+}
+
+TEST_F(CommandLineTest, TheDaysGameOfEachDayOfATablePlaysTheSameTwiceAndReplaysToItsScore) {
+    const std::string data = std::string(" --data-dir '") + PLIM_TEST_DATA_DIR + "'";
+    // A month's end, the year's end, a leap day and the day after, the last of February in a
+    // common year, and the UTC date of the run and the day after.
+    std::vector<hosts::CalendarDate> days = {{2027, 1, 31}, {2026, 12, 31}, {2027, 1, 1},
+                                             {2028, 2, 29}, {2028, 3, 1},   {2027, 2, 28}};
+    const auto utc_today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    for (const auto day : {utc_today, utc_today + std::chrono::days(1)}) {
+        const std::chrono::year_month_day date(day);
+        days.push_back({int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))});
+    }
+    for (const hosts::CalendarDate& day : days) {
+        const std::string date = hosts::date_text(day);
+        const auto played = [&](const std::string& name) {
+            const Outcome outcome =
+                run("--headless --daily " + date + " --autoplay --record " + quoted(name + ".rec") +
+                    " --trace " + quoted(name + ".jsonl") + data);
+            EXPECT_EQ(outcome.exit_code, 0) << date << ": " << outcome.err;
+            return outcome;
+        };
+        const Outcome first = played("first");
+        const Outcome again = played("again");
+        EXPECT_EQ(again.out, first.out) << date;
+        EXPECT_EQ(read(file("again.jsonl")), read(file("first.jsonl"))) << date;
+        EXPECT_EQ(first.out.find("score 0\n"), std::string::npos) << date << ": no plim touched";
+        const std::string recording = read(file("first.rec"));
+        const std::string header = "clock " +
+                                   hosts::clock_text(hosts::daily_clock_hundredths(day)) +
+                                   "\ndaily " + date + "\n";
+        EXPECT_EQ(recording.rfind(header, 0), 0u) << date << ": " << recording.substr(0, 40);
+
+        const Outcome replayed = run("--headless --script " + quoted("first.rec") + " --trace " +
+                                     quoted("replayed.jsonl") + data);
+        EXPECT_EQ(replayed.exit_code, 0) << date << ": " << replayed.err;
+        EXPECT_EQ(replayed.out, first.out) << date;
+        EXPECT_EQ(read(file("replayed.jsonl")), read(file("first.jsonl"))) << date;
+    }
 }
 
 TEST_F(CommandLineTest, TheDaysGameWithoutADateIsOfTodaysLocalDate) {
