@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""A whole game in a real window under a virtual X server, played with the real X pointer,
-recorded and replayed headless.
+"""A whole game in a real window under a virtual X server, played with the real X pointer by a
+person's moves (harness.player), recorded and replayed headless. Its wall clock runs eight times
+faster: the game's flow, screens and trace are those of the same game on the system's clock.
 
-A simple player looks at screenshots of the window and moves the X pointer onto each plim it
-sees. Checks that touching a plim scores (the score line on the screen changes, the trace counts
-10 a hit) with the rising sweep in the captured sound, and that the final screen holds "GAME"
-"OVER" in colour 1 over the top two rows, plims in the bottom row, the full time bar (its last
-part red) and the score line; a key then ends the program with exit code 0. The game's recording
-replayed headless gives the window's trace event for event, to the nanosecond, and the same
-score line.
+Checks that touching a plim scores (the score line on the screen changes, the trace counts 10 a
+hit), and that the final screen holds "GAME" "OVER" in colour 1 over the top two rows, plims in
+the bottom row, the full time bar (its last part red) and the score line; a key then ends the
+program with exit code 0. The game's recording says the clock it was played on, and replayed
+headless it gives the window's trace event for event, to the nanosecond, and the same score line.
+A game on the system's clock, its sound captured, plays a hit's rising sweep.
 
 Usage: whole_game_test.py PLIM
 With PLIM_E2E_WORK=DIR the trace, recording, captured sound and error output are kept in DIR.
@@ -20,13 +20,18 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
-from harness.trace import is_phase  # noqa: E402
+from harness.trace import is_phase, popup_hole  # noqa: E402
 
 LETTER_RGB = (0, 0, 170)   # colour 1
 BAR_RGB = (85, 255, 255)   # colour 11
 WHITE = (255, 255, 255)
 SCORE_DIGITS = (527, 439, 600, 465)  # where the digits of the score line stand, in pixels
-PLAY_SECONDS = 90
+WALL_SPEED = 8
+SOUND_BEHIND = 1.5  # seconds of play after which the sound has played what came before
+
+
+def is_score(event):
+    return event["ev"] == "score"
 
 
 def score_digits(image):
@@ -36,25 +41,18 @@ def score_digits(image):
 
 def play(session, game, window):
     """Chases plims until play ends; checks that the score line changes at the first hit."""
-    before_first_hit = None
-    deadline = time.monotonic() + PLAY_SECONDS + h.HANG
-    while time.monotonic() < deadline and game.running:
-        game.trace.poll()
-        if any(is_phase("gameover")(e) for e in game.trace.events):
-            return
-        picture = window.screenshot()
-        plims = h.plims_on(picture)
-        if not plims:
-            continue
-        x, y = h.test_points()[plims[0] - 1]
-        window.move_pointer(x, y)
-        if before_first_hit is None:
-            before_first_hit = picture
-            first = game.trace.wait_for(lambda e: e["ev"] == "score")
-            changed = False
-            while first and not changed and time.monotonic() < deadline:
-                changed = score_digits(window.screenshot()) != score_digits(before_first_hit)
-            session.check(changed, "the score line changes after the first hit")
+    game.trace.wait_for(is_phase("play"))
+    game.trace.wait_for(popup_hole)
+    before_first_hit = window.screenshot()
+    with h.Player(game, window) as player:
+        player.place(320, 20)
+        player.chase(lambda: game.trace.wait_for(is_score, timeout=0) is not None)
+        changed = False
+        deadline = time.monotonic() + h.HANG
+        while game.running and not changed and time.monotonic() < deadline:
+            changed = score_digits(window.screenshot()) != score_digits(before_first_hit)
+        session.check(changed, "the score line changes after the first hit")
+        player.chase(lambda: game.trace.wait_for(is_phase("gameover"), timeout=0) is not None)
 
 
 def letter_pixels(image, hole):
@@ -81,10 +79,12 @@ def replayed_headless(session, game, events):
     replay = session.headless("game-replay", "--script", game.record_path, "--trace",
                               replay_trace, clock=None)
     recording = game.recording()
-    session.check(recording[:1] == [f"clock {h.CLOCK}.00"] and
+    header = [line for line in recording if " " in line and not line[0].isdigit()]
+    session.check(header[:1] == [f"clock {h.CLOCK}.00"] and
+                  f"wall-speed {WALL_SPEED}" in header and
                   sum(" move " in line for line in recording) > 10,
-                  f"the recording starts with the clock and holds the pointer's moves "
-                  f"({len(recording)} lines)")
+                  f"the recording starts with the clock, says the wall clock's speed and holds "
+                  f"the pointer's moves ({header}, {len(recording)} lines)")
     if not session.check(replay.returncode == 0, f"the recording replays headless "
                                                  f"({replay.stderr.strip()})"):
         return
@@ -102,11 +102,10 @@ def replayed_headless(session, game, events):
 
 
 def whole_game(session):
-    with h.Game(session, "game", sound="capture") as game:
+    with h.Game(session, "game", wall_speed=WALL_SPEED) as game:
         window = game.window()
         if not session.check(window is not None, "the window opens"):
             return
-        window.move_pointer(320, 20)
         play(session, game, window)
         waiting = game.trace.wait_for(is_phase("wait"))
         final = window.stable_screenshot() if waiting else None
@@ -121,19 +120,40 @@ def whole_game(session):
                       f"the trace counts 10 a hit ({len(scores)} hits)")
         session.check(game.error_lines() == [], f"nothing on standard error "
                                                 f"({game.error_lines()})")
+        replayed_headless(session, game, events)
+
+
+def a_hit_is_heard(session):
+    """On the system's clock, the sound captured: the first hit's sweep."""
+    with h.Game(session, "heard", sound="capture", record=False) as game:
+        window = game.window()
+        if not session.check(window is not None, "the window opens with sound"):
+            return
+        game.trace.wait_for(is_phase("play"))
+        with h.Player(game, window) as player:
+            player.place(320, 20)
+            player.chase(lambda: game.trace.wait_for(is_score, timeout=0) is not None)
+        hit = game.trace.wait_for(is_score)
+        # The sound follows the emulated clock a little behind: a while of play after the hit,
+        # the sweep has been played.
+        later = hit and game.trace.wait_for(lambda e: e["t"] > hit["t"] + SOUND_BEHIND)
+        game.end("close")
+        session.check(later is not None and game.wait() and game.exit_code == 0,
+                      f"a hit, then the window closed with exit code 0 ({game.state()})")
+        session.check(game.error_lines() == [], f"nothing on standard error "
+                                                f"({game.error_lines()})")
         sweep = [round(1000 + 30 * k) for k in range(17)]
         heard = [round(t["f"] / 10) * 10 for t in h.measured_tones(game.sound_path)]
         found = any(all(abs(heard[i + k] - sweep[k]) <= 10 for k in range(17))
                     for i in range(len(heard) - 16))
         session.check(found, "the hit's rising sweep, 1000 to 1480 Hz, is in the captured sound")
-        replayed_headless(session, game, events)
 
 
 def main():
     if h.missing_tool("Xvfb", "xdotool", "import", "pulseaudio", "parec"):
         return 1
     with h.Session(sys.argv[1]) as session:
-        session.run_all([whole_game])
+        session.run_all([whole_game, a_hit_is_heard])
         return session.result()
 
 

@@ -1,5 +1,6 @@
 """One run of the program in a window, on an X server of its own, in surroundings of its own."""
 
+import itertools
 import os
 import signal
 import subprocess
@@ -130,13 +131,22 @@ class Game:
     window_manager: a window manager (openbox) runs on the game's X server from before the game
     starts, its output in NAME.wm; margins: the desktop's edges it keeps clear (see
     WindowManager). scale: the --scale given, None for none. screen: the X server's width and
-    height."""
+    height.
+    wall_speed: the game's wall clock that many times faster than the system's
+    (PLIM_TEST_WALL_SPEED), for a test of a whole game's flow, its endings and its traces, which
+    are those of the same game on the system's clock: a game of some 105 s lasts about 13 s at
+    8. Nothing that the system's pace decides can be measured then (the sound, which is off
+    with no audio device opened, the pacing, the pointer's lag), and the test's own moves must
+    be as much faster (see Player)."""
 
     def __init__(self, session, name, *args, clock=CLOCK, sound="discard", record=True,
                  env=None, file_size_limit=None, window_manager=False, margins=None, scale=1,
-                 screen=(1024, 768)):
+                 screen=(1024, 768), wall_speed=1):
         if sound not in SOUNDS:
             raise ValueError(f"sound is one of {SOUNDS}")
+        if wall_speed != 1 and sound not in ("discard", "off"):
+            raise ValueError("a game on a sped-up wall clock plays no sound")
+        self.wall_speed = wall_speed
         self.trace_path = session.path(name + ".jsonl")
         self.record_path = session.path(name + ".script") if record else None
         self.sound_path = session.path(name + ".raw")
@@ -166,6 +176,8 @@ class Game:
             if window_manager:
                 self.server.manage_windows(self.env, session.path(name + ".wm"), margins=margins)
             run_env = dict(self.env, **(env or {}))
+            if wall_speed != 1:
+                run_env["PLIM_TEST_WALL_SPEED"] = str(wall_speed)
             if sound == "capture":
                 self._sink = NullSink(self.env, self.sound_path)
                 run_env.update(self._sink.audio)
@@ -256,11 +268,40 @@ class Game:
         return [line for line in lines(self.err_path)
                 if not line.startswith(DISK_AUDIO_NOTICE)]
 
+    def wait_for_said(self, line, timeout=HANG):
+        """Whether standard error said the line before the program ended or the timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            ended = not self.running
+            if line in self.error_lines():
+                return True
+            if ended or time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+
     def output_lines(self):
         return lines(self.out_path)
 
     def recording(self):
         return lines(self.record_path) if os.path.exists(self.record_path) else []
+
+    def wait_for_emulated(self, t, timeout=HANG):
+        """Whether the game's emulated time came to t (seconds), as its recording shows: the
+        pointer is moved a pixel to and fro, each move recorded at the emulated time the machine
+        took it, until one is recorded at t or later. Only for a stretch in which the program
+        takes no heed of the pointer (the opening), and the trace shows nothing new."""
+        window = self.window()
+        deadline = time.monotonic() + timeout
+        window.move_pointer(1, 1)  # each nudge then moves it
+        for nudge in itertools.count():
+            count = len(self.recording())
+            window.move_pointer(2 - nudge % 2, 1)
+            line = self.wait_for_recorded(lambda line: " move " in line,
+                                          timeout=deadline - time.monotonic(), skip=count)
+            if line is None:
+                return False
+            if float(line.split()[0]) >= t:
+                return True
 
     def wait_for_recorded(self, predicate, timeout=HANG, skip=0):
         """The first line of the recording after the first `skip` that satisfies predicate, once
@@ -277,12 +318,13 @@ class Game:
             time.sleep(0.05)
 
 
-def wait_for_picture(game, window, holds=lambda picture: True):
-    """The first stable picture of the window for which holds is true; None if the game ended
-    or hung first."""
+def wait_for_picture(game, window, holds=lambda picture: True, stable=True):
+    """The first stable picture of the window for which holds is true (with stable=False, the
+    first screenshot: of a game that keeps changing its picture); None if the game ended or hung
+    first."""
     deadline = time.monotonic() + HANG
     while game.running and time.monotonic() < deadline:
-        picture = window.stable_screenshot()
+        picture = window.stable_screenshot() if stable else window.screenshot()
         if picture and holds(picture):
             return picture
     return None

@@ -1,6 +1,7 @@
 """A small X client of the tests' own, speaking the few requests they make without a tool: atoms,
-properties, client messages to windows, waiting for a property to change, and the
-pointer's cursor image (XFixes)."""
+properties, client messages to windows, waiting for a property to change, the pointer's cursor
+image (XFixes), the colours of a few pixels of the screen and the pointer moved, each in a request
+of its own rather than a process."""
 
 import collections
 import select
@@ -39,7 +40,11 @@ class XClient:
         setup = self._receive(struct.unpack("<H", header[6:8])[0] * 4)
         vendor_length, = struct.unpack("<H", setup[16:18])
         formats = setup[21]
-        first_screen = 32 + vendor_length + (-vendor_length % 4) + 8 * formats
+        self._least_significant_first = setup[22] == 0
+        first_format = 32 + vendor_length + (-vendor_length % 4)
+        self._bits_per_pixel = {setup[i]: setup[i + 1]
+                                for i in range(first_format, first_format + 8 * formats, 8)}
+        first_screen = first_format + 8 * formats
         self.root, = struct.unpack("<I", setup[first_screen:first_screen + 4])
         self._atoms = {}
 
@@ -140,6 +145,25 @@ class XClient:
                     self._events.append(self._packet())
             self._events.clear()
         return True
+
+    def pixels(self, points):
+        """The colours (r, g, b) of the screen's pixels at the points (x, y), as the root window
+        shows them (without the cursor): one GetImage a point, the requests sent at once."""
+        for x, y in points:
+            self._request(73, 2, struct.pack("<IhhHHI", self.root, x, y, 1, 1, 0xFFFFFFFF))
+        colours = []
+        for _ in points:
+            reply = self._reply()
+            if self._bits_per_pixel.get(reply[1]) != 32 or not self._least_significant_first:
+                raise RuntimeError(f"pixels of depth {reply[1]} are not read here")
+            blue, green, red = reply[32:35]
+            colours.append((red, green, blue))
+        return colours
+
+    def warp_pointer(self, x, y):
+        """The pointer to (x, y) of the screen, as a mouse moves it: the windows under it have
+        their motion events."""
+        self._request(41, 0, struct.pack("<IIhhHHhh", 0, self.root, 0, 0, 0, 0, x, y))
 
     def cursor_image(self):
         """The pointer's cursor now (XFixes GetCursorImage): a Cursor with where the pointer is
