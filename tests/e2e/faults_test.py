@@ -8,13 +8,16 @@ printer echo, Ctrl+PrtSc) while the game plays on to its end.
 
 In windows, each game on its own virtual X server, all at once: the window closed, SIGTERM and
 SIGINT during a tone, during a one-second wait of the opening, during play, during Pause, at a
-run-time error's prompt and during the final wait, and with the window unmapped, end the program
-well within the shortest of those waits (half a second) of the request with exit code 0, 143 or 130, reaped, with no process left behind.
-Each moment is reached by following the game's trace, and the trace's exit is checked to lie in
-it. The audio device lost in the middle of a game (the disk device's file stops taking writes: a
-file size limit with SIGXFSZ ignored, which SDL reports as a removed device) is said in one line
-and the game goes on with the same times. The X server killed under the game ends it with one
-line and exit code 1, the trace ending with its exit and the recording complete up to then.
+run-time error's prompt and during the final wait (after a whole game on a wall clock eight
+times faster), and with the window unmapped, end the program well within the shortest of those
+waits (half a second of the system's clock) of the request with exit code 0, 143 or 130, reaped,
+with no process left behind. Each moment is reached by following the game's trace (and, within
+a silent wait, its recording), and the trace's exit is checked to lie in it. The audio device
+lost in the middle of a game (the disk device's file stops taking writes: a file size limit with
+SIGXFSZ ignored, which SDL reports as a removed device) is said in one line and the game goes on
+with the same times until SIGTERM ends it in play. The X server killed under the game ends it
+with one line and exit code 1, the trace ending with its exit and the recording complete up to
+then.
 
 Usage: faults_test.py PLIM [--headless-only]
 With PLIM_E2E_WORK=DIR the traces, recordings, captured sound and error output are kept in DIR.
@@ -22,7 +25,6 @@ With PLIM_E2E_WORK=DIR the traces, recordings, captured sound and error output a
 
 import ctypes
 import os
-import pwd
 import random
 import shutil
 import sys
@@ -39,6 +41,9 @@ EXIT_LATENCY = 0.500
 PLAY_AND_GAME_OVER = 90 + h.HANG  # the longest wait: from the start to the final wait
 PICTURES = ("GRID4.PCX", "HAPPY.PCX")
 SOUND_BYTES_BEFORE_LOSS = 4 * h.RATE * 15  # about 15 s of mono float samples, well into play
+# Seconds of play after the loss was said: the game goes on as a game without sound does (which
+# the final wait's endings on a sped-up wall clock, without an audio device, play to their end).
+PLAYS_ON_WITHOUT_SOUND = 10
 LOSS_LINE = "plim: the sound device went away; playing on without sound"
 ERROR_LINE = "plim: Illegal function call in shell"
 
@@ -51,12 +56,7 @@ def headless_run(session, name, data_dir, env=None, user=None):
     script = session.path("echo.script")
     with open(script, "w") as f:
         f.write("0 key ctrl+prtsc\n")
-    prefix = ()
-    if user:
-        account = pwd.getpwnam(user)
-        prefix = ("setpriv", f"--reuid={account.pw_uid}", f"--regid={account.pw_gid}",
-                  "--clear-groups")
-    result = session.headless(name, "--script", script, data_dir=data_dir, prefix=prefix,
+    result = session.headless(name, "--script", script, data_dir=data_dir, user=user,
                               env=env or session.environment(name), timeout=h.HANG)
     return result.returncode, result.stdout.splitlines(), result.stderr.strip()
 
@@ -108,16 +108,9 @@ def odd_environments(session):
                       f"COMSPEC naming {name}: exit code 1 and 'Illegal function call' "
                       f"({code}, {error!r})")
 
-    nobody = pwd.getpwnam("nobody")
-    as_nobody = shutil.which("setpriv") and os.spawnlp(
-        os.P_WAIT, "setpriv", "setpriv", f"--reuid={nobody.pw_uid}",
-        f"--regid={nobody.pw_gid}", "--clear-groups", "true") == 0
     for name, (path, said) in data_directories(session).items():
         user = None
-        if name == "unreadable pictures":
-            if not as_nobody:
-                print(f"skip {name}: setpriv cannot run as nobody here")
-                continue
+        if name == "unreadable pictures" and os.geteuid() == 0:
             user = "nobody"  # root reads whatever it likes
             os.chmod(session.work, 0o755)
         code, printed, error = headless_run(session, "data-dir", path, user=user)
@@ -151,13 +144,13 @@ def reach_tone(game, reference):
 
 
 def reach_second_wait(game, reference):
-    """The wait follows a tone: once the trace has the tone, its length later the tone is over
-    (the trace is written at most a quarter of a second late, and the wait lasts longer)."""
+    """The wait follows a tone: once the trace has the tone, the recording shows when the
+    emulated time has come to the tone's end (each is written at most a quarter of a second
+    late, and the wait lasts longer)."""
     tone = wait_after_tone(reference)
     if not game.trace.wait_for(lambda e: e["ev"] == "tone" and e["t"] == tone["t"]):
         return False
-    time.sleep(tone["len"] + 0.05)
-    return True
+    return game.wait_for_emulated(tone["t"] + tone["len"])
 
 
 def reach_play(game, reference):
@@ -217,15 +210,18 @@ def in_final_wait(reference, events):
 
 
 # name -> (how the trace shows the game has come to it, whether the end's time lay in it, the
-# environment it needs)
+# environment it needs, the wall clock's speed). The moments of the opening last well under a
+# second and a test must come to them in time, on the system's clock; the final wait comes after
+# a whole game, which a wall clock eight times faster plays in some 13 s: the time from the
+# request to the end is the system's all the same.
 MOMENTS = {
-    "a tone": (reach_tone, in_tone, {}),
-    "a one-second wait": (reach_second_wait, in_second_wait, {}),
-    "play": (reach_play, in_play, {}),
-    "Pause": (reach_pause, in_pause, {}),
-    "a run-time error's prompt": (reach_error_prompt, at_error_prompt, {"COMSPEC": "/bin/sh"}),
-    "the final wait": (reach_final_wait, in_final_wait, {}),
-    "play with the window unmapped": (reach_unmapped_play, in_play, {}),
+    "a tone": (reach_tone, in_tone, {}, 1),
+    "a one-second wait": (reach_second_wait, in_second_wait, {}, 1),
+    "play": (reach_play, in_play, {}, 1),
+    "Pause": (reach_pause, in_pause, {}, 1),
+    "a run-time error's prompt": (reach_error_prompt, at_error_prompt, {"COMSPEC": "/bin/sh"}, 1),
+    "the final wait": (reach_final_wait, in_final_wait, {}, 8),
+    "play with the window unmapped": (reach_unmapped_play, in_play, {}, 1),
 }
 UNMAPPED_ENDINGS = ("SIGTERM", "SIGINT")  # no window manager closes a window it does not show
 
@@ -277,12 +273,12 @@ def same_events(events, reference):
 
 
 def ending(moment, how, reference, figures):
-    reach, lies_in, env = MOMENTS[moment]
+    reach, lies_in, env, wall_speed = MOMENTS[moment]
 
     def scenario(session):
         what = f"{how} during {moment}"
         name = f"{how}-{moment}".replace(" ", "-").replace("'", "")
-        with h.Game(session, name, env=env) as game:
+        with h.Game(session, name, env=env, wall_speed=wall_speed) as game:
             reached = game.window() is not None and reach(game, reference)
             if not session.check(reached, f"{what}: the game comes to it" +
                                  ("" if reached else f" ({game.state()})")):
@@ -313,10 +309,15 @@ def sound_lost(reference, figures):
     def scenario(session):
         with h.Game(session, "sound-lost", sound="disk",
                     file_size_limit=SOUND_BYTES_BEFORE_LOSS) as game:
-            what = "SIGTERM during the final wait without sound"
-            reached = game.window() is not None and reach_final_wait(game, reference)
-            if not session.check(reached, "with its audio device lost, the game comes to its "
-                                          "final wait" + ("" if reached else f" ({game.state()})")):
+            what = "SIGTERM during play after the sound device went away"
+            said = game.window() is not None and game.wait_for_said(LOSS_LINE)
+            game.trace.poll()
+            said_by = game.trace.events[-1]["t"] if game.trace.events else 0
+            reached = said and game.trace.wait_for(
+                lambda e: e["t"] >= said_by + PLAYS_ON_WITHOUT_SOUND) is not None
+            if not session.check(reached, f"with its audio device lost, the game plays on for "
+                                          f"{PLAYS_ON_WITHOUT_SOUND} s" +
+                                          ("" if reached else f" ({game.state()})")):
                 return
             figures[what] = end_and_measure(session, game, "SIGTERM", what)
             lines = game.error_lines()
@@ -326,10 +327,14 @@ def sound_lost(reference, figures):
             session.check(size <= SOUND_BYTES_BEFORE_LOSS and h.measured_tones(game.sound_path),
                           f"tones were heard until the device went away "
                           f"({size / 4 / h.RATE:.1f} s of sound)")
-            matching, count = same_events(game.trace.wait_for_end(), reference)
-            session.check(matching and count > 100,
+            events = game.trace.wait_for_end()
+            matching, count = same_events(events, reference)
+            after = sum(e["t"] > said_by for e in without_exit(events))
+            session.check(matching and after >= 10 and game.exit_code == 143 and
+                          in_play(reference, events),
                           f"without its audio device the game goes on with the times of a "
-                          f"headless run: {count} events to the nanosecond")
+                          f"headless run: {count} events to the nanosecond, {after} after the "
+                          f"loss was said, then SIGTERM in play ends it with {game.exit_code}")
 
     return scenario
 
@@ -348,12 +353,9 @@ def x_server_killed(moment, reference, figures):
                 return
             if moment == "play":
                 # A hit first, so that the recording holds moves that matter to the replay.
-                deadline = time.monotonic() + h.HANG
-                while game.running and time.monotonic() < deadline and not game.trace.wait_for(
-                        lambda e: e["ev"] == "score", timeout=0):
-                    holes = h.plims_on(window.screenshot())
-                    if holes:
-                        window.move_pointer(*h.test_points()[holes[0] - 1])
+                with h.Player(game, window) as player:
+                    player.chase(lambda: game.trace.wait_for(lambda e: e["ev"] == "score",
+                                                             timeout=0) is not None)
             killed_at = time.monotonic()
             game.server.kill()
             ended = game.wait()

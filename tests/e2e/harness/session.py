@@ -2,6 +2,7 @@
 run of the program, and the headless runs."""
 
 import os
+import pwd
 import shutil
 import subprocess
 import tempfile
@@ -83,15 +84,19 @@ class Session:
         env.update(extra)
         return env
 
-    def headless(self, name, *args, clock=CLOCK, data_dir=None, env=None, prefix=(),
+    def headless(self, name, *args, clock=CLOCK, data_dir=None, env=None, user=None,
                  timeout=120):
-        """Runs the program headless in the session's directory (prefix: the command that runs
-        it); gives the finished process with its standard output and error as text."""
-        command = [*prefix, self.plim, "--headless", "--data-dir", data_dir or self.data_dir]
+        """Runs the program headless in the session's directory (user: as that account, with its
+        group and no other, where the test runs as root); gives the finished process with its
+        standard output and error as text."""
+        command = [self.plim, "--headless", "--data-dir", data_dir or self.data_dir]
         if clock:
             command += ["--clock", clock]
+        account = pwd.getpwnam(user) if user else None
         return subprocess.run([*command, *args], env=env or self.environment(name),
-                              capture_output=True, text=True, cwd=self.work, timeout=timeout)
+                              capture_output=True, text=True, cwd=self.work, timeout=timeout,
+                              user=account and account.pw_uid, group=account and account.pw_gid,
+                              extra_groups=[] if account else None)
 
     def run_all(self, scenarios):
         """Runs the scenarios (functions of the session) at once, each in a thread; one that
