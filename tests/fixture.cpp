@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hosts/common/script.h"
 #include "platform/font.h"
 
@@ -102,6 +104,20 @@ std::vector<TraceLine> trace_events(std::string_view jsonl, std::string_view nam
         }
     }
     return found;
+}
+
+std::string program_lines(std::string_view jsonl) {
+    std::string kept;
+    std::size_t at = 0;
+    while (at < jsonl.size()) {
+        const auto end = std::min(jsonl.find('\n', at), jsonl.size());
+        const auto line = jsonl.substr(at, end - at);
+        if (!line.empty() && !parse_line(line).contains("host")) {
+            kept.append(line).append("\n");
+        }
+        at = end + 1;
+    }
+    return kept;
 }
 
 std::string text_at(const platform::Vga& vga, int row, int column, int length) {

@@ -113,6 +113,8 @@ using TraceLine = std::map<std::string, std::string>;
 std::vector<TraceLine> parse_trace(std::string_view jsonl);
 // The lines whose "ev" is `name`.
 std::vector<TraceLine> trace_events(std::string_view jsonl, std::string_view name);
+// The trace without the host's own lines ("host":true): what a replay of the run gives again.
+std::string program_lines(std::string_view jsonl);
 
 // The text in the cells of a text row, recognised from the glyphs of the font (any lit colour);
 // '?' for a cell that shows no printable character.

@@ -15,6 +15,7 @@
 
 #include "app/directory_disk.h"
 #include "fake_world.h"
+#include "fixture.h"
 #include "game/driver.h"
 #include "game_fixture.h"
 #include "hosts/common/script.h"
@@ -301,8 +302,17 @@ TEST(PacedHost, EscapeFreezesTheMachineAndPlayGoesOnWhereItStood) {
     const auto moves = recorded_moves(run.recording, 330, 250);
     ASSERT_EQ(moves.size(), 1u) << run.recording;
     EXPECT_NEAR(moves[0], 30.0, 0.025);
-    // The program never saw the freeze.
-    EXPECT_EQ(run_headless(run.recording), run.trace);
+    // The trace has the freeze as the host's, where emulated time stood, with its wall time;
+    // the program never saw it.
+    const auto frozen = events_named(run.trace, "frozen");
+    const auto thawed = events_named(run.trace, "thawed");
+    ASSERT_EQ(frozen.size(), 1u);
+    ASSERT_EQ(thawed.size(), 1u);
+    EXPECT_EQ(frozen[0].fields.at("by"), "key");
+    EXPECT_NEAR(frozen[0].t, 30.0, 0.025);
+    EXPECT_EQ(thawed[0].t, frozen[0].t);
+    EXPECT_NEAR(thawed[0].number("wall"), 10.0, 0.001);
+    EXPECT_EQ(run_headless(run.recording), test::program_lines(run.trace));
 }
 
 TEST(PacedHost, AQuitEndsAFreezeAtOnceWhereEmulatedTimeStood) {
@@ -346,6 +356,10 @@ TEST(PacedHost, GoingAwayFreezesUnlessToldNotToAndOnlyAKeyOrAClickPlaysOn) {
     const auto frozen_exit = events_named(frozen.trace, "exit");
     ASSERT_EQ(frozen_exit.size(), 1u);
     EXPECT_NEAR(frozen_exit[0].t, 40.0, 0.021);
+    const auto went_away = events_named(frozen.trace, "frozen");
+    ASSERT_EQ(went_away.size(), 1u);
+    EXPECT_EQ(went_away[0].fields.at("by"), "away");
+    EXPECT_NEAR(went_away[0].t, 30.0, 0.021);
 
     FakeWorld playing(happenings);
     const PacedRun played = run_paced(playing, {}, PacingLimits{.freeze_when_away = false});
@@ -515,7 +529,7 @@ TEST(PacedHost, WhileABannerIsUpThePlayersPointerFollowsTheMouseWithoutReachingT
         }
         // Nothing of it in the recording, which replays to the same trace.
         EXPECT_TRUE(recorded_moves(run.recording, first.x, first.y).empty()) << c.when;
-        EXPECT_EQ(run_headless(run.recording), run.trace) << c.when;
+        EXPECT_EQ(run_headless(run.recording), test::program_lines(run.trace)) << c.when;
     }
 }
 
@@ -525,23 +539,28 @@ TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
         std::vector<Happening> happenings;
         std::map<std::string, std::string> environment;
         bool answers;  // Escape is handed to the machine and ends the program's wait
+        // The program waits for the key without a time limit: the trace says so, as the host's.
+        bool without_limit;
     };
     const std::vector<Case> cases = {
-        {"the final wait", {{107 * kSecond, key("escape")}}, {}, true},
+        {"the final wait", {{107 * kSecond, key("escape")}}, {}, true, false},
         {"the prompt after Ctrl+Break",
          {{30 * kSecond, platform::Key{platform::KeyKind::CtrlBreak, "ctrl+break"}},
           {32 * kSecond, key("escape")}},
          {},
+         true,
          true},
         {"the prompt after a run-time error",
          {{3 * kSecond, key("escape")}},
          {{"COMSPEC", "/bin/sh"}},
+         true,
          true},
         {"a tone of the opening",
          {{2 * kSecond + 300 * kMs, key("escape")},
           {4 * kSecond, key("space")},
           {10 * kSecond, Quit{0}}},
          {},
+         false,
          false},
         {"the machine's Pause",
          {{30 * kSecond, platform::Key{platform::KeyKind::Pause, "pause"}},
@@ -549,6 +568,7 @@ TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
           {33 * kSecond, key("space")},
           {40 * kSecond, Quit{0}}},
          {},
+         false,
          false},
     };
     for (const auto& c : cases) {
@@ -557,6 +577,12 @@ TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
         const auto keys = events_named(run.trace, "key");
         const auto exits = events_named(run.trace, "exit");
         ASSERT_EQ(exits.size(), 1u) << c.wait;
+        const auto waiting = events_named(run.trace, "waiting");
+        ASSERT_EQ(waiting.size(), c.without_limit ? 1u : 0u) << c.wait;
+        if (c.without_limit) {
+            // Written as the wait began, before the key that answers it.
+            EXPECT_LT(waiting[0].t, keys.back().t) << c.wait;
+        }
         if (c.answers) {
             // No freeze: the key reaches the program, which ends at once, and a replay hands it
             // over where the window did.
@@ -568,7 +594,8 @@ TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
             EXPECT_NEAR(static_cast<double>(run.wall_at_end - run.origin), exits[0].t * 1e9, 20e6)
                 << c.wait;
             EXPECT_NE(run.recording.find(" key escape\n"), std::string::npos) << c.wait;
-            EXPECT_EQ(run_headless(run.recording, c.environment), run.trace) << c.wait;
+            EXPECT_EQ(run_headless(run.recording, c.environment), test::program_lines(run.trace))
+                << c.wait;
         } else {
             EXPECT_EQ(world.holds, 1) << c.wait;
             EXPECT_EQ(world.presented_banners, std::vector{hosts::pause_banner(true)}) << c.wait;

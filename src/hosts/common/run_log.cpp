@@ -60,6 +60,16 @@ std::vector<platform::SpeakerChange> RunLog::event(platform::Machine& machine,
     return tones;
 }
 
+std::vector<platform::SpeakerChange> RunLog::host_event(platform::Machine& machine,
+                                                        const HostEvent& event) {
+    auto tones = take_tones(machine);
+    if (trace_) {
+        trace_->host(machine.timer.now(), event);
+        unflushed_ = true;
+    }
+    return tones;
+}
+
 void RunLog::hand_over(platform::Machine& machine, const Input& input) {
     start_recording(machine);
     const platform::Nanoseconds now = machine.timer.now();

@@ -1,8 +1,8 @@
 #pragma once
 // What a host writes down as a run goes, the same way on every host: the trace of the program's
-// events (tones and keys among them) and the recording of the input handed to the machine, a
-// script that plays the run back exactly. The recording of the current game is kept in memory
-// too, whether or not a stream takes it.
+// events (tones and keys among them, and a real-time host's own beside them) and the recording of
+// the input handed to the machine, a script that plays the run back exactly. The recording of the
+// current game is kept in memory too, whether or not a stream takes it.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/host_event.h"
 #include "hosts/common/input.h"
 #include "hosts/common/script.h"
 #include "hosts/common/trace_writer.h"
@@ -36,6 +37,10 @@ class RunLog {
     // it gives for whoever plays them.
     std::vector<platform::SpeakerChange> event(platform::Machine& machine,
                                                const platform::Event& event);
+    // The host's own event, at the machine's current time, after the tones before it, which it
+    // gives as `event` does.
+    std::vector<platform::SpeakerChange> host_event(platform::Machine& machine,
+                                                    const HostEvent& event);
     // The game's score as last reported, 0 until it reports one.
     int score() const { return score_; }
     // Hands `input` to the machine at its current time and writes it down: a key in the trace,

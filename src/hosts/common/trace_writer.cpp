@@ -89,4 +89,21 @@ void TraceWriter::key(platform::Nanoseconds t, const platform::Key& key) {
     out_ << prefix(t, "key") << ",\"name\":" << json_string(key.name) << "}\n";
 }
 
+void TraceWriter::host(platform::Nanoseconds t, const HostEvent& event) {
+    std::visit(
+        [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, FrozenEvent>) {
+                out_ << prefix(t, "frozen") << ",\"host\":true,\"by\":"
+                     << (e.cause == FreezeCause::Key ? "\"key\"" : "\"away\"") << "}\n";
+            } else if constexpr (std::is_same_v<E, ThawedEvent>) {
+                out_ << prefix(t, "thawed") << ",\"host\":true,\"wall\":" << seconds_text(e.wall)
+                     << "}\n";
+            } else if constexpr (std::is_same_v<E, KeyWaitEvent>) {
+                out_ << prefix(t, "waiting") << ",\"host\":true}\n";
+            }
+        },
+        event);
+}
+
 }  // namespace plim::hosts

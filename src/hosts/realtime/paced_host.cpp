@@ -27,7 +27,9 @@ PacedHost::PacedHost(Surroundings surroundings, FramePace& frames, PacedInput in
       standstill_(surroundings, frames_, note_) {}
 
 void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake wake) {
-    keep_tones(log_.take_tones(machine));
+    keep_tones(wake == Wake::ForKey && deadline == kForever
+                   ? log_.host_event(machine, hosts::KeyWaitEvent{})
+                   : log_.take_tones(machine));
     picture_changed_ = true;
     for (;;) {
         if (machine.quit_request) {
@@ -146,8 +148,8 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
             }
             continue;
         }
-        if (take_host_input(wall, wake)) {
-            if (!freeze(machine)) {
+        if (const auto cause = take_host_input(wall, wake)) {
+            if (!freeze(machine, *cause)) {
                 return false;
             }
             continue;
@@ -184,14 +186,14 @@ bool PacedHost::keep_pace(platform::Machine& machine, Nanoseconds target, Wake w
     }
 }
 
-bool PacedHost::take_host_input(Nanoseconds wall, Wake wake) {
+std::optional<hosts::FreezeCause> PacedHost::take_host_input(Nanoseconds wall, Wake wake) {
     // Where the program waits for a key, Escape is the player's answer like any other key, once
     // the player's keys count.
     const bool escape_pauses = wake != Wake::ForKey || !input_.schedule.script_over();
-    bool freeze_now = false;
+    std::optional<hosts::FreezeCause> cause;
     std::erase_if(inbox_.keys, [&](const platform::Key& key) {
         if (escape_pauses && is_key(key, kPauseKey)) {
-            freeze_now = true;
+            cause = hosts::FreezeCause::Key;
             return true;
         }
         if (is_key(key, kSoundKey)) {
@@ -201,25 +203,27 @@ bool PacedHost::take_host_input(Nanoseconds wall, Wake wake) {
         }
         return false;
     });
-    freeze_now = freeze_now || (inbox_.went_away && limits_.freeze_when_away);
+    if (!cause && inbox_.went_away && limits_.freeze_when_away) {
+        cause = hosts::FreezeCause::Away;
+    }
     inbox_.went_away = false;
     inbox_.clicked = false;
-    return freeze_now;
+    return cause;
 }
 
-bool PacedHost::freeze(platform::Machine& machine) {
+bool PacedHost::freeze(platform::Machine& machine, hosts::FreezeCause cause) {
     const Nanoseconds frozen_at = clock_.now();
     sound_.hold_sound();
-    if (log_.unflushed()) {
-        log_.flush();
-        last_flush_ = frozen_at;
-    }
+    keep_tones(log_.host_event(machine, hosts::FrozenEvent{cause}));
+    log_.flush();
+    last_flush_ = frozen_at;
     if (const auto quit = standstill_.hold(machine, Standstill::State::Frozen, {},
                                            player_position(machine), inbox_)) {
         machine.quit_request = *quit;
         return false;
     }
     const Nanoseconds frozen = clock_.now() - frozen_at;
+    keep_tones(log_.host_event(machine, hosts::ThawedEvent{frozen}));
     *origin_ += frozen;
     last_world_work_ += frozen;
     last_flush_ += frozen;

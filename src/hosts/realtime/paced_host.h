@@ -10,7 +10,9 @@
 // clock's origin then moves on by the frozen time. Where the program waits for a key, Escape is
 // an answer like any other key; elsewhere it is the host's, as M is, which turns the sound off
 // and on with a note that says so (see SoundNote). After the program's own end the host can keep
-// its last screen with a banner until the player chooses to play again or quit. The host knows
+// its last screen with a banner until the player chooses to play again or quit. The trace has
+// the host's own events beside the program's: each freeze and thaw, and each wait of the program
+// for a key without a time limit. The host knows
 // nothing of any toolkit: the wall clock, the event wait, the display and the sound are
 // interfaces.
 
@@ -98,11 +100,12 @@ class PacedHost final : public platform::Host {
     bool keep_pace(platform::Machine& machine, platform::Nanoseconds target, platform::Wake wake);
     bool start(platform::Nanoseconds wall);
     // Takes the host's own keys out of the inbox at `wall` (M at once) in a wait of kind `wake`;
-    // true when the machine must freeze.
-    bool take_host_input(platform::Nanoseconds wall, platform::Wake wake);
-    // Holds the machine frozen until the player plays on; false when the call must end now (a
-    // quit, whose exit code the machine then has).
-    bool freeze(platform::Machine& machine);
+    // why the machine must freeze, if it must.
+    std::optional<hosts::FreezeCause> take_host_input(platform::Nanoseconds wall,
+                                                      platform::Wake wake);
+    // Holds the machine frozen until the player plays on, with the freeze and the thaw in the
+    // trace; false when the call must end now (a quit, whose exit code the machine then has).
+    bool freeze(platform::Machine& machine, hosts::FreezeCause cause);
     // Where the player's pointer is, as far as the host knows: where it last came, else the
     // machine's.
     platform::PointerPosition player_position(const platform::Machine& machine) const;
