@@ -3,7 +3,8 @@
 a state directory of its own: three whole games in one session, after which plim --scores lists
 them best first and each kept replay plays headless to its game's trace; and a kept game watched
 in the window (plim --watch best), whose trace is the game's own, with the replay's note over the
-picture, and which counts as no game played.
+picture, and which counts as no game played. The games are played by a person's moves
+(harness.player) on a wall clock eight times faster, which keeps and replays the same games.
 
 With PLIM_E2E_WORK=DIR the traces, recordings, screenshots and error output are kept in DIR.
 """
@@ -18,11 +19,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 from harness.trace import is_phase  # noqa: E402
 from harness.game import wait_for_picture  # noqa: E402
-from session_test import game_over_banner, placed, whole_game  # noqa: E402
+from session_test import game_over_banner, placed  # noqa: E402
 
 # The replay's note near the top: one line of the 8 x 16 font, from row 22, 40 rows high.
 NOTE_TOP = 22
 NOTE_HEIGHT = 40
+WALL_SPEED = 8
 
 
 def scores_listed(session, name, state):
@@ -60,12 +62,12 @@ def three_games_and_the_scores(session):
     session.check(code == 0 and len(listed) == 1 and listed[0].startswith("No games kept yet"),
                   f"with nothing kept plim --scores says so and exits 0: {code} {listed}")
     with h.Game(session, "three", sound="off", record=False, window_manager=True,
-                env={"XDG_STATE_HOME": state}) as game:
+                env={"XDG_STATE_HOME": state}, wall_speed=WALL_SPEED) as game:
         window = placed(game)
         if not session.check(window is not None, "the window opens"):
             return
         for number, hit in enumerate([True, False, True], start=1):
-            whole_game(session, game, window, hit=hit)
+            h.play_to_the_final_wait(game, window, hit=hit, seed=number)
             banner = wait_for_picture(game, window, game_over_banner)
             if not session.check(banner is not None, f"game {number} ends with the banner"):
                 return
@@ -100,17 +102,18 @@ def watch_a_kept_game(session):
     state = session.path("watch.state")
     shutil.rmtree(state, ignore_errors=True)
     with h.Game(session, "kept", "--once", sound="off", record=False, window_manager=True,
-                env={"XDG_STATE_HOME": state}) as game:
+                env={"XDG_STATE_HOME": state}, wall_speed=WALL_SPEED) as game:
         window = placed(game)
         if not session.check(window is not None, "the window opens"):
             return
-        whole_game(session, game, window, hit=True)
+        h.play_to_the_final_wait(game, window, hit=True)
         session.check(game.wait() and game.exit_code == 0, "the game ends with --once")
         kept = game.trace.wait_for_end()
     best_games = os.path.join(state, "plim", "best-games")
     best_before = open(best_games).read() if os.path.exists(best_games) else None
     with h.Game(session, "watch", "--watch", "best", "--once", clock=None, sound="off",
-                record=False, window_manager=True, env={"XDG_STATE_HOME": state}) as game:
+                record=False, window_manager=True, env={"XDG_STATE_HOME": state},
+                wall_speed=WALL_SPEED) as game:
         window = placed(game)
         if not session.check(window is not None, "the window opens for the replay"):
             return
@@ -122,7 +125,8 @@ def watch_a_kept_game(session):
                 left -= 1
             return h.framed(picture, (left, NOTE_TOP, picture.width - 2 * left, NOTE_HEIGHT))
 
-        note = wait_for_picture(game, window, noted)
+        # The picture keeps changing under the note while the game plays.
+        note = wait_for_picture(game, window, noted, stable=False)
         session.check(note is not None, "the replay plays with its note over the picture")
         if note:
             note.save(session.path("watch-note.ppm"))

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Recordings and their replays: what the window plays, the headless host plays again exactly.
 
-A game in the window played with the real X pointer and ended by SIGTERM in the middle of play
-keeps its recording; replayed headless, it gives every event of the window's trace but the final
-exit, to the nanosecond. A recording that parks the pointer on the eye of the hole where the
-first plim of play comes up, played back in the window, shows the arrow over the plim's eye, the
-window's picture the same as the headless host's at that moment, whatever the real pointer does.
+A game in the window played with the real X pointer by a person's moves (harness.player), on a
+wall clock eight times faster, and ended by SIGTERM in the middle of play keeps its recording;
+replayed headless, it gives every event of the window's trace but the final exit, to the
+nanosecond. A recording that parks the pointer on the eye of the hole where the first plim of
+play comes up, played back in the window on the system's clock (its picture is looked at until it
+holds still), shows the arrow over the plim's eye, the window's picture the same as the headless
+host's at that moment, whatever the real pointer does.
 
 Usage: replay_test.py PLIM
 With PLIM_E2E_WORK=DIR the traces, recordings, pictures and error output are kept in DIR.
@@ -20,6 +22,7 @@ import harness as h  # noqa: E402
 from harness.trace import is_phase, popup_hole, without_exit  # noqa: E402
 
 HITS_BEFORE_THE_END = 2
+WALL_SPEED = 8
 SHOT_STEP = 0.02  # seconds between the headless pictures the window's is looked for among
 SHOT_SPAN = 8.0  # seconds after the plim comes up that the pictures cover
 REAL_POINTER = (100, 300)  # where the X pointer goes while a recording plays back
@@ -38,20 +41,16 @@ def same_start(session, what, window_events, replayed):
 
 
 def ended_mid_play(session):
-    with h.Game(session, "mid-play") as game:
+    with h.Game(session, "mid-play", wall_speed=WALL_SPEED) as game:
         window = game.window()
         if not session.check(window is not None, "the window opens"):
             return
-        window.move_pointer(320, 240)
-        game.trace.wait_for(is_phase("play"))
-        deadline = time.monotonic() + h.HANG
-        while game.running and time.monotonic() < deadline:
-            game.trace.poll()
-            if sum(e["ev"] == "score" for e in game.trace.events) >= HITS_BEFORE_THE_END:
-                break
-            holes = h.plims_on(window.screenshot())
-            if holes:
-                window.move_pointer(*h.test_points()[holes[0] - 1])
+        with h.Player(game, window) as player:
+            player.place(320, 240)
+            game.trace.wait_for(is_phase("play"))
+            player.chase(lambda: game.trace.wait_for(lambda e: e["ev"] == "score",
+                                                     count=HITS_BEFORE_THE_END,
+                                                     timeout=0) is not None)
         game.end("SIGTERM")
         session.check(game.wait() and game.exit_code == 143,
                       f"SIGTERM in the middle of play: exit code 143 ({game.exit_code})")
