@@ -118,14 +118,11 @@ PointerPosition Person::aim_point(const platform::Machine& machine, int hole) {
     return centre;
 }
 
-void Person::start_reach(PointerPosition from, PointerPosition to, Nanoseconds now,
-                         Nanoseconds length) {
-    reach_ = Reach{.from = from,
-                   .to = to,
-                   .start = now,
-                   .length = length,
-                   .bend = random_.uniform(-0.1, 0.1),
-                   .skew = random_.uniform(0.85, 1.0)};
+PointerPosition Person::start_reach(PointerPosition from, PointerPosition to, Nanoseconds now,
+                                    Nanoseconds length) {
+    const double bend = random_.uniform(-0.1, 0.1);
+    reach_ = reach_moving_at(from, to, now, length, bend, random_.uniform(0.85, 1.0));
+    return reach_->at(now, random_);
 }
 
 std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine, Nanoseconds now) {
@@ -144,9 +141,9 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
         return at;
     }
     if (correction_ && now >= correction_at_) {
-        start_reach(pointer, *correction_, now, random_.integer(100, 180) * kMillisecond);
+        const PointerPosition back = *correction_;
         correction_.reset();
-        return std::nullopt;
+        return start_reach(pointer, back, now, random_.integer(100, 180) * kMillisecond);
     }
     if (correction_) {
         return std::nullopt;
@@ -162,9 +159,9 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
         } else {
             ++seen.tries;
             const PointerPosition to = aim_point(machine, *target_);
-            start_reach(pointer, to, now,
-                        reach_time(distance(pointer, to), kPlimWidth, 150 * kMillisecond,
-                                   400 * kMillisecond, random_));
+            return start_reach(pointer, to, now,
+                               reach_time(distance(pointer, to), kPlimWidth, 150 * kMillisecond,
+                                          400 * kMillisecond, random_));
         }
         return std::nullopt;
     }
@@ -186,9 +183,9 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
               aim.y + static_cast<int>(std::lround((aim.y - pointer.y) * past))};
         correction_ = aim;
     }
-    start_reach(pointer, to, now,
-                reach_time(span, kPlimWidth, 150 * kMillisecond, 400 * kMillisecond, random_));
-    return std::nullopt;
+    return start_reach(
+        pointer, to, now,
+        reach_time(span, kPlimWidth, 150 * kMillisecond, 400 * kMillisecond, random_));
 }
 
 std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanoseconds now) {

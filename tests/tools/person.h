@@ -43,8 +43,10 @@ class Person final : public hosts::InputSource {
     std::optional<hosts::Input> move_mouse(const platform::Machine& machine,
                                            platform::Nanoseconds now);
     std::optional<hosts::Input> tap(const platform::Machine& machine, platform::Nanoseconds now);
-    void start_reach(platform::PointerPosition from, platform::PointerPosition to,
-                     platform::Nanoseconds now, platform::Nanoseconds length);
+    // Starts a reach that shows at once; gives the pointer's first position on it.
+    platform::PointerPosition start_reach(platform::PointerPosition from,
+                                          platform::PointerPosition to, platform::Nanoseconds now,
+                                          platform::Nanoseconds length);
 
     hosts::PlayingField field_;
     hosts::PlayerRandom random_;

@@ -26,6 +26,17 @@ PointerPosition Reach::at(Nanoseconds now, hosts::PlayerRandom& random) const {
         static_cast<int>(std::lround(from.y + dy * s + dx * bow + tremor * random.normal(0, 0.7)))};
 }
 
+Reach reach_moving_at(PointerPosition from, PointerPosition to, Nanoseconds now, Nanoseconds length,
+                      double bend, double skew) {
+    // Early on the profile is about 10 t^3 of the distance: a pixel at t = (1 / 10d)^(1/3).
+    const double first_pixel =
+        std::pow(std::pow(1 / (10 * std::max(1.0, distance(from, to))), 1.0 / 3), 1 / skew);
+    const auto lead =
+        static_cast<Nanoseconds>(std::min(first_pixel, 1.0 / 3) * static_cast<double>(length));
+    return Reach{
+        .from = from, .to = to, .start = now - lead, .length = length, .bend = bend, .skew = skew};
+}
+
 double distance(PointerPosition a, PointerPosition b) {
     return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
 }

@@ -25,6 +25,12 @@ struct Reach {
     platform::PointerPosition at(platform::Nanoseconds now, hosts::PlayerRandom& random) const;
 };
 
+// A reach that has just moved the pointer by its first pixel at `now`: a person's reaction
+// ends with the first movement seen, not with the start of a movement too slow to show.
+Reach reach_moving_at(platform::PointerPosition from, platform::PointerPosition to,
+                      platform::Nanoseconds now, platform::Nanoseconds length, double bend,
+                      double skew);
+
 double distance(platform::PointerPosition a, platform::PointerPosition b);
 
 // How long a person takes to reach a target of `width` pixels over `distance` pixels, by Fitts's
