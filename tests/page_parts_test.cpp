@@ -62,12 +62,13 @@ TEST(PageKeys, TellTheSpecialKeysByTheirCodeAndNameTheOthers) {
 }
 
 TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
-    const auto parsed =
-        parse_page_parameters({"clock=23:59:59.99", "autoplay=42", "script=game.txt", "start=now"});
+    const auto parsed = parse_page_parameters(
+        {"clock=23:59:59.99", "autoplay=42", "script=game.txt", "start=now", "wall-speed=8"});
     ASSERT_TRUE(std::holds_alternative<PageParameters>(parsed));
     const auto& parameters = std::get<PageParameters>(parsed);
     EXPECT_EQ(parameters.clock_hundredths, 8'639'999);
     EXPECT_EQ(parameters.autoplay_seed, 42u);
+    EXPECT_EQ(parameters.wall_speed, 8);
 
     EXPECT_FALSE(parameters.daily);
 
@@ -76,6 +77,10 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
     EXPECT_FALSE(std::get<PageParameters>(none).clock_hundredths);
     EXPECT_FALSE(std::get<PageParameters>(none).autoplay_seed);
     EXPECT_FALSE(std::get<PageParameters>(none).watch);
+    EXPECT_EQ(std::get<PageParameters>(none).wall_speed, 1);
+    const auto fastest = parse_page_parameters({"wall-speed=64"});
+    ASSERT_TRUE(std::holds_alternative<PageParameters>(fastest));
+    EXPECT_EQ(std::get<PageParameters>(fastest).wall_speed, 64);
     EXPECT_FALSE(std::get<PageParameters>(parsed).watch);
 
     const auto watched = parse_page_parameters({"watch=plim-2026-12-21-1405-540.plim"});
@@ -91,8 +96,10 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
 }
 
 TEST(PageParameters, SayWhichOneIsMalformed) {
-    for (const char* argument : {"clock=24:00:00", "clock=", "clock", "autoplay=-1", "autoplay=7x",
-                                 "autoplay=", "daily=2027-02-29", "daily=", "daily"}) {
+    for (const char* argument :
+         {"clock=24:00:00", "clock=", "clock", "autoplay=-1", "autoplay=7x",
+          "autoplay=", "daily=2027-02-29", "daily=", "daily", "wall-speed=1", "wall-speed=65",
+          "wall-speed=8x", "wall-speed=-8", "wall-speed=", "wall-speed"}) {
         const auto parsed = parse_page_parameters({argument});
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << argument;
         EXPECT_EQ(std::get<std::string>(parsed).rfind(std::string(argument).substr(0, 5), 0), 0u)

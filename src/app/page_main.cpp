@@ -96,5 +96,5 @@ int main(int argc, char** argv) {
     web::LineStream trace(
         [](std::string_view line) { plim_page_trace(line.data(), static_cast<int>(line.size())); });
     hosts::RunLog log(&trace, nullptr, recipe.header());
-    web::run_in_page(recipe, log);
+    web::run_in_page(recipe, log, given.wall_speed);
 }

@@ -11,6 +11,11 @@ extern "C" {
 // (input, the tab hidden or shown); the program's stack is kept meanwhile.
 void plim_page_sleep(double milliseconds);
 
+// The program's wall clock runs `speed` times faster than performance.now() (1 but in a test):
+// the spans of the program's wall time that the worker keeps itself shrink to match. Once,
+// before the first sleep.
+void plim_page_wall_speed(int speed);
+
 // Whether the tab can be seen.
 int plim_page_visible();
 
@@ -38,6 +43,10 @@ int plim_page_mouse(int* x, int* y);
 // The mouse's cursor over the picture: the 16 x 16 RGBA pointer at `rgba` with its hot spot at
 // (`hot_x`, `hot_y`), or none (`rgba` null).
 void plim_page_cursor(const std::uint8_t* rgba, int hot_x, int hot_y);
+
+// Whether the page makes its speaker (1) or plays no sound at all (0): once, before the first
+// tone. Without one, the page still follows the machine's freeze from the calls below.
+void plim_page_make_speaker(int make);
 
 // The speaker's timeline starts at wall time `origin_ms` (performance.now()'s milliseconds): the
 // page sets that once against its audio clock. Before the first tone.

@@ -1,9 +1,11 @@
 #pragma once
-// The wall clock of the browser host: the page's monotonic clock (performance.now()).
+// The wall clock of the browser host: the page's monotonic clock (performance.now()), at its own
+// pace or, for a test, a whole number of times faster from the moment it is made.
 
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "hosts/realtime/wall_clock.h"
 
@@ -11,11 +13,22 @@ namespace plim::web {
 
 class PageClock final : public realtime::WallClock {
   public:
-    platform::Nanoseconds now() const override { return from_milliseconds(emscripten_get_now()); }
+    explicit PageClock(std::int64_t speed = 1)
+        : speed_(speed), epoch_(from_milliseconds(emscripten_get_now())) {}
+
+    platform::Nanoseconds now() const override {
+        return epoch_ + (from_milliseconds(emscripten_get_now()) - epoch_) * speed_;
+    }
+    std::int64_t speed() const override { return speed_; }
+
     static platform::Nanoseconds from_milliseconds(double milliseconds) {
         return std::llround(milliseconds * 1e6);
     }
     static double to_milliseconds(platform::Nanoseconds t) { return static_cast<double>(t) / 1e6; }
+
+  private:
+    std::int64_t speed_ = 1;
+    platform::Nanoseconds epoch_ = 0;
 };
 
 }  // namespace plim::web

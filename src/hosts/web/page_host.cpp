@@ -96,8 +96,8 @@ void offer_replay(const hosts::PlayedGame& game, std::string_view recording, boo
 
 }  // namespace
 
-void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log) {
-    const PageClock clock;
+void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log, std::int64_t wall_speed) {
+    const PageClock clock(wall_speed);
     PageWait events(clock);
     PageDisplay display;
     PageSound sound(clock);

@@ -9,6 +9,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  plim_page_wall_speed: function (speed) {
+    Module.page.wallSpeed(speed);
+  },
+
   plim_page_await_next_game__deps: ['$Asyncify'],
   plim_page_await_next_game: function () {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -60,6 +64,10 @@ mergeInto(LibraryManager.library, {
 
   plim_page_draw: function (rgba, x, y, width, height) {
     Module.page.draw(HEAPU8, rgba, x, y, width, height);
+  },
+
+  plim_page_make_speaker: function (make) {
+    Module.page.makeSpeaker(make !== 0);
   },
 
   plim_page_sound_start: function (originMs) {

@@ -2,9 +2,24 @@
 
 #include <charconv>
 
+#include "hosts/common/script.h"
 #include "hosts/common/time_text.h"
 
 namespace plim::web {
+namespace {
+
+// `text` as a whole number, all of it.
+template <typename Whole>
+std::optional<Whole> whole_number(std::string_view text) {
+    Whole number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
 
 std::variant<PageParameters, std::string> parse_page_parameters(
     const std::vector<std::string_view>& arguments) {
@@ -26,14 +41,19 @@ std::variant<PageParameters, std::string> parse_page_parameters(
                 return "daily=" + std::string(value) + " is not a date YYYY-MM-DD";
             }
         } else if (name == "autoplay") {
-            std::uint64_t seed = 0;
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (value.empty() || error != std::errc{} || end != value.data() + value.size()) {
+            parameters.autoplay_seed = whole_number<std::uint64_t>(value);
+            if (!parameters.autoplay_seed) {
                 return "autoplay=" + std::string(value) +
                        " is not a whole number to seed the player";
             }
-            parameters.autoplay_seed = seed;
+        } else if (name == "wall-speed") {
+            const auto speed = whole_number<std::int64_t>(value);
+            if (!speed || *speed < hosts::kSlowestWallSpeed || *speed > hosts::kFastestWallSpeed) {
+                return "wall-speed=" + std::string(value) + " is not a whole number " +
+                       std::to_string(hosts::kSlowestWallSpeed) + " to " +
+                       std::to_string(hosts::kFastestWallSpeed);
+            }
+            parameters.wall_speed = *speed;
         } else if (name == "watch") {
             parameters.watch = true;
         } else if (name == "script") {

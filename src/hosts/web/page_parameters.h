@@ -1,10 +1,11 @@
 #pragma once
 // What the page's address asks of a run, handed to the program as "name=value" arguments:
 // clock=HH:MM:SS.hh (the time of day at the start), daily=YYYY-MM-DD (the day's game of that
-// date; the page gives a bare daily its local date) and autoplay=SEED (a simulated player with
-// that seed moves the pointer). The page itself takes script=URL and watch=URL (fetched before the
-// start; watch= makes the recording a replay to watch) and start=now; names the program does not
-// know are left to the page.
+// date; the page gives a bare daily its local date), autoplay=SEED (a simulated player with
+// that seed moves the pointer) and, for tests, wall-speed=N (the page's wall clock runs N times
+// faster, without sound, so that a whole game takes a fraction of its length). The page itself
+// takes script=URL and watch=URL (fetched before the start; watch= makes the recording a replay to
+// watch) and start=now; names the program does not know are left to the page.
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,8 @@ struct PageParameters {
     std::optional<std::int64_t> clock_hundredths;
     std::optional<hosts::CalendarDate> daily;
     std::optional<std::uint64_t> autoplay_seed;
-    bool watch = false;  // the recording is a replay to watch
+    std::int64_t wall_speed = 1;  // how many times faster than the system's the wall clock runs
+    bool watch = false;           // the recording is a replay to watch
 };
 
 // The parameters, or a line that says which one is malformed.

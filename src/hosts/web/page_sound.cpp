@@ -14,7 +14,14 @@ double frames(std::int64_t count) {
 
 }  // namespace
 
+PageSound::PageSound(const PageClock& clock) : clock_(clock), speaker_(clock.speed() == 1) {
+    plim_page_make_speaker(speaker_ ? 1 : 0);
+}
+
 void PageSound::play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) {
+    if (!speaker_) {
+        return;
+    }
     if (!timeline_start_) {
         timeline_start_ = origin;
         plim_page_sound_start(PageClock::to_milliseconds(origin));
@@ -27,9 +34,12 @@ void PageSound::play(std::span<const platform::SpeakerChange> changes, Nanosecon
 }
 
 void PageSound::hear(bool on) {
-    plim_page_set_sound(on ? 1 : 0);
+    if (speaker_) {
+        plim_page_set_sound(on ? 1 : 0);
+    }
 }
 
+// The page follows the machine's freeze from these, with a speaker or without.
 void PageSound::hold_sound() {
     plim_page_hold_sound();
 }

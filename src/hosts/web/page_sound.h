@@ -1,7 +1,8 @@
 #pragma once
 // What the player hears of the machine in the page: the speaker's tones as frames of its
 // timeline, handed to the page, whose audio worklet plays them through the window's renderer
-// (speaker_module.cpp) on the audio context's clock.
+// (speaker_module.cpp) on the audio context's clock. On a test's fast wall clock the page plays
+// no sound at all: the timeline could not follow an audio clock at another pace.
 
 #include <optional>
 #include <span>
@@ -14,7 +15,8 @@ namespace plim::web {
 
 class PageSound final : public realtime::Sound {
   public:
-    explicit PageSound(const PageClock& clock) : clock_(clock) {}
+    // Tells the page whether it is to make its speaker.
+    explicit PageSound(const PageClock& clock);
 
     // The player's click that started the program started the sound too: time 0 is now.
     std::optional<platform::Nanoseconds> start_moment() override { return clock_.now(); }
@@ -27,6 +29,7 @@ class PageSound final : public realtime::Sound {
     void hear(bool on) override;
 
     const PageClock& clock_;
+    const bool speaker_;  // the page plays the tones
     // The wall time at which the speaker's timeline starts: the first game's origin, which the
     // page sets once against its audio clock.
     std::optional<platform::Nanoseconds> timeline_start_;

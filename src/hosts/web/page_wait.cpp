@@ -18,6 +18,10 @@ constexpr int kKeyTextCapacity = 96;
 
 }  // namespace
 
+PageWait::PageWait(const PageClock& clock) : clock_(clock) {
+    plim_page_wall_speed(static_cast<int>(clock.speed()));
+}
+
 bool PageWait::collect(realtime::Inbox& inbox) {
     bool any = false;
     platform::PointerPosition pointer;

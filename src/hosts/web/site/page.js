@@ -11,8 +11,8 @@
 // for a start without the network.
 //
 // The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL, watch=URL
-// (a replay to watch), start=now and scale=fit|whole (for this run, over the kept setting); the
-// day's game, its best and Share are daily.js's. A replay file dropped onto the page is watched:
+// (a replay to watch), start=now, scale=fit|whole (for this run, over the kept setting) and, for
+// tests, wall-speed=N (the program's wall clock N times faster, without sound); the day's game, its best and Share are daily.js's. A replay file dropped onto the page is watched:
 // at once on the title card, else after the page loads again with it (kept meanwhile in
 // sessionStorage).
 // <html data-plim="..."> tells where the page is: loading, ready (the title card waits for a
@@ -33,7 +33,9 @@ import {
 import { cursorFollowsLayout, showCursor } from './cursor.js';
 import { listenForInput } from './input.js';
 import { makePointerShare } from './pointer_share.js';
-import { holdSound, resumeSound, setSound, soundStart, startSound, tone } from './sound.js';
+import {
+  holdSound, openAudio, resumeSound, setSound, soundStart, startSpeaker, tone,
+} from './sound.js';
 import { readSettings, settingOf, writeSetting, writeSettings } from './settings.js';
 import { readStored, writeStored } from './stored.js';
 
@@ -157,6 +159,9 @@ listenForInput({
 const asked = {
   firstFrame: function () {
     performance.mark('plim-first-frame');
+  },
+  makeSpeaker: function (make) {
+    startSpeaker(make, Number.parseInt(settingOf(readSettings(), 'volume'), 10));
   },
   soundStart: soundStart,
   tone: tone,
@@ -323,7 +328,7 @@ function start() {
   if (touchScreen) {
     enterFullscreen();
   }
-  startSound(Number.parseInt(settingOf(readSettings(), 'volume'), 10));
+  openAudio();
   showNote('');
   setState('running');
   const argumentsOfPage = [];

@@ -3,7 +3,8 @@
 // speaker module (speaker.wasm): the window's renderer and filters, at the player's loudness.
 // The page sets the timeline's start against the audio context's clock, and follows that clock;
 // the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
-// holds it while the machine is frozen.
+// holds it while the machine is frozen. The player's gesture that starts the game opens the
+// audio context; the program then says whether the page makes its speaker or plays no sound.
 
 const RATE = 48000;
 
@@ -32,13 +33,16 @@ window.plimMakeSpeaker = makeSpeaker;
 
 let audio = null;
 let node = null;         // the speaker, once its worklet is loaded
-let pending = [];        // the items for the speaker not yet handed to it
+let pending = [];        // the items for the speaker not yet handed to it; null: no speaker
 let timelineStart = null;  // performance.now()'s milliseconds at the timeline's start
 let followingClock = false;
 let flushing = false;
 
 // Hands the speaker the items of one message of the worker together.
 function send(item) {
+  if (!pending) {
+    return;
+  }
   pending.push(item);
   if (node && !flushing) {
     flushing = true;
@@ -127,9 +131,9 @@ export function resumeSound(frames) {
   send(['resume', frames]);
 }
 
-// Starts the sound, from the player's gesture that starts the game, at the loudness of `volume`
-// (0 to 100; none: the default).
-export function startSound(volume) {
+// Opens the audio context, from the player's gesture that starts the game, which the browser
+// asks for.
+export function openAudio() {
   if (audio) {
     return;
   }
@@ -138,6 +142,16 @@ export function startSound(volume) {
   audio.addEventListener('statechange', startFollowingClock);
   // Never waited for: without a gesture the promise may never settle.
   audio.resume().catch(function () {});
+}
+
+// Makes the speaker at the loudness of `volume` (0 to 100; none: the default), or (`make`
+// false) closes the audio context and plays no sound: as the program says, once.
+export function startSpeaker(make, volume) {
+  if (!make) {
+    pending = null;
+    audio.close().catch(function () {});
+    return;
+  }
   makeSpeaker(audio, pending, Number.isInteger(volume) ? volume : undefined).then(function (made) {
     node = made;
     pending = [];

@@ -14,9 +14,11 @@
   const HEIGHT = 480;
   // A pointer that moves wakes the program only from a sleep longer than this; a mouse over the
   // picture, which the cursor shows at once, only from a longer one still (a wait for news, as
-  // while the game stands paused), and the program takes it when it wakes by itself.
+  // while the game stands paused), and the program takes it when it wakes by itself. Spans of the
+  // program's wall time: on a test's clock that runs `wallSpeed` times faster, as much shorter.
   const POINTER_WAKE_MS = 20;
   const MOUSE_WAKE_MS = 50;
+  let wallSpeed = 1;
 
   let started = false;      // the first game has started
   let touchScreen = false;  // the player points with a finger
@@ -109,8 +111,8 @@
       sleeper.timer = setTimeout(wake, milliseconds);
     }
     if (shared) {
-      shared.wakeUntil[0] = sleeper.until - POINTER_WAKE_MS + pageClockOffset;
-      shared.wakeUntil[1] = sleeper.until - MOUSE_WAKE_MS + pageClockOffset;
+      shared.wakeUntil[0] = sleeper.until - POINTER_WAKE_MS / wallSpeed + pageClockOffset;
+      shared.wakeUntil[1] = sleeper.until - MOUSE_WAKE_MS / wallSpeed + pageClockOffset;
     }
     handOver();
   }
@@ -135,7 +137,7 @@
     pointer = { x: x, y: y };
     mouse = overPicture ? pointer : null;
     // A sleep about to end takes the pointer with it, a frame later at most: one wake-up less.
-    const wakeFor = overPicture ? MOUSE_WAKE_MS : POINTER_WAKE_MS;
+    const wakeFor = (overPicture ? MOUSE_WAKE_MS : POINTER_WAKE_MS) / wallSpeed;
     if (!sleeper || sleeper.until - performance.now() > wakeFor) {
       wake();
     }
@@ -267,6 +269,9 @@
 
   const page = {
     sleep: sleep,
+    wallSpeed: function (speed) {
+      wallSpeed = speed;
+    },
     visible: function () {
       return !hidden;
     },
@@ -293,6 +298,9 @@
     },
     cursor: function (rgba, hotX, hotY) {
       tell(['cursor', rgba, hotX, hotY]);
+    },
+    makeSpeaker: function (make) {
+      tell(['makeSpeaker', make]);
     },
     // The timeline's start goes to the page on the page's clock.
     soundStart: function (originMs) {
