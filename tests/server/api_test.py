@@ -81,7 +81,8 @@ def main():
             out.write("not the site's")
         os.symlink(os.path.join(work, "secret.txt"), os.path.join(site, "out.txt"))
         os.symlink("page.css", os.path.join(site, "inside.css"))
-        server = h.Server(server_binary, database.url, site, today, ["--max-per-minute", "0"])
+        server = h.Server(server_binary, database.url, site, ["--max-per-minute", "0"],
+                          today=today)
         try:
             run_checks(plim, person_game, server, work, today)
             rate_limit_checks(server_binary, database.url, site, today)
@@ -255,7 +256,7 @@ def site_checks(server):
 
 
 def rate_limit_checks(server_binary, database_url, site, today):
-    server = h.Server(server_binary, database_url, site, today, ["--max-per-minute", "2"])
+    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "2"], today=today)
     try:
         codes = [server.send(b"not a game", "Ann")[0] for _ in range(3)]
         check(codes == [400, 400, 429], f"the third send in a minute of two: 429 ({codes})")

@@ -38,7 +38,7 @@ def main():
 
 
 def crash_and_check(server_binary, database_url, site, recording, today, score):
-    server = h.Server(server_binary, database_url, site, today, ["--max-per-minute", "0"])
+    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "0"], today=today)
     stored = {}  # id: name, of every game answered 201
     scores = set()  # that they were answered with: the game's own, replayed side by side
     lock = threading.Lock()
@@ -74,7 +74,7 @@ def crash_and_check(server_binary, database_url, site, recording, today, score):
     answered = dict(stored)
     print(f"{len(answered)} of {CLIENTS} games answered 201 before SIGKILL")
 
-    again = h.Server(server_binary, database_url, site, today)
+    again = h.Server(server_binary, database_url, site, today=today)
     try:
         board = {g["id"]: g["name"] for g in again.board(today, 100)}
         lost = []

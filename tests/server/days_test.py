@@ -57,7 +57,7 @@ def day_checks(plim, server_binary, person_game, database_url, site, work, today
         h.person_game(person_game, path, day, seed=number + 1)
         off_paths.append(path)
 
-    server = h.Server(server_binary, database_url, site, today, ["--max-per-minute", "0"])
+    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "0"], today=today)
     try:
         kept = []  # (score, order sent, name)
         for name, path, score in games:
@@ -70,7 +70,8 @@ def day_checks(plim, server_binary, person_game, database_url, site, work, today
                   f"{score}, rank {rank}: {status} {answer}")
         listed = server.board(today)
         board = [(g["name"], g["score"]) for g in listed]
-        best_first = [(name, score) for score, _, name in sorted(kept, key=lambda g: (-g[0], g[1]))]
+        ranked = sorted(kept, key=lambda g: (-g[0], g[1]))
+        best_first = [(name, score) for score, _, name in ranked]
         check(board == best_first and
               all(g["submitted"].startswith(today.isoformat() + "T") for g in listed),
               f"{today}: the day's board lists them best first, sent that day: {listed}")

@@ -34,6 +34,16 @@ def test_day(text):
     return datetime.date.fromisoformat(text)
 
 
+def make_recording(plim, path, date=None):
+    """A game of the simulated player recorded to `path`: the day's game of `date`, or an
+    ordinary one. Gives the score the program printed."""
+    command = [plim, "--headless", "--autoplay", "--record", path]
+    if date is not None:
+        command[2:2] = ["--daily", date.isoformat()]
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return int(re.search(r"score (\d+)", out).group(1))
+
+
 def person_game(tool, path, date=None, seed=1, pointer="mouse", end="space"):
     """A person's game recorded to `path`: the day's game of `date`, or an ordinary one, with the
     mouse or by touch, ended with space a second or so after GAME OVER or by the final wait's
@@ -123,12 +133,13 @@ class Database:
 
 
 class Server:
-    """plim-server on a free port of 127.0.0.1, taking `today` as today."""
+    """plim-server on a free port of 127.0.0.1, taking `today` as today where it is given."""
 
-    def __init__(self, binary, database_url, site, today, extra=()):
+    def __init__(self, binary, database_url, site, extra=(), today=None):
+        today_option = ["--today", today.isoformat()] if today else []
         self.process = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--site", site, "--database", database_url,
-             "--today", today.isoformat(), *extra],
+             *today_option, *extra],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
