@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import server_harness as h  # noqa: E402
 
 failures = []
+# A person touches many plims in a game: far fewer would leave the board's ranks untested.
+PLAUSIBLE_SCORE = 300
 
 
 def check(condition, what):
@@ -48,8 +50,13 @@ def day_checks(plim, server_binary, person_game, database_url, site, work, today
     games = []
     for pointer, end in [("mouse", "space"), ("touch", "wait")]:
         path = os.path.join(work, f"{today}-{pointer}.rec")
-        h.person_game(person_game, path, today, seed=number + 1, pointer=pointer, end=end)
-        games.append((f"{pointer.capitalize()} {number}", path, h.replayed_score(plim, path)))
+        played = h.person_game(person_game, path, today, seed=number + 1, pointer=pointer,
+                               end=end)
+        replayed = h.replayed_score(plim, path)
+        check(replayed == played and played >= PLAUSIBLE_SCORE,
+              f"{today}: the person's game with the {pointer} scores {played}, "
+              f"{replayed} replayed")
+        games.append((f"{pointer.capitalize()} {number}", path, replayed))
     off_days = [today + datetime.timedelta(days=d) for d in (-2, 2)]
     off_paths = []
     for day in off_days:
