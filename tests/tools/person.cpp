@@ -19,17 +19,18 @@ constexpr int kTriesAtAPlim = 3;
 constexpr double kPlimWidth = 60;       // pixels of the plim's body, for the reach's time
 constexpr int kBottomRowFirstHole = 8;  // holes 9 to 12, counted from 0
 
-// Points around a hole's centre that the person glances at.
-constexpr std::array<PointerPosition, 9> kGlance = {{
+// Where the person looks for a plim in a hole: a square of nine points about its middle, most of
+// which show the plim's colour while the plim is there.
+constexpr std::array<PointerPosition, 9> kLook = {{
+    {-8, -8},
+    {0, -8},
+    {8, -8},
+    {-8, 0},
     {0, 0},
-    {-10, -10},
-    {10, -10},
-    {-10, 10},
-    {10, 10},
-    {0, -14},
-    {0, 14},
-    {-14, 0},
-    {14, 0},
+    {8, 0},
+    {-8, 8},
+    {0, 8},
+    {8, 8},
 }};
 
 }  // namespace
@@ -53,14 +54,14 @@ bool Person::plim_colour_at(const platform::Machine& machine, PointerPosition po
 }
 
 void Person::look(const platform::Machine& machine, Nanoseconds now) {
-    // The longest time from a plim shown to the person's first move: a look and a move later
-    // than the reaction.
+    // The first move comes at most 400 ms after the plim showed: the plim is seen up to a look
+    // after it showed, and the move comes up to a move after the reaction ends.
     const double longest_reaction_ms = 400 - 2.7 * static_cast<double>(sample_interval_) / 1e6;
     int plims = 0;
     for (std::size_t hole = 0; hole < holes_.size(); ++hole) {
         const PointerPosition centre = field_.hole_centres[hole];
         int lit = 0;
-        for (const auto& offset : kGlance) {
+        for (const auto& offset : kLook) {
             lit += plim_colour_at(machine, {centre.x + offset.x, centre.y + offset.y});
         }
         const bool plim = lit >= 5;
@@ -215,8 +216,7 @@ std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanose
     }
     ++holes_[static_cast<std::size_t>(*target_)].tries;
     last_tap_ = now;
-    settled_at_ = now + random_.integer(150, 250) * kMillisecond;
-    free_at_ = now + random_.integer(120, 200) * kMillisecond;  // a second tap of the same plim
+    settled_at_ = now + random_.integer(150, 250) * kMillisecond;  // then a second tap
     return aim_point(machine, *target_);
 }
 
