@@ -1,8 +1,8 @@
-// The day's game in the page: for three dates, ?daily=DATE&start=now with no input gives the
-// native trace of plim --headless --daily DATE (two of them a whole game, the third its first
-// twenty seconds of play); after a whole day's game "Share" offers the day's line and address,
-// through navigator.share where there is one, else the clipboard, and the day's best is kept
-// apart from the ordinary best; "Today's plims" on the title card, and a bare ?daily, play the
+// The day's game in the page: for three dates, ?daily=DATE&start=now with no input gives, on the
+// fast clock, the native trace of plim --headless --daily DATE (two of them a whole game, the
+// third its first twenty seconds of play); after a whole day's game "Share" offers the day's line
+// and address, through navigator.share where there is one, else the clipboard, and the day's best
+// is kept apart from the ordinary best; "Today's plims" on the title card, and a bare ?daily, play the
 // day's game of the page's local date.
 
 import assert from 'node:assert/strict';
@@ -12,8 +12,6 @@ import { join } from 'node:path';
 import { artifacts, nativeTrace, openPage, waitForEvent, waitForState, withBrowser }
     from './harness.mjs';
 
-// A whole game in real time, with room for a busy machine.
-const GAME_MS = 300_000;
 const PLAY_SECONDS = 20;
 
 function firstDifference(expected, actual) {
@@ -54,18 +52,17 @@ function withClipboardOnly() {
 // a key ends the final wait and Share is taken; gives the page.
 async function playDay(browser, server, date, { whole, before }) {
     const expected = nativeTrace(['--daily', date]);
-    const page = await openPage(browser, server, `daily=${date}&start=now`, { before });
+    const page = await openPage(browser, server, `daily=${date}&start=now`,
+                                { before, fast: true });
     let end;
     if (whole) {
         end = expected.findIndex((event) => event.ev === 'phase' && event.name === 'wait');
-        await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait', null,
-                           { timeout: GAME_MS });
+        await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait');
     } else {
         const play = expected.find((event) => event.ev === 'phase' && event.name === 'play');
         const until = play.t + PLAY_SECONDS;
         end = expected.findLastIndex((event) => event.t <= until);
-        await waitForEvent(page, (event, index, limit) => event.t > limit, until,
-                           { timeout: GAME_MS });
+        await waitForEvent(page, (event, index, limit) => event.t > limit, until);
     }
     const seen = (await page.evaluate(() => window.plimTrace)).slice(0, end + 1);
     assert.equal(firstDifference(expected.slice(0, end + 1), seen), null, date);

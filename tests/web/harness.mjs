@@ -274,11 +274,21 @@ async function startBrowser({ audible = false } = {}) {
     };
 }
 
+// How many times faster than the system's clock the page's wall clock runs on the fast clock of
+// a test (wall-speed=): a whole game of some 105 s in some 13 s, without sound.
+export const FAST_WALL_SPEED = 8;
+
 // The page at `query` (URL parameters) of the served site in a new tab, once it has left
 // "loading". `before` runs in the page before its own scripts; `viewport` as puppeteer takes it;
-// `path`, another page of the server with its parameters.
-export async function openPage(browser, server, query = '', { before, viewport, path } = {}) {
+// `path`, another page of the server with its parameters; `fast`, the page on the fast clock.
+// The page's `wallSpeed` says how many times faster than the system's its clock runs.
+export async function openPage(browser, server, query = '',
+                               { before, viewport, path, fast = false } = {}) {
+    if (fast) {
+        query = [query, `wall-speed=${FAST_WALL_SPEED}`].filter((part) => part).join('&');
+    }
     const page = await browser.newPage();
+    page.wallSpeed = fast ? FAST_WALL_SPEED : 1;
     page.setDefaultTimeout(HANG_MS);
     await page.setViewport(viewport || { width: 1300, height: 1000, deviceScaleFactor: 1 });
     if (before) {

@@ -1,5 +1,6 @@
 // A whole recorded game played in the page through script= gives window.plimTrace equal to the
-// native headless trace of the same recording: the page plays it back in real time, some 105 s.
+// native headless trace of the same recording: the page plays it back on the fast clock, a game
+// of some 105 s in some 13 s, and starts no speaker for it.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -23,8 +24,15 @@ function recordedGame() {
     return [clock, ...kept, `${(wait.t + 0.5).toFixed(9)} key enter`, ''].join('\n');
 }
 
-// The game's length in real time, with room for a busy machine.
-const GAME_MS = 300_000;
+// Runs in the page before its own script: counts the audio worklets started.
+function countWorklets() {
+    window.plimWorklets = 0;
+    const addModule = AudioWorklet.prototype.addModule;
+    AudioWorklet.prototype.addModule = function (...parts) {
+        ++window.plimWorklets;
+        return addModule.apply(this, parts);
+    };
+}
 
 function firstDifference(expected, actual) {
     const length = Math.max(expected.length, actual.length);
@@ -42,11 +50,13 @@ test('a recorded game in the page gives the native trace', async () => {
     const expected = nativeTrace(['--script', 'game.script'], { 'game.script': recording });
     assert.equal(expected[expected.length - 1].ev, 'exit');
     await withBrowser({ extra: { '/game.script': recording } }, async (browser, server) => {
-        const page = await openPage(browser, server, 'script=game.script&start=now');
+        const page = await openPage(browser, server, 'script=game.script&start=now',
+                                    { fast: true, before: countWorklets });
         // The game's own end; the page keeps its trace until the player plays again.
-        await waitForEvent(page, (event) => event.ev === 'exit', null, { timeout: GAME_MS });
+        await waitForEvent(page, (event) => event.ev === 'exit');
         const seen = await page.evaluate(() => window.plimTrace);
         assert.equal(firstDifference(expected, seen), null);
+        assert.equal(await page.evaluate(() => window.plimWorklets), 0);
         assert.deepEqual(page.errors, []);
     });
 });

@@ -1,7 +1,7 @@
 // A whole game in the page (the simulated player's, ended with a key at its final wait) offers
 // "Save replay"; the file it downloads, named plim-YYYY-MM-DD-HHMM-SCORE.plim, replays natively
-// with --headless --script to the page's own trace and score. The page plays in real time, some
-// 105 s.
+// with --headless --script to the page's own trace and score, and says that it was played on the
+// fast clock that the page plays it on, a game of some 105 s in some 13 s.
 
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -9,21 +9,19 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { nativeTrace, openPage, waitForEvent, withBrowser } from './harness.mjs';
-
-// The game's length in real time, with room for a busy machine.
-const GAME_MS = 300_000;
+import {
+    FAST_WALL_SPEED, nativeTrace, openPage, waitForEvent, withBrowser,
+} from './harness.mjs';
 
 test('the replay the page saves plays natively to the page\'s trace', async () => {
     const downloads = mkdtempSync(join(tmpdir(), 'plim-downloads-'));
     try {
         await withBrowser({}, async (browser, server) => {
-            const page = await openPage(browser, server, 'autoplay=7&start=now');
+            const page = await openPage(browser, server, 'autoplay=7&start=now', { fast: true });
             const client = await page.createCDPSession();
             await client.send('Browser.setDownloadBehavior',
                               { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-            await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait',
-                               null, { timeout: GAME_MS });
+            await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait');
             const saveButton = await page.$('#save-replay');
             assert.ok(await saveButton.evaluate((button) => button.hidden),
                       'Save replay is offered before the game has ended');
@@ -51,6 +49,7 @@ test('the replay the page saves plays natively to the page\'s trace', async () =
             assert.match(name, new RegExp(`^plim-\\d{4}-\\d{2}-\\d{2}-\\d{4}-${score}\\.plim$`));
             const recording = readFileSync(join(downloads, name), 'utf8');
             assert.match(recording, /^clock \d\d:\d\d:\d\d\.\d\d\nplayed \d{4}-\d\d-\d\d \d\d:\d\d\n/);
+            assert.equal(recording.split('\n')[2], `wall-speed ${FAST_WALL_SPEED}`);
             const played = recording.split('\n')[1].slice('played '.length);
             assert.equal(name, `plim-${played.slice(0, 10)}-${played.slice(11).replace(':', '')}` +
                                `-${score}.plim`);
