@@ -1,18 +1,19 @@
 // The day's board in the page, against the score server with the site: after a whole day's game
-// of today's UTC date that a person played (the mouse onto each plim the canvas shows, the final
-// wait ended with a key) the page offers "Send to today's board"; a name the server refuses is
-// told plainly, the next send shows the game's rank and the day's top ten beside another game
-// sent before, the name is kept, and "Watch" plays the game from the board as natively, with the
-// replay's note. The simulated player's day's game is offered to no board, nor is a person's on
-// a plain static server. The three games run at once in real time, some 100 s.
+// of today's UTC date that a person played (a hand moving the mouse onto each plim the canvas
+// shows, the final wait ended with a key) the page offers "Send to today's board"; a name the
+// server refuses is told plainly, the next send shows the game's rank and the day's top ten beside
+// another game sent before, the name is kept, and "Watch" plays the game from the board as
+// natively, with the replay's note. The simulated player's day's game is offered to no board, nor is a person's on
+// a plain static server. The three games run at once: the one sent in real time, some 100 s, as
+// the board takes no game on a test's fast clock; the other two on the fast clock.
 
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-    artifacts, canvasPixels, native, nativeTrace, noted, openPage, pagePoint, plimsShown,
-    waitForEvent, waitForState, withBrowser,
+    artifacts, canvasPixels, native, nativeTrace, noted, openPage, playByHand, waitForEvent,
+    waitForState, withBrowser,
 } from './harness.mjs';
 
 // A whole game in real time, with room for a busy machine.
@@ -20,20 +21,13 @@ const GAME_MS = 300_000;
 
 const utcToday = () => new Date().toISOString().slice(0, 10);
 
-// The day's game in the page to its end, its final wait ended with a key; `byHand`: the mouse
-// goes onto each plim the canvas shows until then. Gives its score.
+// The day's game in the page to its end, its final wait ended with a key; `byHand`: played by
+// a person's hand until then. Gives its score.
 async function playDay(page, { byHand = false } = {}) {
-    let waiting = true;
     const waited = waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait',
-                                null, { timeout: GAME_MS }).finally(() => {
-        waiting = false;
-    });
-    while (byHand && waiting) {
-        const [plim] = await plimsShown(page);
-        if (plim) {
-            const { x, y } = await pagePoint(page, ...plim);
-            await page.mouse.move(x, y);
-        }
+                                null, { timeout: GAME_MS });
+    if (byHand) {
+        await playByHand(page, waited);
     }
     await waited;
     await page.keyboard.press('Enter');
@@ -129,7 +123,8 @@ async function boardSent(date) {
 // board, and offers none.
 async function simulatedNoBoard(date) {
     return withBrowser({ board: true }, async (browser, server) => {
-        const page = await openPage(browser, server, `daily=${date}&autoplay=7&start=now`);
+        const page = await openPage(browser, server, `daily=${date}&autoplay=7&start=now`,
+                                    { fast: true });
         await playDay(page);
         assert.ok(await page.$eval('#board', (board) => board.hidden));
         assert.deepEqual(page.errors, []);
@@ -140,7 +135,7 @@ async function simulatedNoBoard(date) {
 // ended, and offers none.
 async function noBoard(date) {
     return withBrowser({}, async (browser, server) => {
-        const page = await openPage(browser, server, `daily=${date}&start=now`);
+        const page = await openPage(browser, server, `daily=${date}&start=now`, { fast: true });
         const asked = page.waitForResponse((response) => response.url().includes('/api/days/'),
                                            { timeout: GAME_MS });
         await playDay(page);

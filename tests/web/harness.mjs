@@ -343,13 +343,15 @@ export async function canvasPixels(page) {
     return Buffer.from(base64, 'base64');
 }
 
-// The holes (their test points) that show a plim in the canvas now.
+// The holes (their test points) that show a plim in the canvas now, looked at in the page.
 export async function plimsShown(page) {
-    const pixels = await canvasPixels(page);
-    return testPoints().filter(([x, y]) => {
-        const at = 4 * (y * 640 + x);
-        return PLIM_RGB.every((value, c) => pixels[at + c] === value);
-    });
+    return page.evaluate(async (points, plim) => {
+        const pixels = (await window.plimScreen(0, 0, 640, 480)).pixels;
+        return points.filter(([x, y]) => {
+            const at = 4 * (y * 640 + x);
+            return plim.every((value, c) => pixels[at + c] === value);
+        });
+    }, testPoints(), PLIM_RGB);
 }
 
 // Where screen pixel (x, y) lies in the page, in CSS pixels: its centre.
@@ -359,6 +361,114 @@ export async function pagePoint(page, x, y) {
         return { x: box.left + ((px + 0.5) * box.width) / 640,
                  y: box.top + ((py + 0.5) * box.height) / 480 };
     }, x, y);
+}
+
+// ---- a person's hand on the mouse ----
+
+// How a person plays, in ms of the game's time: the reaction from a plim seen to the hand
+// starting to move, a move's length (at an average speed in screen pixels a second, which sets
+// it within those bounds), how often the mouse tells where it is, and how far the hand strays
+// from its path, in screen pixels.
+const REACTION_MS = [200, 400];
+const MOVE_MS = [150, 400];
+const MOVE_PIXELS_PER_SECOND = [1200, 2000];
+const REPORTS_PER_SECOND = [60, 125];
+const TREMOR_PIXELS = 1;
+
+// The hand's own choices, repeatable from a seed (mulberry32): a number in [low, high).
+function handRandom(seed) {
+    let state = seed >>> 0;
+    return (low, high) => {
+        state = (state + 0x6d2b79f5) >>> 0;
+        let t = state;
+        t = Math.imul(t ^ (t >>> 15), t | 1);
+        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+        return low + (((t ^ (t >>> 14)) >>> 0) / 2 ** 32) * (high - low);
+    };
+}
+
+// The hand waits for itself (a reaction, the mouse's next report): a span of its own, never a
+// guess at when the game does something.
+const handWait = (ms) => new Promise((resolve) => setTimeout(resolve, Math.max(0, ms)));
+
+// Puts the mouse on screen pixel (x, y) of the picture: a function of the two, for `page`.
+async function mouseOnPicture(page) {
+    const box = await page.evaluate(() => {
+        const { left, top, width, height } = document.getElementById('screen')
+            .getBoundingClientRect();
+        return { left, top, width, height };
+    });
+    return (x, y) => page.mouse.move(box.left + ((x + 0.5) * box.width) / 640,
+                                     box.top + ((y + 0.5) * box.height) / 480);
+}
+
+// Moves the mouse (`place`, from mouseOnPicture) from screen pixel `from` to `to` as a hand
+// does: a minimum-jerk profile along a slight bow, reported at the mouse's own rate with a little
+// tremor, and on `to` at the end. The page's wall clock runs `speed` times faster than the
+// system's: the move's wall time is as much shorter. Stops early once `stopped()`.
+async function moveHand(place, from, to, { random, speed, stopped }) {
+    const [dx, dy] = [to.x - from.x, to.y - from.y];
+    const length = Math.min(Math.max((1000 * Math.hypot(dx, dy)) /
+                                     random(...MOVE_PIXELS_PER_SECOND), MOVE_MS[0]), MOVE_MS[1]);
+    const bend = random(-0.1, 0.1);
+    const period = 1000 / random(...REPORTS_PER_SECOND);
+    const start = performance.now();
+    for (let at = 0; at < length && !stopped();) {
+        // Each report a little early or late, within the mouse's rates.
+        at = Math.min(at + Math.min(Math.max(random(0.85, 1.15) * period,
+                                             1000 / REPORTS_PER_SECOND[1]),
+                                    1000 / REPORTS_PER_SECOND[0]), length);
+        await handWait(start + at / speed - performance.now());
+        const t = at / length;
+        const s = t * t * t * (10 - 15 * t + 6 * t * t);
+        const bow = bend * 4 * s * (1 - s);
+        const tremor = () => (t < 1 ? Math.round(random(-TREMOR_PIXELS, TREMOR_PIXELS)) : 0);
+        await place(Math.round(from.x + dx * s - dy * bow) + tremor(),
+                    Math.round(from.y + dy * s + dx * bow) + tremor());
+    }
+}
+
+// Plays the page by hand until `done` settles, as a person would: the hand rests on the middle
+// of the picture, where the game's pointer starts, and each plim that the canvas shows is reached
+// after the person's reaction from the moment it was first seen, by a move of the hand
+// (moveHand), the nearest first. The reactions and moves are in the game's time: on the fast
+// clock their wall time is as much shorter. `seed` makes the hand's choices.
+export async function playByHand(page, done, { seed = 1 } = {}) {
+    let over = false;
+    const stop = () => {
+        over = true;
+    };
+    done.then(stop, stop);
+    const hand = { random: handRandom(seed), speed: page.wallSpeed, stopped: () => over };
+    const place = await mouseOnPicture(page);
+    let at = { x: 320, y: 240 };
+    await place(at.x, at.y);
+    const reacted = new Map();  // by test point: when the person has reacted to the plim there
+    while (!over) {
+        const shown = await plimsShown(page);
+        const now = performance.now();
+        const keys = new Set(shown.map((point) => point.join()));
+        for (const key of reacted.keys()) {
+            if (!keys.has(key)) {
+                reacted.delete(key);
+            }
+        }
+        for (const key of keys) {
+            if (!reacted.has(key)) {
+                reacted.set(key, now + hand.random(...REACTION_MS) / hand.speed);
+            }
+        }
+        const targets = shown.filter(([x, y]) => x !== at.x || y !== at.y);
+        if (targets.length === 0) {
+            continue;
+        }
+        const distance = ([x, y]) => Math.hypot(x - at.x, y - at.y);
+        const [x, y] = targets.reduce((nearest, point) =>
+            distance(point) < distance(nearest) ? point : nearest);
+        await handWait(reacted.get([x, y].join()) - performance.now());
+        await moveHand(place, at, { x, y }, hand);
+        at = { x, y };
+    }
 }
 
 // Whether the canvas shows a note's white frame from row 22, over the middle of the picture, as a
