@@ -24,6 +24,7 @@ from harness.game import xdotool  # noqa: E402
 from harness.pictures import ARROW, ARROW_RGB  # noqa: E402
 from harness.session import TITLE  # noqa: E402
 from harness.game import wait_for_picture  # noqa: E402
+from harness import tone_recording  # noqa: E402
 from harness.trace import is_phase, without_exit  # noqa: E402
 
 # Where the pause banner lies on the 640 x 480 screen (left, top, width, height): a centred box of
@@ -66,18 +67,115 @@ def tones(events):
     return [e for e in events if e["ev"] == "tone"]
 
 
+def is_host(name):
+    return lambda e: e["ev"] == name
+
+
 def freeze(session, game, window, what):
-    """Escape, and the banner shown: the trace then holds every event before the freeze."""
+    """Escape, the freeze in the trace and the banner shown: the trace then holds every event
+    before the freeze. Gives the picture, the program's events and the freeze's."""
+    count = sum(1 for e in game.trace.host_events if e["ev"] == "frozen") + 1
     window.key("Escape")
+    frozen = game.trace.wait_for_host(is_host("frozen"), count=count)
     picture = wait_for_picture(game, window, lambda p: h.framed(p, PAUSE_BOX))
-    session.check(picture is not None, f"Escape {what} freezes the game behind the banner")
-    return picture, traced_so_far(game)
+    session.check(frozen is not None and frozen["by"] == "key" and picture is not None,
+                  f"Escape {what} freezes the game behind the banner ({frozen})")
+    return picture, traced_so_far(game), frozen
 
 
 def play_on(session, game, window, key="space"):
+    """A key plays on: the thaw in the trace, where the freeze stood, and the banner gone."""
+    count = sum(1 for e in game.trace.host_events if e["ev"] == "thawed") + 1
     window.key(key)
-    session.check(wait_for_picture(game, window, lambda p: not h.framed(p, PAUSE_BOX)) is not None,
-                  f"{key} plays on and the banner goes")
+    thawed = game.trace.wait_for_host(is_host("thawed"), count=count)
+    frozen = [e for e in game.trace.host_events if e["ev"] == "frozen"]
+    session.check(thawed is not None and thawed["t"] == frozen[-1]["t"] and
+                  wait_for_picture(game, window, lambda p: not h.framed(p, PAUSE_BOX)) is not None,
+                  f"{key} plays on where the game froze and the banner goes ({thawed})")
+    return thawed
+
+
+# Tones of 20 ms and more are measured in the recording (a shorter one is a click).
+MEASURED_S = 0.020
+# How far the sound may trail the trace when the machine freezes: the program runs up to 28 ms
+# ahead of the wall clock and the sound plays 30 ms behind it, and the device takes a buffer of
+# 20 ms at a time; with room. A tone due so near a freeze may still have been queued when the
+# sound held.
+SOUND_LAG_S = 0.150
+# Tones due while muted that the stretch must hold, and tones after the sound came back on.
+MUTED_TONES = 4
+SOUNDING_TONES = 8
+# Below this share of the square's height the recording counts as silent.
+SILENT = 0.05
+
+
+def wait_for_tones(session, game, after, count):
+    """Waits until the trace holds `count` measured tones due after emulated time `after`, all
+    further from the present than the sound may trail it; whether it came to that."""
+    last = game.trace.wait_for(lambda e: e["ev"] == "tone" and e["t"] >= after and
+                               e["len"] >= MEASURED_S, count=count)
+    end = last["t"] + last["len"] + SOUND_LAG_S if last else None
+    return session.check(last is not None and game.trace.wait_for(lambda e: e["t"] >= end),
+                         f"the game plays {count} tones on ({game.state()})")
+
+
+def heard_as_muted(session, game, traced, freezes, thaws):
+    """The recording against the trace: silent over the emulated time that was muted (from the
+    first freeze to the second), mapped to the recording by the tones heard before and after it
+    and the wall time the second freeze stood; every tone due before and after is heard, at its
+    time and frequency."""
+    samples = tone_recording.read_samples(game.sound_path)
+    level = tone_recording.plateau_level(samples)
+    stretches = tone_recording.loud_stretches(samples, level) if level else []
+    if not session.check(stretches, "the recording holds sound"):
+        return
+    mute, unmute, last = (f["t"] for f in freezes)
+    as_tuples = [(e["t"], e["f"], e["len"]) for e in traced]
+    # The runs of back-to-back tones, each whole before the mute or after the sound came on.
+    runs = [(run[0][0], run[-1][0] + run[-1][2], run)
+            for run in tone_recording.runs_of(as_tuples)]
+    before = [tone for start, end, run in runs if end <= mute - SOUND_LAG_S for tone in run]
+    after = [tone for start, end, run in runs if unmute <= start and end <= last - SOUND_LAG_S
+             for tone in run]
+    offsets = []
+    for name, section in (("before", before), ("after", after)):
+        offset, placed, count = tone_recording.offset_of(stretches, section)
+        session.check(placed == count, f"the {count} runs of tones due {name} the muted stretch "
+                                       f"are found in the recording: {placed} at one offset")
+        offsets.append(offset)
+    frame = tone_recording.frame_of
+    # Muted from where the first freeze stood, once the tones in progress there were over (the
+    # sound may have been ahead of the program there, and played them), to where the second
+    # stood: in the recording, that stretch as it lies before the tones after it, less the wall
+    # time the second freeze stood.
+    muted_from = max([mute] + [t + length for t, _, length in as_tuples if t < mute])
+    first = frame(muted_from) + offsets[0] + tone_recording.RAMP_FRAMES
+    held = frame(thaws[1]["wall"])
+    last_muted = frame(unmute) + offsets[1] - held - tone_recording.RAMP_FRAMES
+    # Where the sound came back, on the emulated timeline: the tones queued when the second
+    # freeze held the sound play on after it.
+    back = next((start for start, _ in stretches if start > last_muted), None)
+    back_at = ((back - tone_recording.RAMP_FRAMES // 2 - offsets[1]) / tone_recording.RATE_HZ
+               if back else unmute)
+    due = [e for e in traced if muted_from <= e["t"] and e["t"] + e["len"] <= min(back_at, unmute)]
+    loudest = tone_recording.peak(samples, first, last_muted)
+    session.check(len([e for e in due if e["len"] >= MEASURED_S]) >= MUTED_TONES and
+                  first < last_muted and loudest < SILENT * level,
+                  f"no tone is heard while muted: {len(due)} tones due in "
+                  f"{back_at - muted_from:.3f} s, the loudest sound {loudest / level:.3f} of a "
+                  f"tone's")
+    missed = []
+    for offset, section in zip(offsets, (before, after)):
+        for t, f, length in section:
+            if length < MEASURED_S:
+                continue
+            loud, heard = tone_recording.sounds_as(samples, frame(t) + offset,
+                                                   frame(t + length) + offset, level)
+            if loud < 0.7 or heard is None or abs(heard / f - 1) > 0.01:
+                missed.append(f"{f} Hz at {t:.3f} s ({loud:.2f} loud, "
+                              f"{'no tone' if heard is None else f'{heard:.1f} Hz'})")
+    session.check(not missed, f"every tone due before the mute and after it is heard, at its "
+                              f"time and frequency; not {missed}")
 
 
 def pause_mute_and_quit(session):
@@ -88,7 +186,9 @@ def pause_mute_and_quit(session):
         game.trace.wait_for(is_phase("play"))
         window.move_pointer(*PLAYED_AT)
         game.trace.wait_for(lambda e: e["ev"] == "tone", count=len(tones(game.trace.events)) + 1)
-        _, before_mute = freeze(session, game, window, "in play")
+        _, _, muted = freeze(session, game, window, "in play")
+        if muted is None:
+            return
         # One pointer follows the mouse while paused: the game's arrow where the mouse is, none
         # where the frozen machine has its pointer.
         window.move_pointer(*FOLLOWED_AT)
@@ -103,15 +203,17 @@ def pause_mute_and_quit(session):
         gone = wait_for_picture(game, window,
                                 lambda p: h.framed(p, PAUSE_BOX) and not h.framed(p, SOUND_OFF_BOX))
         session.check(gone is not None, "the note goes by itself while the game stays paused")
-        play_on(session, game, window)
-        muted_from = len(tones(before_mute))
-        game.trace.wait_for(lambda e: e["ev"] == "tone", count=muted_from + 4)
-        _, before_sound = freeze(session, game, window, "while muted")
+        thawed = [play_on(session, game, window)]
+        if not wait_for_tones(session, game, muted["t"], MUTED_TONES):
+            return
+        _, _, unmuted = freeze(session, game, window, "while muted")
+        if unmuted is None:
+            return
         window.key("m")
-        play_on(session, game, window, "Escape")
-        sound_from = len(tones(before_sound))
-        game.trace.wait_for(lambda e: e["ev"] == "tone", count=sound_from + 8)
-        _, before_quit = freeze(session, game, window, "for the last time")
+        thawed.append(play_on(session, game, window, "Escape"))
+        if not wait_for_tones(session, game, unmuted["t"], SOUNDING_TONES):
+            return
+        _, before_quit, last = freeze(session, game, window, "for the last time")
         # The note of the last M may still be over the picture for a moment.
         frozen = wait_for_picture(game, window,
                                   lambda p: h.framed(p, PAUSE_BOX) and not h.framed(p, SOUND_ON_BOX))
@@ -120,32 +222,8 @@ def pause_mute_and_quit(session):
         events = game.trace.wait_for_end()
         session.check(events[-1]["ev"] == "exit" and without_exit(events) == before_quit,
                       "the program never ran while frozen: it ended where it froze")
-        # Tones of 20 ms and more (shorter pieces are where tones join).
-        heard = [t for t in h.measured_tones(game.sound_path) if t["len"] >= 0.020]
-        traced = tones(before_quit)
-        muted, sounding = traced[muted_from:sound_from], traced[:muted_from] + traced[sound_from:]
-
-        def near(f, g):
-            return abs(f - g) < 0.01 * g
-
-        # Tones still queued when the muted stretch froze play on after it, with the sound on
-        # again; those that ended well before that freeze (the program runs a little ahead and
-        # the sound follows behind) played while muted.
-        muted_end = before_sound[-1]["t"] - 0.100
-        played_muted = [e for e in muted[1:] if e["t"] + e["len"] < muted_end]
-        only_muted = {e["f"] for e in played_muted} - {e["f"] for e in sounding}
-        session.check(bool(played_muted) and not any(near(t["f"], f) for t in heard for f in only_muted),
-                      f"no tone is heard while muted ({len(muted)} muted: "
-                      f"{sorted(only_muted)} Hz not heard)")
-        # Tones that ended well before the last freeze played with the sound on again (the last
-        # ones may still have been queued when Q quit); one of a frequency never traced while
-        # muted shows the sound back.
-        quit_end = before_quit[-1]["t"] - 0.100
-        played_again = [e for e in traced[sound_from:] if e["t"] + e["len"] < quit_end]
-        again_only = sorted({e["f"] for e in played_again} - {e["f"] for e in muted})
-        session.check(bool(again_only) and
-                      any(near(t["f"], f) for t in heard for f in again_only),
-                      f"the sound is heard again after M ({again_only} Hz)")
+        if None not in thawed:
+            heard_as_muted(session, game, tones(before_quit), [muted, unmuted, last], thawed)
         # The recording across the freezes replays headless as the program ran; a headless
         # screenshot of the frozen moment is the window's picture without the banner and the
         # player's pointer (the machine's may have been hidden when it froze).
@@ -179,13 +257,15 @@ def minimised(session):
             return
         game.trace.wait_for(is_phase("play"))
         xdotool(game.env, "windowminimize", "--sync", str(window.id))
+        frozen = game.trace.wait_for_host(is_host("frozen"))
+        session.check(frozen is not None and frozen["by"] == "away",
+                      f"minimised, the game freezes ({frozen})")
         xdotool(game.env, "windowactivate", "--sync", str(window.id))
         before = wait_for_picture(game, window, lambda p: h.framed(p, PAUSE_BOX))
-        session.check(before is not None,
-                      "minimised, the game freezes; shown again, it waits behind the banner")
-        frozen = traced_so_far(game)
-        play_on(session, game, window)
-        session.check(game.trace.wait_for(lambda e: e["t"] > frozen[-1]["t"] + 1) is not None,
+        session.check(before is not None, "shown again, it waits behind the banner")
+        if frozen is None or not play_on(session, game, window):
+            return
+        session.check(game.trace.wait_for(lambda e: e["t"] > frozen["t"] + 1) is not None,
                       "after a key the game plays on")
         game.end("close")
         session.check(game.wait() and game.exit_code == 0, f"closed: exit 0 ({game.exit_code})")

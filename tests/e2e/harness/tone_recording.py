@@ -5,6 +5,7 @@ on from tone to tone, so the lines through two tones' crossings meet where they 
 """
 
 import array
+import bisect
 
 RATE_HZ = 48000
 RAMP_FRAMES = 48  # the rise from silence and the fall to it: half the level is reached halfway
@@ -160,3 +161,44 @@ def check_tones(samples, tones):
     if not stretches:
         problems = ["no sound recorded"]
     return problems, worst_length, worst_frequency
+
+
+def frame_of(seconds):
+    """The frame at which a time of the recording falls."""
+    return round(seconds * RATE_HZ)
+
+
+def offset_of(stretches, tones):
+    """Where `tones` (start_s, frequency_hz, length_s) of one stretch of play lie in a recording
+    whose loud stretches are `stretches`: the frame offset from a tone's time to its place that
+    puts the most runs of the tones at the start of a stretch (to a millisecond), with how many
+    of the runs it puts there: (offset, runs placed, runs)."""
+    starts = sorted(first - RAMP_FRAMES // 2 for first, _ in stretches)
+    runs = [frame_of(run[0][0]) for run in runs_of(tones)]
+
+    def placed(offset):
+        count = 0
+        for run in runs:
+            i = bisect.bisect_left(starts, run + offset - RATE_HZ // 1000)
+            count += i < len(starts) and starts[i] <= run + offset + RATE_HZ // 1000
+        return count
+
+    best = max(((placed(start - run), start - run) for run in runs for start in starts),
+               default=(0, 0))
+    return best[1], best[0], len(runs)
+
+
+def peak(samples, first, last):
+    """The loudest sample's magnitude in frames `first` to `last`."""
+    return max((abs(s) for s in samples[max(first, 0):last + 1]), default=0)
+
+
+def sounds_as(samples, first, last, level):
+    """How frames `first` to `last` sound, their edges left out: (the share of them at least
+    half `level` loud, the frequency of their zero crossings or None when too few)."""
+    low, high = first + MARGIN, last - MARGIN
+    if high <= low:
+        return 0, None
+    loud = sum(1 for s in samples[low:high + 1] if abs(s) >= level / 2) / (high + 1 - low)
+    line = fit_line(list(enumerate(zero_crossings(samples, low, high))))
+    return loud, (RATE_HZ / (2 * line[1]) if line and line[1] > 0 else None)
