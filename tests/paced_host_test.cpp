@@ -169,7 +169,7 @@ TEST(PacedHost, RecordsThePlayersInputSoThatTheHeadlessHostReplaysItExactly) {
     ASSERT_EQ(run.recording.rfind("clock 10:00:00.00\n", 0), 0u) << run.recording;
     EXPECT_GT(events_named(run.trace, "score").size(), 3u);  // some hits
     EXPECT_EQ(events_named(run.trace, "key").size(), 7u);
-    EXPECT_EQ(run_headless(run.recording), run.trace);
+    EXPECT_EQ(run_headless(run.recording), test::program_lines(run.trace));
 }
 
 TEST(PacedHost, AStallMovesTheClocksOriginInsteadOfRacingThroughTheMissedTime) {
@@ -569,7 +569,7 @@ TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
           {40 * kSecond, Quit{0}}},
          {},
          false,
-         false},
+         true},
     };
     for (const auto& c : cases) {
         FakeWorld world(c.happenings);
@@ -579,7 +579,7 @@ TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
         ASSERT_EQ(exits.size(), 1u) << c.wait;
         const auto waiting = events_named(run.trace, "waiting");
         ASSERT_EQ(waiting.size(), c.without_limit ? 1u : 0u) << c.wait;
-        if (c.without_limit) {
+        if (c.without_limit && c.answers) {
             // Written as the wait began, before the key that answers it.
             EXPECT_LT(waiting[0].t, keys.back().t) << c.wait;
         }

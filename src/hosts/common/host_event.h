@@ -19,8 +19,8 @@ struct FrozenEvent {
 struct ThawedEvent {
     platform::Nanoseconds wall = 0;  // how long the machine stood frozen, in wall time
 };
-// The program waits for a key without a time limit (after Ctrl+Break or an error): a key
-// pressed from now on is its answer.
+// The program waits for a key without a time limit (after Ctrl+Break or an error, or held by the
+// machine's Pause): a key pressed from now on is its answer.
 struct KeyWaitEvent {};
 
 using HostEvent = std::variant<FrozenEvent, ThawedEvent, KeyWaitEvent>;

@@ -27,7 +27,7 @@ PacedHost::PacedHost(Surroundings surroundings, FramePace& frames, PacedInput in
       standstill_(surroundings, frames_, note_) {}
 
 void PacedHost::run_until(platform::Machine& machine, Nanoseconds deadline, Wake wake) {
-    keep_tones(wake == Wake::ForKey && deadline == kForever
+    keep_tones(platform::stops_on_key(wake) && deadline == kForever
                    ? log_.host_event(machine, hosts::KeyWaitEvent{})
                    : log_.take_tones(machine));
     picture_changed_ = true;
