@@ -20,6 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
+from harness.pictures import screenshot, with_cursor  # noqa: E402
 from harness.trace import is_key, is_phase, popup_hole, without_exit  # noqa: E402
 
 USAGE_EXIT = 2
@@ -45,26 +46,22 @@ def pointer_and_board(session):
                 continue
             x, y = h.test_points()[holes[0] - 1]
             window.move_pointer(x, y)
-            # The program hides the pointer while it stamps plims, at times for a while
-            # (several plims coming up one after the other): look a few times.
-            for _ in range(20):
-                wrong = h.arrow_pixels_wrong(window.screenshot(), x, y)
-                if not wrong:
-                    break
-            arrows_wrong.append(wrong)
+            arrows_wrong.append(arrow_shown(game, window, x, y))
         hits = scores(game)
         session.check(len(hits) >= 2 and hits == [10 * (i + 1) for i in range(len(hits))],
                       f"touching a plim with the pointer scores 10 a hit ({hits})")
-        session.check(arrows_wrong and not any(arrows_wrong),
+        session.check(arrows_wrong and all(wrong == 0 for wrong in arrows_wrong),
                       f"the arrow is drawn with its tip just below the X pointer wherever it "
                       f"goes (pixels wrong at each place: {arrows_wrong})")
 
         window.key("Pause")
         paused = game.trace.wait_for(is_key("pause"))
         recorded = game.wait_for_recorded(lambda line: line.endswith(" key pause"))
-        held = window.stable_screenshot()
-        session.check(paused and recorded and held, "Pause holds the game, the trace and the "
-                                                    "recording have the key")
+        waiting = game.trace.wait_for_host(lambda e: e["ev"] == "waiting")
+        held = window.stable_screenshot() if waiting else None
+        session.check(paused and recorded and waiting and held,
+                      f"Pause holds the game ({waiting}), the trace and the recording have the "
+                      f"key")
         game.end("SIGTERM")
         session.check(game.wait() and game.exit_code == 143,
                       f"SIGTERM ends the held game with exit code 143 ({game.exit_code})")
@@ -87,8 +84,24 @@ def pointer_and_board(session):
         session.check(differing == 0, f"the window shows the held game pixel for pixel as the "
                                       f"headless host does ({differing} pixels differ)")
         replayed = h.read_trace(session.path("board-replay.jsonl"))
-        session.check(without_exit(events) == replayed[:len(events) - 1],
+        ours = without_exit(events)
+        session.check(ours == replayed[:len(ours)],
                       "the headless replay's trace is the window's up to its end")
+
+
+def arrow_shown(game, window, x, y):
+    """How many of the arrow's pixels are wrong, for the pointer at (x, y) of the window, in the
+    window's picture with the desktop's cursor over it, once the cursor shows the game's pointer
+    (blank while the program hides it, as it does while it stamps plims, at times for a while);
+    None if it never did."""
+    deadline = time.monotonic() + h.HANG
+    while game.running and time.monotonic() < deadline:
+        cursor = window.cursor_image()
+        if any(pixel >> 24 for pixel in cursor.pixels):
+            screen = with_cursor(screenshot(game.env), cursor)
+            return h.arrow_pixels_wrong(
+                screen.crop(window.left, window.top, window.width, window.height), x, y)
+    return None
 
 
 def scores(game):
@@ -150,25 +163,29 @@ def ctrl_break(session):
         window.move_pointer(320, 240)
         game.trace.wait_for(is_phase("play"))
         window.key("ctrl+Pause")
-        session.check(game.trace.wait_for(is_key("ctrl+break")) is not None,
-                      "the trace has Ctrl+Break")
-        session.check(game.running, "after Ctrl+Break the program waits for a key")
-        # A key that comes before the program has seen the break goes into the key buffer and
-        # does not end it: press until it ends.
-        for presses in range(1, 11):
-            window.key("space")
-            if game.ends_within(2):
-                break
+        broken = game.trace.wait_for(is_key("ctrl+break"))
+        session.check(broken is not None, "the trace has Ctrl+Break")
+        # A key that came before the program has seen the break would go into the key buffer
+        # and not end it: the key goes once the trace says the program waits for one.
+        waiting = game.trace.wait_for_host(lambda e: e["ev"] == "waiting")
+        if not session.check(broken and waiting and waiting["t"] >= broken["t"] and game.running,
+                             f"after Ctrl+Break the program waits for a key ({waiting})"):
+            return
+        window.key("space")
         session.check(game.wait() and game.exit_code == 0,
                       f"a key after Ctrl+Break ends the program with exit code 0 "
-                      f"({game.exit_code}, {presses} presses)")
+                      f"({game.exit_code})")
         events = game.trace.wait_for_end()
         session.check(events and events[-1]["ev"] == "exit" and events[-1]["code"] == 0,
                       "the trace ends with exit 0")
-        keys = [e["name"] for e in events if e["ev"] == "key"]
+        keys = [e for e in events if e["ev"] == "key"]
+        names = [e["name"] for e in keys]
         recorded = [line.split()[-1] for line in game.recording() if " key " in line]
-        session.check(keys == recorded and "ctrl+break" in keys and keys[-1] == "space",
-                      f"the recording holds the keys the trace has: {recorded} for {keys}")
+        session.check(names == recorded and "ctrl+break" in names and names[-1] == "space" and
+                      names.count("space") == 1 and keys[-1]["t"] > waiting["t"] and
+                      events[-1]["t"] - keys[-1]["t"] < 0.001,
+                      f"the recording holds the keys the trace has, the one space given in the "
+                      f"wait and ending it: {recorded} for {keys}")
 
 
 def without_a_display(session):
