@@ -329,6 +329,13 @@ export async function trace(page) {
     return page.evaluate(() => window.plimTrace);
 }
 
+// The program's events of a trace, without the host's own ("host": true: the machine frozen and
+// thawed, a wait for a key without a time limit), which a replay never has: what compares with
+// another run's trace.
+export function programEvents(events) {
+    return events.filter((event) => !event.host);
+}
+
 // The canvas's own pixels (640 x 480 RGBA), as the program drew them (the page asks the worker
 // that draws them, window.plimScreen).
 export async function canvasPixels(page) {
