@@ -12,8 +12,10 @@ import {
 } from './harness.mjs';
 
 const SWEEP_TONES = 17;
-// A plim shows for a while only: a busy machine may let one go before the pointer is there.
-const ATTEMPTS = 8;
+// A plim shows for a while only: a busy machine may keep the test's pointer from it until it
+// hid, a step outside the program; another plim is tried then, said, up to this many in all,
+// and needing every try fails.
+const TRIES = 3;
 const SCORE_LINE_TOP = 430;  // the score line lies below the holes
 const RATE = 48000;  // of the speaker's timeline and of the rendering
 // The speaker plays its timeline this far behind the audio clock (hosts/sound/audio_format.h),
@@ -60,29 +62,30 @@ const scoreEvents = (page) =>
 // Points at plims with `point(x, y)` until one scores; `release()` ends the pointing. Gives the
 // score event.
 async function scoreWith(page, point, release) {
-    for (let attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    for (let attempt = 1; attempt <= TRIES; ++attempt) {
         const [x, y] = await waitForPlim(page);
         const before = await scoreEvents(page);
         const where = await pagePoint(page, x, y);
         await point(where.x, where.y);
-        // The plim scores, or it hides before the pointer reached it.
+        // The plim scores, or it hides before the pointer reached it: gone from the screen with
+        // no score in the trace, which the worker hands over before it answers for the screen.
         const outcome = await page.waitForFunction(
             async (scores, px, py, plim) => {
-                const trace = window.plimTrace.filter((event) => event.ev === 'score');
-                if (trace.length > scores) {
-                    return trace[scores];
-                }
-                const data = (await window.plimScreen(px, py, 1, 1)).pixels;
-                return plim.every((value, c) => data[c] === value) ? null : 'hidden';
+                const scored = () => window.plimTrace.filter((event) => event.ev === 'score')[scores];
+                const shown = (await window.plimScreen(px, py, 1, 1)).pixels;
+                return scored() ?? (plim.every((value, c) => shown[c] === value) ? null : 'hidden');
             },
             { polling: 'raf' }, before, x, y, PLIM_RGB);
         await release();
         const result = await outcome.jsonValue();
         if (result !== 'hidden') {
+            assert.ok(attempt < TRIES, `a plim scored only on try ${attempt} of ${TRIES}`);
             return result;
         }
+        console.log(`try ${attempt} of ${TRIES}: the plim at (${x}, ${y}) hid before the ` +
+                    'pointer reached it');
     }
-    assert.fail(`no plim scored in ${ATTEMPTS} tries`);
+    assert.fail(`no plim scored in ${TRIES} tries`);
 }
 
 const scoreLine = async (page) => (await canvasPixels(page)).subarray(4 * 640 * SCORE_LINE_TOP);
