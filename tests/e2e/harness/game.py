@@ -251,10 +251,6 @@ class Game:
         os.kill(self.program.pid, getattr(signal, how))
         return asked_at
 
-    def ends_within(self, seconds):
-        """Whether the program ends within the seconds; it is left running if not."""
-        return self._ended.wait(seconds)
-
     def wait(self, timeout=HANG):
         """Whether the program ended within timeout; if not, it is killed."""
         if self._ended.wait(timeout):
