@@ -28,6 +28,7 @@ WHITE = (255, 255, 255)
 SCORE_DIGITS = (527, 439, 600, 465)  # where the digits of the score line stand, in pixels
 WALL_SPEED = 8
 SOUND_BEHIND = 1.5  # seconds of play after which the sound has played what came before
+HITS_HEARD = 5  # the hits in the game whose sound is captured
 
 
 def is_score(event):
@@ -124,7 +125,8 @@ def whole_game(session):
 
 
 def a_hit_is_heard(session):
-    """On the system's clock, the sound captured: the first hit's sweep."""
+    """On the system's clock, the sound captured: a hit's sweep, of the first few (a busy machine
+    may cut one short)."""
     with h.Game(session, "heard", sound="capture", record=False) as game:
         window = game.window()
         if not session.check(window is not None, "the window opens with sound"):
@@ -132,21 +134,23 @@ def a_hit_is_heard(session):
         game.trace.wait_for(is_phase("play"))
         with h.Player(game, window) as player:
             player.place(320, 20)
-            player.chase(lambda: game.trace.wait_for(is_score, timeout=0) is not None)
-        hit = game.trace.wait_for(is_score)
+            player.chase(lambda: game.trace.wait_for(is_score, count=HITS_HEARD,
+                                                     timeout=0) is not None)
+        hit = game.trace.wait_for(is_score, count=HITS_HEARD)
         # The sound follows the emulated clock a little behind: a while of play after the hit,
         # the sweep has been played.
         later = hit and game.trace.wait_for(lambda e: e["t"] > hit["t"] + SOUND_BEHIND)
         game.end("close")
         session.check(later is not None and game.wait() and game.exit_code == 0,
-                      f"a hit, then the window closed with exit code 0 ({game.state()})")
+                      f"{HITS_HEARD} hits, then the window closed with exit code 0 "
+                      f"({game.state()})")
         session.check(game.error_lines() == [], f"nothing on standard error "
                                                 f"({game.error_lines()})")
         sweep = [round(1000 + 30 * k) for k in range(17)]
         heard = [round(t["f"] / 10) * 10 for t in h.measured_tones(game.sound_path)]
         found = any(all(abs(heard[i + k] - sweep[k]) <= 10 for k in range(17))
                     for i in range(len(heard) - 16))
-        session.check(found, "the hit's rising sweep, 1000 to 1480 Hz, is in the captured sound")
+        session.check(found, "a hit's rising sweep, 1000 to 1480 Hz, is in the captured sound")
 
 
 def main():

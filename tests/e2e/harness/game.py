@@ -18,6 +18,9 @@ from harness.xserver import XServer
 ENDINGS = {"close": 0, "SIGTERM": 143, "SIGINT": 130}
 SOUNDS = ("capture", "disk", "discard", "broken", "off")
 DISK_AUDIO_NOTICE = "CRITICAL: "  # SDL's disk audio device saying where it writes
+# Seconds for which a picture that holds still stays the same: a present of the game, whatever
+# it sends, takes far less.
+STILL = 0.05
 
 
 def lines(path):
@@ -87,18 +90,22 @@ class Window:
 
     def screenshot(self):
         """What the window shows, with the desktop's cursor over it while the pointer is on it
-        (the game's pointer may be the cursor)."""
-        screen = pictures.screenshot(self.game.env)
-        cursor = self.cursor_image()
+        (the game's pointer may be the cursor), taken through the X connection in some
+        milliseconds."""
+        with XClient(self.game.server.number) as client:
+            screen = pictures.Image(*client.screen_image())
+            cursor = client.cursor_image()
         if (self.left <= cursor.x < self.left + self.width and
                 self.top <= cursor.y < self.top + self.height):
             screen = pictures.with_cursor(screen, cursor)
         return screen.crop(self.left, self.top, self.width, self.height)
 
     def stable_screenshot(self, attempts=40):
-        """A screenshot equal to the one just before it, or None when the picture kept moving."""
+        """A screenshot equal to the one taken STILL seconds before it, or None when the picture
+        kept moving."""
         previous = self.screenshot()
         for _ in range(attempts):
+            time.sleep(STILL)
             current = self.screenshot()
             if current.rgb == previous.rgb:
                 return current

@@ -1,7 +1,7 @@
 """A small X client of the tests' own, speaking the few requests they make without a tool: atoms,
 properties, client messages to windows, waiting for a property to change, the pointer's cursor
-image (XFixes), the colours of a few pixels of the screen and the pointer moved, each in a request
-of its own rather than a process."""
+image (XFixes), the screen's picture or a few of its pixels, and the pointer moved, each in a
+request rather than a process."""
 
 import collections
 import select
@@ -46,6 +46,7 @@ class XClient:
                                 for i in range(first_format, first_format + 8 * formats, 8)}
         first_screen = first_format + 8 * formats
         self.root, = struct.unpack("<I", setup[first_screen:first_screen + 4])
+        self.width, self.height = struct.unpack("<HH", setup[first_screen + 20:first_screen + 24])
         self._atoms = {}
 
     def __enter__(self):
@@ -146,19 +147,31 @@ class XClient:
             self._events.clear()
         return True
 
+    def _ask_image(self, x, y, width, height):
+        self._request(73, 2, struct.pack("<IhhHHI", self.root, x, y, width, height, 0xFFFFFFFF))
+
+    def _image_reply(self, width, height):
+        """The pixels of the GetImage asked for, as (r, g, b) bytes row by row."""
+        reply = self._reply()
+        if self._bits_per_pixel.get(reply[1]) != 32 or not self._least_significant_first:
+            raise RuntimeError(f"pixels of depth {reply[1]} are not read here")
+        data = reply[32:32 + 4 * width * height]
+        rgb = bytearray(3 * width * height)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return bytes(rgb)
+
+    def screen_image(self):
+        """The whole screen as the root window shows it (without the cursor): its width, height
+        and (r, g, b) bytes row by row."""
+        self._ask_image(0, 0, self.width, self.height)
+        return self.width, self.height, self._image_reply(self.width, self.height)
+
     def pixels(self, points):
         """The colours (r, g, b) of the screen's pixels at the points (x, y), as the root window
-        shows them (without the cursor): one GetImage a point, the requests sent at once."""
+        shows them (without the cursor): the requests sent at once."""
         for x, y in points:
-            self._request(73, 2, struct.pack("<IhhHHI", self.root, x, y, 1, 1, 0xFFFFFFFF))
-        colours = []
-        for _ in points:
-            reply = self._reply()
-            if self._bits_per_pixel.get(reply[1]) != 32 or not self._least_significant_first:
-                raise RuntimeError(f"pixels of depth {reply[1]} are not read here")
-            blue, green, red = reply[32:35]
-            colours.append((red, green, blue))
-        return colours
+            self._ask_image(x, y, 1, 1)
+        return [tuple(self._image_reply(1, 1)) for _ in points]
 
     def warp_pointer(self, x, y):
         """The pointer to (x, y) of the screen, as a mouse moves it: the windows under it have
