@@ -33,8 +33,15 @@ def desktop_cursor_shows(window):
 
 
 def desktop_cursor_is_the_arrow(window):
-    """Whether the desktop's cursor is the game's arrow at scale 1, nothing more."""
+    """Whether the desktop's cursor is the game's arrow at scale 1, nothing more, once it shows
+    anything (blank while the program hides its pointer, as it does while it stamps plims),
+    before a hang."""
+    deadline = time.monotonic() + h.HANG
     cursor = window.cursor_image()
+    while not any(pixel >> 24 for pixel in cursor.pixels):
+        if time.monotonic() > deadline:
+            return False
+        cursor = window.cursor_image()
     over_black = with_cursor(Image(cursor.width, cursor.height,
                                        bytes(3 * cursor.width * cursor.height)),
                                cursor._replace(x=cursor.hot_x, y=cursor.hot_y))
@@ -108,7 +115,7 @@ def one_pointer_and_the_way_back(session):
                       "edge, and not the desktop's")
         centre = (window.left + window.width // 2, window.top + window.height // 2)
         session.check(pointer_moved(game, centre, lambda x, y: 300 < x < 340) and
-                      before_a_hang(lambda: desktop_cursor_is_the_arrow(window), lambda: None),
+                      desktop_cursor_is_the_arrow(window),
                       "over the picture the one arrow is the desktop's cursor in the game's "
                       "arrow")
 
@@ -126,7 +133,7 @@ def one_pointer_and_the_way_back(session):
                       f"in full screen the desktop's cursor is blank over the bars and the game's "
                       f"pointer stops at the picture's edge ({blank})")
         session.check(pointer_moved(game, (512, 384), at(320, 240)) and
-                      before_a_hang(lambda: desktop_cursor_is_the_arrow(window), lambda: None),
+                      desktop_cursor_is_the_arrow(window),
                       "in full screen over the picture the desktop's cursor is the game's arrow")
 
         window.key("F11")
