@@ -3,11 +3,13 @@
 Escape freezes the whole machine behind a banner that only the window shows, the game's pointer
 following the mouse over it (a recording made across the freezes replays headless to the same
 trace, and a headless screenshot of the frozen moment is the window's picture without the
-banner), M mutes and unmutes with a note that goes by itself, Q quits with 0;
-minimising freezes and a key plays on; after a whole game the window offers another, and the
-best score is kept in the player's state directory, written once, read back at the next start
-and shown in the title; a damaged best-score file is said and the game plays; M is kept in the
-player's configuration directory for the next run, a damaged settings file said and replaced.
+banner; the trace has each freeze and thaw as the host's, at one emulated time), M mutes and
+unmutes with a note that goes by itself (the recording silent over the emulated time that was
+muted, every tone due before and after it heard), Q quits with 0; minimising freezes and a key
+plays on; after a whole game the window offers another, and the best score is kept in the
+player's state directory, written once, read back at the next start and shown in the title; a
+damaged best-score file is said and the game plays; M is kept in the player's configuration
+directory for the next run, a damaged settings file said and replaced.
 
 With PLIM_E2E_WORK=DIR the traces, recordings, captured sound and error output are kept in DIR.
 """
