@@ -5,9 +5,9 @@ A game in the window played with the real X pointer by a person's moves (harness
 wall clock eight times faster, and ended by SIGTERM in the middle of play keeps its recording;
 replayed headless, it gives every event of the window's trace but the final exit, to the
 nanosecond. A recording that parks the pointer on the eye of the hole where the first plim of
-play comes up, played back in the window on the system's clock (its picture is looked at until it
-holds still), shows the arrow over the plim's eye, the window's picture the same as the headless
-host's at that moment, whatever the real pointer does.
+play comes up, played back in the window on the system's clock (the arrow and the plim show
+together for half a second only), shows the arrow over the plim's eye, the window's picture the
+same as the headless host's at that moment, whatever the real pointer does.
 
 Usage: replay_test.py PLIM
 With PLIM_E2E_WORK=DIR the traces, recordings, pictures and error output are kept in DIR.
@@ -110,6 +110,14 @@ def pointer_on_the_eye(session):
     replayed = h.read_trace(replay_trace)
     session.check(not any(e["ev"] == "score" and e["t"] < comes_up + SHOT_SPAN for e in replayed),
                   "a pointer on the eye does not hit the plim")
+    distinct = {}
+    for t, path in shots.items():
+        with open(path, "rb") as f:
+            distinct.setdefault(f.read(), t)
+    pictures = h.read_pngs([shots[t] for t in distinct.values()])
+    session.check(any(not h.arrow_pixels_wrong(p, *eye) and hole in h.plims_on(p)
+                      for p in pictures), "the headless host shows the arrow over the eye")
+    headless_at = {p.rgb: t for t, p in zip(distinct.values(), pictures)}
 
     with h.Game(session, "eye", "--script", script, clock=None, record=False) as game:
         window = game.window()
@@ -122,39 +130,35 @@ def pointer_on_the_eye(session):
         session.check(up is not None, f"the window's game comes to the plim in hole {hole}")
         window.move_pointer(*REAL_POINTER)
         # The program hides the pointer while it stamps a plim and sounds its tone, and more
-        # plims may come up one after the other: look until the arrow shows over the eye, for
-        # as long as the headless pictures last.
-        picture, followed_the_real_pointer = None, False
+        # plims may come up one after the other: look at every picture, some milliseconds
+        # apart, until one with the arrow over the eye is a headless one, for as long as the
+        # headless pictures last (the arrow and the plim may show together for half a second
+        # only). A picture taken while a present was under way matches none; the next does.
+        at, shown, followed_the_real_pointer = None, [], False
         deadline = time.monotonic() + h.HANG
-        while up and game.running and time.monotonic() < deadline:
-            candidate = window.stable_screenshot()
-            if candidate:
-                followed_the_real_pointer |= not h.arrow_pixels_wrong(candidate, *REAL_POINTER)
-                if not h.arrow_pixels_wrong(candidate, *eye) and hole in h.plims_on(candidate):
-                    picture = candidate
-                    break
+        while up and game.running and time.monotonic() < deadline and at is None:
+            picture = window.screenshot()
+            followed_the_real_pointer |= not h.arrow_pixels_wrong(picture, *REAL_POINTER)
+            if not h.arrow_pixels_wrong(picture, *eye) and hole in h.plims_on(picture):
+                at = headless_at.get(picture.rgb)
+                if at is None and all(picture.rgb != other.rgb for other in shown):
+                    shown.append(picture)
             game.trace.poll()
             if game.trace.events[-1]["t"] > comes_up + SHOT_SPAN:
                 break
         session.check(not followed_the_real_pointer,
                       "the real pointer does not move the pointer of a recording played back")
-        session.check(picture is not None, f"the window shows the arrow over the eye at {eye} "
-                                           f"with the plim up")
-        distinct = {}
-        for t, path in shots.items():
-            with open(path, "rb") as f:
-                distinct.setdefault(f.read(), t)
-        pictures = h.read_pngs([shots[t] for t in distinct.values()])
-        session.check(any(not h.arrow_pixels_wrong(p, *eye) and hole in h.plims_on(p)
-                          for p in pictures), "so does the headless host")
-        if picture:
-            differing, at = min((h.differing_pixels(picture, p), t)
-                                for t, p in zip(distinct.values(), pictures))
-            if differing:
-                picture.save(session.path("eye-window.ppm"))
-            session.check(differing == 0, f"the window's picture is the headless host's at "
-                                          f"{at:.3f} s ({differing} pixels differ; "
-                                          f"{len(distinct)} pictures)")
+        session.check(at is not None or bool(shown),
+                      f"the window shows the arrow over the eye at {eye} with the plim up")
+        if at is None and shown:
+            differing = min(h.differing_pixels(picture, p) for picture in shown[:3]
+                            for p in pictures)
+            shown[0].save(session.path("eye-window.ppm"))
+        session.check(at is not None, "the window's picture is the headless host's" +
+                      (f" at {at:.3f} s" if at is not None else
+                       f": {len(shown)} pictures with the arrow over the eye, the nearest "
+                       f"{differing if shown else '-'} pixels from one") +
+                      f" ({len(distinct)} headless pictures)")
         game.end("SIGTERM")
         session.check(game.wait() and game.exit_code == 143,
                       f"SIGTERM ends the playback with exit code 143 ({game.exit_code})")
