@@ -28,7 +28,7 @@ WHITE = (255, 255, 255)
 SCORE_DIGITS = (527, 439, 600, 465)  # where the digits of the score line stand, in pixels
 WALL_SPEED = 8
 SOUND_BEHIND = 1.5  # seconds of play after which the sound has played what came before
-HITS_HEARD = 5  # the hits in the game whose sound is captured
+HITS_HEARD = 12  # the hits in the game whose sound is captured
 
 
 def is_score(event):
