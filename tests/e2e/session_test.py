@@ -140,7 +140,9 @@ def heard_as_muted(session, game, traced, freezes, thaws):
     after = [tone for start, end, run in runs if unmute <= start and end <= last - SOUND_LAG_S
              for tone in run]
     offsets = []
-    for name, section in (("before", before), ("after", after)):
+    # The game's first run is left out of the search: it sounds as the sound's clock settles on
+    # the device's, a millisecond or two early or late at its start.
+    for name, section in (("before", before[len(runs[0][2]):]), ("after", after)):
         offset, placed, count = tone_recording.offset_of(stretches, section)
         session.check(placed == count, f"the {count} runs of tones due {name} the muted stretch "
                                        f"are found in the recording: {placed} at one offset")
