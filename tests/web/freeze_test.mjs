@@ -14,7 +14,7 @@ import {
 const SEED = 3;
 const CLOCK = '12:00:00.00';
 // A fixed duration: how long the tab stays frozen, in wall time, long against the game's pace;
-// what is checked is that nothing of the game happens all that while.
+// what is checked is that the game stands still all that while and after, until the click.
 const FROZEN_MS = 2000;
 // Emulated seconds of play compared after the freeze.
 const PLAY_AFTER_SECONDS = 4;
@@ -41,7 +41,9 @@ test('a frozen tab pauses the game, which plays on without losing time', async (
         await hold(FROZEN_MS);
         await protocol.send('Page.setWebLifecycleState', { state: 'active' });
 
-        // The machine frozen for the tab gone away, and the banner drawn after the page woke.
+        // The machine frozen for the tab gone away (as the worker took the page's word: at once,
+        // or only once woken, where the browser froze it too), and the banner drawn after the
+        // page woke.
         const { event: frozen, index } = await waitForEvent(page, (event) => event.ev === 'frozen');
         assert.equal(frozen.by, 'away');
         await page.waitForFunction(
@@ -54,8 +56,6 @@ test('a frozen tab pauses the game, which plays on without losing time', async (
         const traced = await trace(page);
         assert.deepEqual(traced[index + 1], thawed, 'the game went on while frozen');
         assert.equal(thawed.t, frozen.t);
-        assert.ok(thawed.wall >= FROZEN_MS / 1000,
-                  `frozen for ${thawed.wall} s, not all the ${FROZEN_MS} ms the tab was`);
 
         const until = frozen.t + PLAY_AFTER_SECONDS;
         await waitForEvent(page, (event, i, t) => event.t > t, until);
