@@ -1,8 +1,9 @@
 // Plays the page's opening aloud, for the test that holds its sound against the window's
 // (tests/e2e/hosts_sound_test.py): the page at clock=CLOCK&start=now in a Chromium of its own
 // that plays to the sound server of its environment (PULSE_SERVER), followed by its trace until
-// emulated time has gone AFTER seconds past the opening's last tone; then the trace goes to TRACE
-// as JSON Lines.
+// emulated time has gone AFTER seconds past the opening's last tone and by its audio context until
+// that tone has come out of it (however far the browser's sound trails the page); then the trace
+// goes to TRACE as JSON Lines.
 //
 // node play_page.mjs CLOCK AFTER TRACE   (with the environment of the browser tests)
 
@@ -11,14 +12,62 @@ import { writeFileSync } from 'node:fs';
 import { openPage, trace, waitForEvent, withBrowser } from './harness.mjs';
 
 const [clock, after, tracePath] = process.argv.slice(2);
+const RATE = 48000;
+// The speaker plays its timeline this far behind the audio clock (hosts/sound/audio_format.h),
+// and a tone's fall to silence takes a millisecond more.
+const PLAYBACK_DELAY_FRAMES = 1440;
+const RAMP_FRAMES = 48;
+
+// Runs in the page before its own script: keeps its audio context in window.plimAudio and where
+// the speaker's timeline starts on its clock in window.plimTimelineStart.
+function watchSpeaker() {
+    window.plimAudio = null;
+    window.plimTimelineStart = null;
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+        constructor(...options) {
+            super(...options);
+            window.plimAudio = this;
+        }
+    };
+    const Node = window.AudioWorkletNode;
+    const keep = (items) => {
+        for (const [what, frame] of items) {
+            if (what === 'origin') {
+                window.plimTimelineStart = frame;
+            }
+        }
+    };
+    window.AudioWorkletNode = class extends Node {
+        constructor(context, name, options) {
+            super(context, name, options);
+            keep(options.processorOptions.items);
+            const post = this.port.postMessage.bind(this.port);
+            this.port.postMessage = (items) => {
+                keep(items);
+                post(items);
+            };
+        }
+    };
+}
 
 await withBrowser({}, async (browser, server) => {
-    const page = await openPage(browser, server, `clock=${clock}&start=now`);
+    const page = await openPage(browser, server, `clock=${clock}&start=now`,
+                                { before: watchSpeaker });
     const play = await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
     const end = (await trace(page)).slice(0, play.index)
         .filter((event) => event.ev === 'tone')
         .reduce((latest, tone) => Math.max(latest, tone.t + tone.len), 0);
     await waitForEvent(page, (event, i, until) => event.t >= until, end + Number(after));
+    const traced = Date.now();
+    // The opening's end out of the audio context, by its own account of what it plays now.
+    await page.waitForFunction(
+        (endFrame, rate) => window.plimTimelineStart !== null &&
+            window.plimAudio.getOutputTimestamp().contextTime * rate >=
+                window.plimTimelineStart + endFrame,
+        { polling: 10 }, Math.round(end * RATE) + PLAYBACK_DELAY_FRAMES + RAMP_FRAMES, RATE);
+    console.log(`the page's opening came out of its audio context ${Date.now() - traced} ms ` +
+                `after the trace had gone ${after} s past it`);
     const events = await trace(page);
     writeFileSync(tracePath, events.map((event) => JSON.stringify(event) + '\n').join(''));
     if (page.errors.length > 0) {
