@@ -55,7 +55,8 @@ def whole_opening(session, host, tones, samples):
     return session.check(not problems,
                          f"the {host}'s opening: all {OPENING_TONES} tones whole and no gap in a "
                          f"run (worst length error {1e3 * worst_length:.2f} ms, frequency "
-                         f"{100 * worst_frequency:.2f} %)" + "".join(f"\n     {p}" for p in problems))
+                         f"{100 * worst_frequency:.2f} %)" +
+                         "".join(f"\n     {p}" for p in problems))
 
 
 def main():
@@ -70,7 +71,8 @@ def main():
                  for host, opening in (("window", window), ("page", page))]
         if all(whole):
             (window_levels, window_rms), (page_levels, page_rms) = (
-                go_tone_sound(samples, go_tone(samples, tones)) for tones, samples in (window, page))
+                go_tone_sound(samples, go_tone(samples, tones))
+                for tones, samples in (window, page))
             frequency = go_tone(page[1], page[0])[2]
             for k in HARMONICS:
                 session.check(abs(page_levels[k] - window_levels[k]) <= HARMONIC_TOLERANCE_DB,

@@ -71,7 +71,8 @@ async function scoreWith(page, point, release) {
         // no score in the trace, which the worker hands over before it answers for the screen.
         const outcome = await page.waitForFunction(
             async (scores, px, py, plim) => {
-                const scored = () => window.plimTrace.filter((event) => event.ev === 'score')[scores];
+                const scored = () =>
+                    window.plimTrace.filter((event) => event.ev === 'score')[scores];
                 const shown = (await window.plimScreen(px, py, 1, 1)).pixels;
                 return scored() ?? (plim.every((value, c) => shown[c] === value) ? null : 'hidden');
             },
