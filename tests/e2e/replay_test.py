@@ -128,7 +128,8 @@ def pointer_on_the_eye(session):
         window.move_pointer(600, 20)
         up = game.trace.wait_for(lambda e: e["ev"] == first["ev"] and e["t"] == first["t"])
         session.check(up is not None, f"the window's game comes to the plim in hole {hole}")
-        window.move_pointer(*REAL_POINTER)
+        with h.Player(game, window) as hand:  # at once, with no process to start
+            hand.place(*REAL_POINTER)
         # The program hides the pointer while it stamps a plim and sounds its tone, and more
         # plims may come up one after the other: look at every picture, some milliseconds
         # apart, until one with the arrow over the eye is a headless one, for as long as the

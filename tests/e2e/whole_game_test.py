@@ -28,7 +28,7 @@ WHITE = (255, 255, 255)
 SCORE_DIGITS = (527, 439, 600, 465)  # where the digits of the score line stand, in pixels
 WALL_SPEED = 8
 SOUND_BEHIND = 1.5  # seconds of play after which the sound has played what came before
-HITS_HEARD = 12  # the hits in the game whose sound is captured
+HITS_A_LOOK = 5  # hits between two looks at the sound recorded so far
 
 
 def is_score(event):
@@ -124,33 +124,45 @@ def whole_game(session):
         replayed_headless(session, game, events)
 
 
+def sweep_heard(path):
+    """Whether the sound recorded in the file holds a hit's whole rising sweep, 1000 to 1480 Hz."""
+    sweep = [round(1000 + 30 * k) for k in range(17)]
+    heard = [round(t["f"] / 10) * 10 for t in h.measured_tones(path)]
+    return any(all(abs(heard[i + k] - sweep[k]) <= 10 for k in range(17))
+               for i in range(len(heard) - 16))
+
+
 def a_hit_is_heard(session):
-    """On the system's clock, the sound captured: a hit's sweep, of the first few (a busy machine
-    may cut one short)."""
+    """On the system's clock, the sound captured: a hit's sweep. A busy machine may cut a sweep
+    short, and the sound is the one thing that cannot come later: the sound recorded so far is
+    looked at after every few hits, once the sound has played them, until a whole sweep is in
+    it or play is over."""
     with h.Game(session, "heard", sound="capture", record=False) as game:
         window = game.window()
         if not session.check(window is not None, "the window opens with sound"):
             return
         game.trace.wait_for(is_phase("play"))
+        looked_after, heard = 0, False
+
+        def heard_or_over():
+            nonlocal looked_after, heard
+            hit = game.trace.wait_for(is_score, count=looked_after + HITS_A_LOOK, timeout=0)
+            if hit and game.trace.wait_for(lambda e: e["t"] > hit["t"] + SOUND_BEHIND,
+                                           timeout=0):
+                looked_after += HITS_A_LOOK
+                heard = sweep_heard(game.sound_path)
+            return heard or game.trace.wait_for(is_phase("gameover"), timeout=0) is not None
+
         with h.Player(game, window) as player:
             player.place(320, 20)
-            player.chase(lambda: game.trace.wait_for(is_score, count=HITS_HEARD,
-                                                     timeout=0) is not None)
-        hit = game.trace.wait_for(is_score, count=HITS_HEARD)
-        # The sound follows the emulated clock a little behind: a while of play after the hit,
-        # the sweep has been played.
-        later = hit and game.trace.wait_for(lambda e: e["t"] > hit["t"] + SOUND_BEHIND)
+            player.chase(heard_or_over)
         game.end("close")
-        session.check(later is not None and game.wait() and game.exit_code == 0,
-                      f"{HITS_HEARD} hits, then the window closed with exit code 0 "
-                      f"({game.state()})")
+        session.check(game.wait() and game.exit_code == 0,
+                      f"the window closed with exit code 0 ({game.state()})")
         session.check(game.error_lines() == [], f"nothing on standard error "
                                                 f"({game.error_lines()})")
-        sweep = [round(1000 + 30 * k) for k in range(17)]
-        heard = [round(t["f"] / 10) * 10 for t in h.measured_tones(game.sound_path)]
-        found = any(all(abs(heard[i + k] - sweep[k]) <= 10 for k in range(17))
-                    for i in range(len(heard) - 16))
-        session.check(found, "a hit's rising sweep, 1000 to 1480 Hz, is in the captured sound")
+        session.check(heard, f"a hit's rising sweep, 1000 to 1480 Hz, is in the captured sound "
+                             f"(looked at after {looked_after} hits)")
 
 
 def main():

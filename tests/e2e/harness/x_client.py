@@ -59,13 +59,15 @@ class XClient:
         self._socket.close()
 
     def _receive(self, size):
-        data = b""
-        while len(data) < size:
-            chunk = self._socket.recv(size - len(data))
-            if not chunk:
+        data = bytearray(size)
+        view = memoryview(data)
+        got = 0
+        while got < size:
+            count = self._socket.recv_into(view[got:])
+            if not count:
                 raise RuntimeError("the X server closed the connection")
-            data += chunk
-        return data
+            got += count
+        return bytes(data)
 
     def _packet(self):
         """The next reply, error or event the server sends, whole."""
