@@ -109,6 +109,8 @@ MUTED_TONES = 4
 SOUNDING_TONES = 8
 # Below this share of the square's height the recording counts as silent.
 SILENT = 0.05
+# How near its place by the recording's offset a run of tones must begin, in frames (3 ms).
+PLACED = 144
 
 
 def wait_for_tones(session, game, after, count):
@@ -134,16 +136,17 @@ def heard_as_muted(session, game, traced, freezes, thaws):
     mute, unmute, last = (f["t"] for f in freezes)
     as_tuples = [(e["t"], e["f"], e["len"]) for e in traced]
     # The runs of back-to-back tones, each whole before the mute or after the sound came on.
-    runs = [(run[0][0], run[-1][0] + run[-1][2], run)
-            for run in tone_recording.runs_of(as_tuples)]
-    before = [tone for start, end, run in runs if end <= mute - SOUND_LAG_S for tone in run]
-    after = [tone for start, end, run in runs if unmute <= start and end <= last - SOUND_LAG_S
-             for tone in run]
+    runs = tone_recording.runs_of(as_tuples)
+    ends = [run[-1][0] + run[-1][2] for run in runs]
+    before = [run for run, end in zip(runs, ends) if end <= mute - SOUND_LAG_S]
+    after = [run for run, end in zip(runs, ends)
+             if unmute <= run[0][0] and end <= last - SOUND_LAG_S]
     offsets = []
     # The game's first run is left out of the search: it sounds as the sound's clock settles on
     # the device's, a millisecond or two early or late at its start.
-    for name, section in (("before", before[len(runs[0][2]):]), ("after", after)):
-        offset, placed, count = tone_recording.offset_of(stretches, section)
+    for name, section in (("before", before[1:]), ("after", after)):
+        tones_of = [tone for run in section for tone in run]
+        offset, placed, count = tone_recording.offset_of(stretches, tones_of)
         session.check(placed == count, f"the {count} runs of tones due {name} the muted stretch "
                                        f"are found in the recording: {placed} at one offset")
         offsets.append(offset)
@@ -168,18 +171,29 @@ def heard_as_muted(session, game, traced, freezes, thaws):
                   f"no tone is heard while muted: {len(due)} tones due in "
                   f"{back_at - muted_from:.3f} s, the loudest sound {loudest / level:.3f} of a "
                   f"tone's")
+    # Each run of measured tones where the offset puts it (the first, as the sound's clock
+    # settles, a little off), each tone at its frequency and its length within a millisecond,
+    # found from the wave's own crossings, as the sound may stretch a run by a few frames.
     missed = []
     for offset, section in zip(offsets, (before, after)):
-        for t, f, length in section:
-            if length < MEASURED_S:
+        for run in section:
+            if any(length < MEASURED_S for _, _, length in run):
                 continue
-            loud, heard = tone_recording.sounds_as(samples, frame(t) + offset,
-                                                   frame(t + length) + offset, level)
-            if loud < 0.7 or heard is None or abs(heard / f - 1) > 0.01:
-                missed.append(f"{f} Hz at {t:.3f} s ({loud:.2f} loud, "
-                              f"{'no tone' if heard is None else f'{heard:.1f} Hz'})")
+            due = frame(run[0][0]) + offset
+            stretch = next((stretch for stretch in stretches
+                            if abs(stretch[0] - tone_recording.RAMP_FRAMES // 2 - due) <= PLACED),
+                           None)
+            measured = tone_recording.measure_run(samples, stretch, run) if stretch else None
+            if measured is None:
+                missed.append(f"the run at {run[0][0]:.3f} s is not heard at its time")
+                continue
+            missed += [f"{f} Hz at {t:.3f} s ({1e3 * heard_length:.2f} ms, "
+                       f"{'no tone' if heard is None else f'{heard:.1f} Hz'})"
+                       for (t, f, length), (heard_length, heard) in zip(run, measured)
+                       if abs(heard_length - length) > 0.001 or heard is None or
+                       abs(heard / f - 1) > 0.01]
     session.check(not missed, f"every tone due before the mute and after it is heard, at its "
-                              f"time and frequency; not {missed}")
+                              f"time, frequency and length; not {missed}")
 
 
 def pause_mute_and_quit(session):

@@ -192,13 +192,3 @@ def peak(samples, first, last):
     """The loudest sample's magnitude in frames `first` to `last`."""
     return max((abs(s) for s in samples[max(first, 0):last + 1]), default=0)
 
-
-def sounds_as(samples, first, last, level):
-    """How frames `first` to `last` sound, their edges left out: (the share of them at least
-    half `level` loud, the frequency of their zero crossings or None when too few)."""
-    low, high = first + MARGIN, last - MARGIN
-    if high <= low:
-        return 0, None
-    loud = sum(1 for s in samples[low:high + 1] if abs(s) >= level / 2) / (high + 1 - low)
-    line = fit_line(list(enumerate(zero_crossings(samples, low, high))))
-    return loud, (RATE_HZ / (2 * line[1]) if line and line[1] > 0 else None)
