@@ -25,6 +25,7 @@ from session_test import game_over_banner, placed  # noqa: E402
 NOTE_TOP = 22
 NOTE_HEIGHT = 40
 WALL_SPEED = 8
+FEW_HITS = 5
 
 
 def scores_listed(session, name, state):
@@ -66,8 +67,10 @@ def three_games_and_the_scores(session):
         window = placed(game)
         if not session.check(window is not None, "the window opens"):
             return
-        for number, hit in enumerate([True, False, True], start=1):
-            h.play_to_the_final_wait(game, window, hit=hit, seed=number)
+        # Three scores apart: games that end with the same score within the same minute are
+        # one entry's name, which a person playing in real time never comes to.
+        for number, hits in enumerate([None, 0, FEW_HITS], start=1):
+            h.play_to_the_final_wait(game, window, hits=hits, seed=number)
             banner = wait_for_picture(game, window, game_over_banner)
             if not session.check(banner is not None, f"game {number} ends with the banner"):
                 return
@@ -106,7 +109,7 @@ def watch_a_kept_game(session):
         window = placed(game)
         if not session.check(window is not None, "the window opens"):
             return
-        h.play_to_the_final_wait(game, window, hit=True)
+        h.play_to_the_final_wait(game, window)
         session.check(game.wait() and game.exit_code == 0, "the game ends with --once")
         kept = game.trace.wait_for_end()
     best_games = os.path.join(state, "plim", "best-games")

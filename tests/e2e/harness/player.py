@@ -108,19 +108,27 @@ class Player:
                 time.sleep(max(LOOK / self._speed, FASTEST_LOOK))
 
 
-def play_to_the_final_wait(game, window, hit, seed=1):
-    """Plays the game's next game through to its final wait, as a person (hitting plims when told
-    to, else leaving the pointer away from the holes), and ends the wait with a key; gives the
-    game's events, which the trace holds once the program has ended."""
+def play_to_the_final_wait(game, window, hits=None, seed=1):
+    """Plays the game's next game through to its final wait, as a person: chasing plims all
+    through play, or until `hits` hits (none: the pointer away from the holes), after which the
+    pointer goes away from them; then ends the wait with a key. Gives the game's events, which
+    the trace holds once the program has ended."""
     game.trace.poll()
     first = len(game.trace.events)
     number = 1 + sum(1 for e in game.trace.events if is_phase("play")(e))
     game.trace.wait_for(is_phase("play"), count=number)
+    scored_before = sum(1 for e in game.trace.events if e["ev"] == "score")
+
+    def over():
+        return (game.trace.wait_for(is_phase("gameover"), count=number, timeout=0) is not None or
+                (hits is not None and game.trace.wait_for(
+                    lambda e: e["ev"] == "score", count=scored_before + hits, timeout=0)))
+
     with Player(game, window, seed) as player:
         player.place(*PARKED)
-        if hit:
-            player.chase(lambda: game.trace.wait_for(is_phase("gameover"), count=number,
-                                                     timeout=0) is not None)
+        if hits != 0:
+            player.chase(over)
+            player.stroke(*PARKED)
     game.trace.wait_for(is_phase("wait"), count=number, timeout=PLAY_SECONDS + HANG)
     window.key("space")
     game.trace.wait_for(lambda e: e["ev"] == "exit", count=number)
