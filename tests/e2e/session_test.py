@@ -142,8 +142,8 @@ def heard_as_muted(session, game, traced, freezes, thaws):
     after = [run for run, end in zip(runs, ends)
              if unmute <= run[0][0] and end <= last - SOUND_LAG_S]
     offsets = []
-    # The game's first run is left out of the search: it sounds as the sound's clock settles on
-    # the device's, a millisecond or two early or late at its start.
+    # The game's first run is left out of the search: it sounds as the device starts, and the
+    # sound's clock settles on the device's then, a few milliseconds early or late.
     for name, section in (("before", before[1:]), ("after", after)):
         tones_of = [tone for run in section for tone in run]
         offset, placed, count = tone_recording.offset_of(stretches, tones_of)
@@ -171,18 +171,19 @@ def heard_as_muted(session, game, traced, freezes, thaws):
                   f"no tone is heard while muted: {len(due)} tones due in "
                   f"{back_at - muted_from:.3f} s, the loudest sound {loudest / level:.3f} of a "
                   f"tone's")
-    # Each run of measured tones where the offset puts it (the first, as the sound's clock
-    # settles, a little off), each tone at its frequency and its length within a millisecond,
-    # found from the wave's own crossings, as the sound may stretch a run by a few frames.
+    # Each run of measured tones where the offset puts it (the game's first, the recording's
+    # first sound, as the device starts), each tone at its frequency and its length within a
+    # millisecond, found from the wave's own crossings, as the sound may stretch a run by a few
+    # frames.
     missed = []
     for offset, section in zip(offsets, (before, after)):
         for run in section:
             if any(length < MEASURED_S for _, _, length in run):
                 continue
             due = frame(run[0][0]) + offset
-            stretch = next((stretch for stretch in stretches
-                            if abs(stretch[0] - tone_recording.RAMP_FRAMES // 2 - due) <= PLACED),
-                           None)
+            stretch = stretches[0] if run is runs[0] else next(
+                (stretch for stretch in stretches
+                 if abs(stretch[0] - tone_recording.RAMP_FRAMES // 2 - due) <= PLACED), None)
             measured = tone_recording.measure_run(samples, stretch, run) if stretch else None
             if measured is None:
                 missed.append(f"the run at {run[0][0]:.3f} s is not heard at its time")
