@@ -72,7 +72,8 @@ def three_games_and_the_scores(session):
         for number, hits in enumerate([None, 0, FEW_HITS], start=1):
             h.play_to_the_final_wait(game, window, hits=hits, seed=number)
             banner = wait_for_picture(game, window, game_over_banner)
-            if not session.check(banner is not None, f"game {number} ends with the banner"):
+            if not session.check(banner is not None, f"game {number} ends with the banner" +
+                                 ("" if banner else f" ({game.state()})")):
                 return
             banner.save(session.path(f"three-banner-{number}.ppm"))
             window.key("Return" if number < 3 else "Escape")

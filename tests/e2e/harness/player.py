@@ -113,11 +113,14 @@ def play_to_the_final_wait(game, window, hits=None, seed=1):
     through play, or until `hits` hits (none: the pointer away from the holes), after which the
     pointer goes away from them; then ends the wait with a key. Gives the game's events, which
     the trace holds once the program has ended."""
+    # The games before it have ended, and this one cannot end before the key: its number, and
+    # where its events start, are those of the exits already traced.
     game.trace.poll()
-    first = len(game.trace.events)
-    number = 1 + sum(1 for e in game.trace.events if is_phase("play")(e))
+    exits = [i for i, e in enumerate(game.trace.events) if e["ev"] == "exit"]
+    number = 1 + len(exits)
+    first = exits[-1] + 1 if exits else 0
+    scored_before = sum(1 for e in game.trace.events[:first] if e["ev"] == "score")
     game.trace.wait_for(is_phase("play"), count=number)
-    scored_before = sum(1 for e in game.trace.events if e["ev"] == "score")
 
     def over():
         return (game.trace.wait_for(is_phase("gameover"), count=number, timeout=0) is not None or
