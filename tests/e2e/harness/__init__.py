@@ -21,7 +21,7 @@ from harness.trace import read_trace
 
 __all__ = [
     "CLOCK", "ENDINGS", "HANG", "HEIGHT", "PLIM_RGB", "RATE", "WHITE", "WIDTH", "Game", "Player",
-    "Session", "play_to_the_final_wait",
-    "arrow_pixels_wrong", "centred_banner", "differing_pixels", "framed", "measured_tones", "plims_on", "read_pngs",
-    "missing_tool", "read_trace", "test_points", "wait_for_picture",
+    "Session", "play_to_the_final_wait", "arrow_pixels_wrong", "centred_banner",
+    "differing_pixels", "framed", "measured_tones", "plims_on", "read_pngs", "missing_tool",
+    "read_trace", "test_points", "wait_for_picture",
 ]
