@@ -127,7 +127,7 @@ def heard_as_muted(session, game, traced, freezes, thaws):
     """The recording against the trace: silent over the emulated time that was muted (from the
     first freeze to the second), mapped to the recording by the tones heard before and after it
     and the wall time the second freeze stood; every tone due before and after is heard, at its
-    time and frequency."""
+    time, frequency and length."""
     samples = tone_recording.read_samples(game.sound_path)
     level = tone_recording.plateau_level(samples)
     stretches = tone_recording.loud_stretches(samples, level) if level else []
@@ -180,10 +180,10 @@ def heard_as_muted(session, game, traced, freezes, thaws):
         for run in section:
             if any(length < MEASURED_S for _, _, length in run):
                 continue
-            due = frame(run[0][0]) + offset
+            at = frame(run[0][0]) + offset
             stretch = stretches[0] if run is runs[0] else next(
                 (stretch for stretch in stretches
-                 if abs(stretch[0] - tone_recording.RAMP_FRAMES // 2 - due) <= PLACED), None)
+                 if abs(stretch[0] - tone_recording.RAMP_FRAMES // 2 - at) <= PLACED), None)
             measured = tone_recording.measure_run(samples, stretch, run) if stretch else None
             if measured is None:
                 missed.append(f"the run at {run[0][0]:.3f} s is not heard at its time")
