@@ -13,24 +13,20 @@ class SteadyWallClock final : public WallClock {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit SteadyWallClock(std::int64_t speed = 1)
-        : speed_(speed), epoch_(wall_of(Clock::now())) {}
+    explicit SteadyWallClock(std::int64_t speed = 1) : pace_{speed, wall_of(Clock::now())} {}
 
     platform::Nanoseconds now() const override { return wall_at(Clock::now()); }
-    std::int64_t speed() const override { return speed_; }
+    std::int64_t speed() const override { return pace_.speed; }
 
     // This clock's time at a moment of the system's clock.
-    platform::Nanoseconds wall_at(Clock::time_point t) const {
-        return epoch_ + (wall_of(t) - epoch_) * speed_;
-    }
+    platform::Nanoseconds wall_at(Clock::time_point t) const { return pace_.wall_at(wall_of(t)); }
 
   private:
     static platform::Nanoseconds wall_of(Clock::time_point t) {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
     }
 
-    std::int64_t speed_ = 1;
-    platform::Nanoseconds epoch_ = 0;
+    WallPace pace_;
 };
 
 }  // namespace plim::realtime

@@ -107,7 +107,7 @@ void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
         const Nanoseconds now = clock_.now();
         if (wall > now) {
             const Nanoseconds step =
-                std::min((wall - now) / clock_.speed(), kStepWithoutDescriptor);
+                std::min(clock_.system_span(wall - now), kStepWithoutDescriptor);
             SDL_WaitEventTimeout(nullptr, static_cast<int>((step + 999'999) / 1'000'000));
             collect(inbox);
         }
@@ -129,7 +129,7 @@ void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
                                       {wake_descriptor_, POLLIN, 0}}};
     timespec timeout{};
     if (wall != kForever && wall > now) {
-        const Nanoseconds left = (wall - now) / clock_.speed();
+        const Nanoseconds left = clock_.system_span(wall - now);
         timeout.tv_sec = static_cast<time_t>(left / platform::kNanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(left % platform::kNanosecondsPerSecond);
     }

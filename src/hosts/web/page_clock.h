@@ -14,12 +14,12 @@ namespace plim::web {
 class PageClock final : public realtime::WallClock {
   public:
     explicit PageClock(std::int64_t speed = 1)
-        : speed_(speed), epoch_(from_milliseconds(emscripten_get_now())) {}
+        : pace_{speed, from_milliseconds(emscripten_get_now())} {}
 
     platform::Nanoseconds now() const override {
-        return epoch_ + (from_milliseconds(emscripten_get_now()) - epoch_) * speed_;
+        return pace_.wall_at(from_milliseconds(emscripten_get_now()));
     }
-    std::int64_t speed() const override { return speed_; }
+    std::int64_t speed() const override { return pace_.speed; }
 
     static platform::Nanoseconds from_milliseconds(double milliseconds) {
         return std::llround(milliseconds * 1e6);
@@ -27,8 +27,7 @@ class PageClock final : public realtime::WallClock {
     static double to_milliseconds(platform::Nanoseconds t) { return static_cast<double>(t) / 1e6; }
 
   private:
-    std::int64_t speed_ = 1;
-    platform::Nanoseconds epoch_ = 0;
+    realtime::WallPace pace_;
 };
 
 }  // namespace plim::web

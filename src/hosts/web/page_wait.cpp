@@ -62,7 +62,7 @@ void PageWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
         if (left < kShortestYield) {
             return;
         }
-        plim_page_sleep(PageClock::to_milliseconds(left / clock_.speed()));
+        plim_page_sleep(PageClock::to_milliseconds(clock_.system_span(left)));
     }
     collect(inbox);
 }
