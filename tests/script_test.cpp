@@ -82,7 +82,7 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         int line;
         const char* reason_part;
     };
-    const std::array<Case, 36> cases = {{
+    const std::array<Case, 40> cases = {{
         {"x move 1 2", 1, "not a time"},
         {"1 move 1", 1, "T move X Y"},
         {"1 move 1 2 3", 1, "T move X Y"},
@@ -115,6 +115,10 @@ TEST(ParseScript, TheFirstMalformedLineIsNamed) {
         {"1 key a\nplayed 2026-12-21 14:05", 2, "comes once"},
         {"player\n", 1, "comes once"},
         {"player Ann\nplayer Bob", 2, "comes once"},
+        {"pointer pen", 1, "neither 'mouse' nor 'touch'"},
+        {"pointer", 1, "comes once"},
+        {"pointer mouse\npointer touch", 2, "comes once"},
+        {"1 key a\npointer touch", 2, "comes once"},
         {"1 jump", 1, "'move' or 'key'"},
         {"1", 1, "'move' or 'key'"},
         {"# fine\n2 key a\n1 key b\nnonsense", 3, "time goes backwards"},
@@ -168,7 +172,8 @@ TEST(ParseScript, ARecordingStartsWithItsClockAndReadsBackWhatWasWritten) {
 }
 
 TEST(ParseScript, TheHeaderOfADaysGameAtAnotherSpeedReadsBackWhatWasWritten) {
-    const RecordingHeader header{CalendarDate{2028, 2, 29}, 20'000, std::nullopt, std::nullopt, 8};
+    const RecordingHeader header{
+        CalendarDate{2028, 2, 29}, 20'000, std::nullopt, std::nullopt, 8, std::nullopt};
     const std::string text = "clock 00:00:00.00\n" + header_lines(header) + "0.5 key a\n";
     EXPECT_EQ(text, "clock 00:00:00.00\ndaily 2028-02-29\nspeed 20000\nwall-speed 8\n0.5 key a\n");
     const auto parsed = parse_script(text);
@@ -190,6 +195,74 @@ TEST(ParseScript, WhenAndByWhomAGameWasPlayedReadsBackWhatWasWritten) {
     const auto spaced = parse_script("player  Ann \t Lee  # who\n");
     EXPECT_EQ(std::get<Script>(spaced).header.player, "Ann Lee");
     EXPECT_EQ(std::get<Script>(parse_script("clock 00:00:00.00\n")).header, RecordingHeader{});
+}
+
+TEST(ParseScript, OnlyUtf8TextWithoutANulByteIsRead) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        int line;  // of the refusal, or 0 if the text is read
+    };
+    const std::array<Case, 12> cases = {{
+        {"player Ann\n# a comment with a \0 in it\n1 key a\n"s, 2},
+        {"1 key a\0\n"s, 1},
+        {"player Ann\xFF\n", 1},
+        {"# \xC0\xAF, an overlong '/'\n", 1},
+        {"# \xE0\x80\xAF, an overlong '/'\n", 1},
+        {"# \xED\xA0\x80, a surrogate\n", 1},
+        {"# \xF4\x90\x80\x80, past U+10FFFF\n", 1},
+        {"1 key a\n# \xE2\x82, cut short\n", 2},
+        {"# \x80, a lone continuation\n", 1},
+        {"player Zo\xC3\xAB \xE6\x9D\x8E \xF0\x9F\x90\x9F\n", 0},
+        {"# \xEF\xBF\xBF and \xF4\x8F\xBF\xBF, the last of their lengths\n", 0},
+        {"# \xC2\x80 and \xE0\xA0\x80 and \xF0\x90\x80\x80, the first\n", 0},
+    }};
+    for (const auto& c : cases) {
+        const auto parsed = parse_script(c.text);
+        if (c.line == 0) {
+            EXPECT_TRUE(std::holds_alternative<Script>(parsed)) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.text;
+        EXPECT_EQ(std::get<ScriptError>(parsed).line, c.line) << c.text;
+    }
+    EXPECT_EQ(std::get<Script>(parse_script(cases[9].text)).header.player,
+              "Zo\xC3\xAB \xE6\x9D\x8E \xF0\x9F\x90\x9F");
+}
+
+TEST(RecordingText, IsTheRecordingWithoutItsCommentsAndReadsBackTheSameScript) {
+    const std::string sent =
+        "# played by hand\n"
+        "clock 09:30:00.50\n"
+        "daily 2026-12-21\n"
+        "pointer touch\n"
+        "player  Ann \t Lee  # who\n"
+        "played 2026-12-21 09:30\n"
+        "\n"
+        "0.5 move 10 20\r\n"
+        "  1.25   key space  # go\n"
+        "1.25 key ctrl+break\n";
+    const auto parsed = parse_script(sent);
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message();
+    const auto& script = std::get<Script>(parsed);
+    EXPECT_EQ(script.header.pointer, PointerKind::Touch);
+    const std::string text = recording_text(script);
+    EXPECT_EQ(text,
+              "clock 09:30:00.50\n"
+              "daily 2026-12-21\n"
+              "played 2026-12-21 09:30\n"
+              "player Ann Lee\n"
+              "pointer touch\n"
+              "0.500000000 move 10 20\n"
+              "1.250000000 key space\n"
+              "1.250000000 key ctrl+break\n");
+    for (const auto& once : {sent, text, std::string("pointer mouse\n1 key a\n"), std::string()}) {
+        const auto first = std::get<Script>(parse_script(once));
+        const auto again = parse_script(recording_text(first));
+        ASSERT_TRUE(std::holds_alternative<Script>(again)) << once;
+        EXPECT_EQ(std::get<Script>(again), first) << once;
+        EXPECT_EQ(recording_text(std::get<Script>(again)), recording_text(first)) << once;
+    }
 }
 
 TEST(CalendarDate, AMinuteOfADayAsWrittenAndAsAPlayerReadsIt) {

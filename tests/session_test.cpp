@@ -507,17 +507,20 @@ TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {
                                                               .requests_per_second = std::nullopt,
                                                               .played = std::nullopt,
                                                               .player = std::nullopt,
-                                                              .wall_speed = std::nullopt}));
+                                                              .wall_speed = std::nullopt,
+                                                              .pointer = std::nullopt}));
     EXPECT_EQ(header_of(std::nullopt, 2500), (hosts::RecordingHeader{.daily = std::nullopt,
                                                                      .requests_per_second = 2500,
                                                                      .played = std::nullopt,
                                                                      .player = std::nullopt,
-                                                                     .wall_speed = std::nullopt}));
+                                                                     .wall_speed = std::nullopt,
+                                                                     .pointer = std::nullopt}));
     EXPECT_EQ(header_of(day, 2500), (hosts::RecordingHeader{.daily = day,
                                                             .requests_per_second = 2500,
                                                             .played = std::nullopt,
                                                             .player = std::nullopt,
-                                                            .wall_speed = std::nullopt}));
+                                                            .wall_speed = std::nullopt,
+                                                            .pointer = std::nullopt}));
 }
 
 }  // namespace

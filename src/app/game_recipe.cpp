@@ -57,6 +57,7 @@ hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
         .played = std::nullopt,
         .player = std::nullopt,
         .wall_speed = std::nullopt,
+        .pointer = std::nullopt,
     };
 }
 

@@ -17,6 +17,8 @@ using Input = std::variant<platform::PointerPosition, platform::Key>;
 struct TimedInput {
     platform::Nanoseconds at = 0;
     Input input;
+
+    friend bool operator==(const TimedInput&, const TimedInput&) = default;
 };
 
 // Makes input from what the program shows, for instance a simulated player. A host asks it each

@@ -32,6 +32,49 @@ std::string quoted(std::string_view word) {
     return text;
 }
 
+// Why the line is not text a script may hold, if it is not: a NUL byte or a byte outside UTF-8's
+// shortest encodings of code points (no surrogates, nothing past U+10FFFF).
+std::optional<std::string> unreadable(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const auto lead = static_cast<unsigned char>(line[at]);
+        if (lead == 0) {
+            return "a NUL byte at column " + std::to_string(at + 1);
+        }
+        std::size_t length = 1;
+        char32_t code = lead;
+        char32_t least = 0;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+            least = 0x10000;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3;
+            code = lead & 0x0F;
+            least = 0x800;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2;
+            code = lead & 0x1F;
+            least = 0x80;
+        } else if (lead >= 0x80) {
+            length = 0;
+        }
+        for (std::size_t i = 1; length != 0 && i < length; ++i) {
+            const auto next = at + i < line.size() ? static_cast<unsigned char>(line[at + i]) : 0;
+            if ((next & 0xC0) != 0x80) {
+                length = 0;
+            } else {
+                code = (code << 6) | (next & 0x3F);
+            }
+        }
+        if (length == 0 || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return "a byte at column " + std::to_string(at + 1) + " is not UTF-8 text";
+        }
+        at += length;
+    }
+    return std::nullopt;
+}
+
 template <typename Number>
 bool parse_whole(std::string_view text, Number& out) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -55,6 +98,9 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
         std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
         at = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++line_number;
+        if (auto reason = unreadable(line)) {
+            return ScriptError{line_number, std::move(*reason)};
+        }
         if (const auto hash = line.find('#'); hash != std::string_view::npos) {
             line = line.substr(0, hash);
         }
@@ -133,6 +179,20 @@ std::variant<Script, ScriptError> parse_script(std::string_view text) {
             script.header.wall_speed = speed;
             continue;
         }
+        if (words[0] == "pointer") {
+            if (words.size() != 2 || !script.inputs.empty() || script.header.pointer) {
+                return fail(
+                    "a 'pointer mouse' or 'pointer touch' line comes once, before the events");
+            }
+            if (words[1] == "mouse") {
+                script.header.pointer = PointerKind::Mouse;
+            } else if (words[1] == "touch") {
+                script.header.pointer = PointerKind::Touch;
+            } else {
+                return fail(quoted(words[1]) + " is neither 'mouse' nor 'touch'");
+            }
+            continue;
+        }
         TimedInput event;
         if (!parse_seconds(words[0], event.at)) {
             return fail(quoted(words[0]) + " is not a time in seconds");
@@ -186,6 +246,9 @@ std::string header_lines(const RecordingHeader& header) {
     if (header.wall_speed) {
         lines += "wall-speed " + std::to_string(*header.wall_speed) + "\n";
     }
+    if (header.pointer) {
+        lines += header.pointer == PointerKind::Touch ? "pointer touch\n" : "pointer mouse\n";
+    }
     return lines;
 }
 
@@ -197,6 +260,18 @@ std::string script_line(const TimedInput& input) {
         line += " key " + std::get<platform::Key>(input.input).name;
     }
     return line + "\n";
+}
+
+std::string recording_text(const Script& script) {
+    std::string text;
+    if (script.clock_hundredths) {
+        text = "clock " + clock_text(*script.clock_hundredths) + "\n";
+    }
+    text += header_lines(script.header);
+    for (const auto& input : script.inputs) {
+        text += script_line(input);
+    }
+    return text;
 }
 
 }  // namespace plim::hosts

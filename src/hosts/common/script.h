@@ -4,9 +4,10 @@
 // its header: a line "clock HH:MM:SS.hh", the time of day at its start, then "daily YYYY-MM-DD"
 // for a day's game, "speed N" for a game played at other than the default speed (emulated
 // requests a second), "played YYYY-MM-DD HH:MM" for the local time at which the game started and
-// "player NAME" for who played it and "wall-speed N" for a test's game on a wall clock N times
-// faster than the system's; each header line comes once, before the events, and each may be
-// missing.
+// "player NAME" for who played it, "wall-speed N" for a test's game on a wall clock N times
+// faster than the system's and "pointer mouse" or "pointer touch" for what moved the pointer;
+// each header line comes once, before the events, and each may be missing. The text is UTF-8 with
+// no NUL byte.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,9 @@ inline constexpr std::int64_t kFastestSpeed = 1'000'000'000;
 inline constexpr std::int64_t kSlowestWallSpeed = 2;
 inline constexpr std::int64_t kFastestWallSpeed = 64;
 
+// What moved a game's pointer: a mouse, or a finger on a touch screen.
+enum class PointerKind { Mouse, Touch };
+
 // What a recording says of its game besides its start clock.
 struct RecordingHeader {
     std::optional<CalendarDate> daily;                // the day's game of this date
@@ -37,6 +41,7 @@ struct RecordingHeader {
     std::optional<std::string> player;                // who played it
     // Played on a wall clock that ran this many times too fast: a test's game, never a person's.
     std::optional<std::int64_t> wall_speed;
+    std::optional<PointerKind> pointer;  // what moved the pointer
 
     friend bool operator==(const RecordingHeader&, const RecordingHeader&) = default;
 };
@@ -45,6 +50,8 @@ struct Script {
     std::optional<std::int64_t> clock_hundredths;  // from a "clock" line
     RecordingHeader header;
     std::vector<TimedInput> inputs;
+
+    friend bool operator==(const Script&, const Script&) = default;
 };
 
 struct ScriptError {
@@ -61,5 +68,9 @@ std::string header_lines(const RecordingHeader& header);
 
 // The script line of an input, with its line end.
 std::string script_line(const TimedInput& input);
+
+// The script as a recording writes it: its clock line, its header lines and one line an input,
+// with no comment; it parses back to the same script.
+std::string recording_text(const Script& script);
 
 }  // namespace plim::hosts
