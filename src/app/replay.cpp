@@ -1,6 +1,10 @@
 #include "app/replay.h"
 
+#include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/driver.h"
 #include "game/phases.h"
@@ -10,8 +14,54 @@
 namespace plim::app {
 namespace {
 
-// The headless host with a stop at the limit, keeping the score and the phases for itself: a
-// replay prints nothing and writes nothing.
+// The plims of the play phase from the program's facts: a score is a hit on the plim that goes
+// next (the game takes the hit, then hides that plim), and a plim shown again over itself is the
+// same plim.
+class PlimLog {
+  public:
+    void phase(std::string_view name, platform::Nanoseconds now) {
+        if (name == game::kPlayPhase) {
+            playing_ = true;
+        } else if (playing_) {
+            playing_ = false;
+            for (const auto& [hole, index] : shown_) {
+                plims_[index].gone_at = now;
+            }
+            shown_.clear();
+        }
+    }
+    void score(platform::Nanoseconds now) {
+        if (playing_) {
+            hit_at_ = now;
+        }
+    }
+    void plim(const platform::PlimEvent& event, platform::Nanoseconds now) {
+        if (!playing_) {
+            return;
+        }
+        const auto shown = shown_.find(event.hole);
+        if (event.shown && shown == shown_.end()) {
+            shown_.emplace(event.hole, plims_.size());
+            plims_.push_back({.hole = event.hole, .shown_at = now, .gone_at = now, .hit = false});
+        } else if (!event.shown && shown != shown_.end()) {
+            auto& plim = plims_[shown->second];
+            plim.hit = hit_at_.has_value();
+            plim.gone_at = hit_at_.value_or(now);
+            shown_.erase(shown);
+        }
+        hit_at_.reset();
+    }
+    std::vector<ShownPlim> take() { return std::move(plims_); }
+
+  private:
+    bool playing_ = false;
+    std::vector<ShownPlim> plims_;
+    std::map<int, std::size_t> shown_;  // hole to its plim in plims_
+    std::optional<platform::Nanoseconds> hit_at_;
+};
+
+// The headless host with a stop at the limit, keeping the score, the phases and the plims for
+// itself: a replay prints nothing and writes nothing.
 class BoundedHost final : public platform::Host {
   public:
     BoundedHost(hosts::Script script, platform::Nanoseconds limit)
@@ -27,15 +77,21 @@ class BoundedHost final : public platform::Host {
         }
     }
 
-    void record(platform::Machine&, const platform::Event& event) override {
+    void record(platform::Machine& machine, const platform::Event& event) override {
+        const platform::Nanoseconds now = machine.timer.now();
         if (const auto* score = std::get_if<platform::ScoreEvent>(&event)) {
             score_ = score->value;
+            plims_.score(now);
         } else if (const auto* phase = std::get_if<platform::PhaseEvent>(&event)) {
             final_wait_reached_ = final_wait_reached_ || phase->name == game::kFinalWaitPhase;
+            plims_.phase(phase->name, now);
+        } else if (const auto* plim = std::get_if<platform::PlimEvent>(&event)) {
+            plims_.plim(*plim, now);
         }
     }
 
     int score() const { return score_; }
+    std::vector<ShownPlim> take_plims() { return plims_.take(); }
     bool final_wait_reached() const { return final_wait_reached_; }
 
   private:
@@ -43,6 +99,7 @@ class BoundedHost final : public platform::Host {
     platform::Nanoseconds limit_;
     int score_ = 0;
     bool final_wait_reached_ = false;
+    PlimLog plims_;
 };
 
 }  // namespace
@@ -56,6 +113,7 @@ ReplayResult replay(platform::MachineSetup setup, hosts::Script script,
         services::run_program_to_end(machine, host, game::run_game, requests_per_second);
     return {
         .score = host.score(),
+        .plims = host.take_plims(),
         .whole_game = end.own_end && host.final_wait_reached() && machine.timer.now() < limit,
     };
 }

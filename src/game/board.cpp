@@ -62,6 +62,7 @@ void ShowPlim(services::Services& system, const Board& board, float hole) {
     system.screen.stamp({x + kPlimOffset.x, y + kPlimOffset.y}, board.plimSprite,
                         services::StampAction::And);
     const auto frequency = services::round_to_integer(static_cast<Extended>(10) * hole + 250);
+    system.runtime.record_plim(static_cast<int>(services::round_to_integer(hole)), true);
     system.tone.play(static_cast<int>(frequency), 1);
     system.mouse.MouseShow();
 }
@@ -71,10 +72,15 @@ void HidePlim(services::Services& system, const Board& board, float hole) {
     const double x = corner.x;
     const double y = corner.y;
     system.mouse.MouseHide();
-    if (system.screen.read_pixel({x + kTestPointOffset.x, y + kTestPointOffset.y}) == kPlimColour) {
+    const bool plim_shown =
+        system.screen.read_pixel({x + kTestPointOffset.x, y + kTestPointOffset.y}) == kPlimColour;
+    if (plim_shown) {
         system.tone.play(70, 0.1f);
     }
     system.screen.stamp({x, y}, board.holeSprite, services::StampAction::Replace);
+    if (plim_shown) {
+        system.runtime.record_plim(static_cast<int>(services::round_to_integer(hole)), false);
+    }
     system.mouse.MouseShow();
 }
 

@@ -38,9 +38,11 @@ void LoadPlimSprite(services::Services& system, Board& board);
 // Shows the board with the viewer, leaves it on the screen and captures the hole sprite.
 void LoadBoard(services::Services& system, Board& board);
 
-// Stamps a plim onto the hole (AND with the screen) and sounds 10 x hole + 250 Hz for a tick.
+// Stamps a plim onto the hole (AND with the screen), records the plim shown there and sounds
+// 10 x hole + 250 Hz for a tick.
 void ShowPlim(services::Services& system, const Board& board, float hole);
-// Stamps the empty hole back; sounds 70 Hz for 0.1 tick if the hole's test point showed a plim.
+// Stamps the empty hole back; if the hole's test point showed a plim, sounds 70 Hz for 0.1 tick
+// first and records the plim gone once the hole is empty.
 void HidePlim(services::Services& system, const Board& board, float hole);
 
 }  // namespace plim::game

@@ -29,11 +29,15 @@ struct PhaseEvent {
 struct PassesEvent {
     long long count = 0;  // passes of the program's main loop, reported once
 };
+struct PlimEvent {
+    int hole = 0;        // 1 to 12
+    bool shown = false;  // a plim stamped onto the hole, or the plim it showed taken away
+};
 struct PrinterEvent {
     std::string text;  // printed text copied to the printer (Ctrl+PrtSc)
 };
 
 using Event = std::variant<SeedEvent, ShellEvent, ErrorEvent, ExitEvent, ScoreEvent, PhaseEvent,
-                           PassesEvent, PrinterEvent>;
+                           PassesEvent, PlimEvent, PrinterEvent>;
 
 }  // namespace plim::platform

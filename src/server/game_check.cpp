@@ -1,5 +1,6 @@
 #include "server/game_check.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,25 @@ namespace plim::server {
 namespace {
 
 constexpr std::size_t kLongestQuotedReason = 160;
+
+bool moved_within(const std::vector<hosts::TimedInput>& inputs, platform::Nanoseconds after,
+                  platform::Nanoseconds until) {
+    return std::any_of(inputs.begin(), inputs.end(), [&](const hosts::TimedInput& input) {
+        return std::holds_alternative<platform::PointerPosition>(input.input) && input.at > after &&
+               input.at <= until;
+    });
+}
+
+std::vector<Touch> touches_moved_to(const std::vector<app::ShownPlim>& plims,
+                                    const std::vector<hosts::TimedInput>& inputs) {
+    std::vector<Touch> touches;
+    for (const auto& plim : plims) {
+        if (plim.hit && moved_within(inputs, plim.shown_at, plim.gone_at)) {
+            touches.push_back({plim.hole, plim.gone_at});
+        }
+    }
+    return touches;
+}
 
 }  // namespace
 
@@ -52,11 +72,14 @@ std::variant<CheckedGame, Refusal> check_game(std::string_view recording, std::i
         app::replay(platform::MachineSetup{.time_of_day_hundredths = *script.clock_hundredths,
                                            .environment = {},
                                            .disk = std::move(pictures)},
-                    std::move(script), services::kDefaultRequestsPerSecond);
+                    script, services::kDefaultRequestsPerSecond);
     if (!result.whole_game) {
         return Refusal{422, "the recording does not play one whole game to its end"};
     }
-    return CheckedGame{date, result.score};
+    return CheckedGame{.date = date,
+                       .score = result.score,
+                       .touches = touches_moved_to(result.plims, script.inputs),
+                       .recording = hosts::recording_text(script)};
 }
 
 }  // namespace plim::server

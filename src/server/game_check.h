@@ -7,15 +7,21 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "hosts/common/calendar_date.h"
 #include "platform/disk.h"
+#include "server/touch.h"
 
 namespace plim::server {
 
 struct CheckedGame {
     hosts::CalendarDate date;
     int score = 0;
+    // The hits the pointer moved to, in order: a plim hit by a pointer that had not moved since
+    // the plim showed is left out (the plims before a game's first move are everyone's alike).
+    std::vector<Touch> touches;
+    std::string recording;  // the canonical text of the recording
 };
 
 struct Refusal {

@@ -89,6 +89,10 @@ void RunTime::record_passes(long long count) {
     record(platform::PassesEvent{count});
 }
 
+void RunTime::record_plim(int hole, bool shown) {
+    record(platform::PlimEvent{hole, shown});
+}
+
 void RunTime::wait_for_key(Nanoseconds deadline) {
     wait_for_key(deadline, BreakCheck::AfterEachWait);
 }

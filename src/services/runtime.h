@@ -61,12 +61,13 @@ class RunTime {
 
     // The facts the program records for its host, at the current time: the seed of its random
     // numbers, a command line it runs, and its own reports (its score, the phase it enters under
-    // a name of its own, the passes of its main loop).
+    // a name of its own, the passes of its main loop, a plim shown in a hole or gone from it).
     void record_seed(double value);
     void record_shell(std::string_view command_line);
     void record_score(int score);
     void record_phase(std::string_view name);
     void record_passes(long long count);
+    void record_plim(int hole, bool shown);
 
     // Ends the program after printing the error and waiting for a key.
     [[noreturn]] void fail(RunTimeError error, std::string_view where);

@@ -69,6 +69,9 @@ void TraceWriter::event(platform::Nanoseconds t, const platform::Event& event) {
                 out_ << prefix(t, "phase") << ",\"name\":" << json_string(e.name) << "}\n";
             } else if constexpr (std::is_same_v<E, platform::PassesEvent>) {
                 out_ << prefix(t, "passes") << ",\"count\":" << e.count << "}\n";
+            } else if constexpr (std::is_same_v<E, platform::PlimEvent>) {
+                out_ << prefix(t, "plim") << ",\"hole\":" << e.hole
+                     << ",\"shown\":" << (e.shown ? "true" : "false") << "}\n";
             } else if constexpr (std::is_same_v<E, platform::PrinterEvent>) {
                 // Printed text is not part of the trace.
             }
