@@ -6,9 +6,9 @@
 #include <string_view>
 #include <variant>
 
+#include "hosts/common/player_name.h"
 #include "server/game_check.h"
 #include "server/json_text.h"
-#include "server/player_name.h"
 
 namespace plim::server {
 namespace {
@@ -91,10 +91,9 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
     if (!limit_.allow(request.address)) {
         return error(429, "too many games sent; wait a minute");
     }
-    const auto name = player_name(query_value(request, "name").value_or(""));
-    if (!name) {
-        return error(400, "a name is 1 to " + std::to_string(kLongestName) +
-                              " letters, digits, spaces, '-', '_' or '.'");
+    const auto name = hosts::player_name(query_value(request, "name").value_or(""));
+    if (const auto* refused = std::get_if<hosts::NameRefusal>(&name)) {
+        return error(400, refused->reason);
     }
     const auto now = now_();
     const auto checked = [&] {
@@ -107,7 +106,7 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
     const auto& game = std::get<CheckedGame>(checked);
     const StoredGame stored = store_.add({
         .date = game.date,
-        .name = *name,
+        .name = std::get<std::string>(name),
         .score = game.score,
         .recording = request.body,
         .submitted = utc_text(now),

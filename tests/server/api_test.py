@@ -200,7 +200,7 @@ def bad_input_checks(person_game, server, work, today, recording):
         ("a name with a tab", recording, "An\tn", 400),
         ("a name with a line end", recording, "Ann\n", 400),
         ("a name with quotes", recording, 'Ann "A"', 400),
-        ("a name with an apostrophe", recording, "Ann's", 400),
+        ("a name with a semicolon", recording, "Ann;s", 400),
         ("a name of HTML", recording, "<b>Ann</b>", 400),
         ("a name of 17 characters", recording, "A" * 17, 400),
         ("a name of spaces", recording, "   ", 400),

@@ -1,60 +1,16 @@
-// The score server's parts that need no socket: names, JSON strings, open days, the rate limit,
+// The score server's parts that need no socket: JSON strings, open days, the rate limit,
 // the command line and the day taken as today.
 
 #include <gtest/gtest.h>
 
 #include "server/game_check.h"
 #include "server/json_text.h"
-#include "server/player_name.h"
 #include "server/rate_limit.h"
 #include "server/server_clock.h"
 #include "server/server_options.h"
 
 namespace plim::server {
 namespace {
-
-TEST(PlayerName, KeepsNamesOfAnyScriptTrimmed) {
-    const std::pair<const char*, const char*> kept[] = {
-        {"Ann", "Ann"},
-        {"  Ann B  ", "Ann B"},
-        {"Zoë", "Zoë"},
-        {"Жанна", "Жанна"},
-        {"漢字", "漢字"},
-        {"a-b_c.d 1", "a-b_c.d 1"},
-        {"ééééééééééééééé\xC3\xA9", "ééééééééééééééé\xC3\xA9"},  // 16 characters of 2 bytes
-        {"1234567890123456", "1234567890123456"},
-    };
-    for (const auto& [text, name] : kept) {
-        EXPECT_EQ(player_name(text), std::optional<std::string>(name)) << text;
-    }
-}
-
-TEST(PlayerName, RefusesWhatIsNotAName) {
-    const char* const refused[] = {
-        "",
-        "   ",
-        "12345678901234567",
-        "a\tb",
-        "a\nb",
-        "a\x01z",
-        "a\x7f",
-        "Ann's",
-        "\"Ann\"",
-        "<b>x</b>",
-        "a&b",
-        "a/b",
-        "\xC3",
-        "\xC0\xAF",
-        "\xED\xA0\x80",
-        "a\u200Bb",
-        "\xF0\x9F\x98\x80",
-        "a\u00A0b",
-    };
-    for (const char* text : refused) {
-        EXPECT_EQ(player_name(text), std::nullopt) << text;
-    }
-    EXPECT_EQ(player_name(std::string_view("a\0b", 3)), std::nullopt);
-}
 
 TEST(JsonString, EscapesQuotesControlsAndMarkupAndReplacesBrokenUtf8) {
     const std::pair<std::string_view, std::string_view> cases[] = {
