@@ -104,13 +104,22 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
         return error(refusal->status, refusal->message);
     }
     const auto& game = std::get<CheckedGame>(checked);
-    const StoredGame stored = store_.add({
+    // What is kept is the canonical recording, which the limit holds to as well.
+    if (game.recording.size() > kLargestRecording) {
+        return error(413, kTooLargeError);
+    }
+    const auto added = store_.add({
         .date = game.date,
         .name = std::get<std::string>(name),
         .score = game.score,
-        .recording = request.body,
+        .recording = game.recording,
+        .touches = game.touches,
         .submitted = utc_text(now),
     });
+    if (std::holds_alternative<CopiedGame>(added)) {
+        return error(409, "this game is a copy of one already on the day's board");
+    }
+    const auto& stored = std::get<StoredGame>(added);
     return {
         .status = 201,
         .body = "{\"id\": " + std::to_string(stored.id) + ", \"date\": \"" +

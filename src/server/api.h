@@ -1,9 +1,10 @@
 #pragma once
 // The JSON API of the day's boards, apart from any socket: a request in, a response out.
-//   POST /api/games?name=NAME      a recording; 201 {"id", "date", "score", "rank"} once stored
+//   POST /api/games?name=NAME      a recording; 201 {"id", "date", "score", "rank"} once stored,
+//                                  409 for a copy of a game of the day's board
 //   GET  /api/days/YYYY-MM-DD?limit=N   {"date", "games": [{"rank", "name", "score", "id",
 //                                      "submitted"}]}, best first, limit 10 by default, 1 to 100
-//   GET  /api/games/ID             the recording, as text/plain
+//   GET  /api/games/ID             the recording as stored: canonical, as text/plain
 // Every error is {"error": "..."}.
 
 #include <chrono>

@@ -7,9 +7,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "hosts/common/calendar_date.h"
+#include "server/touch.h"
 
 namespace plim::server {
 
@@ -17,13 +19,19 @@ struct NewGame {
     hosts::CalendarDate date;
     std::string name;
     int score = 0;
-    std::string recording;
-    std::string submitted;  // UTC, "YYYY-MM-DDTHH:MM:SSZ"
+    std::string recording;       // the canonical recording, kept and given back byte for byte
+    std::vector<Touch> touches;  // kept for finding copies of the game (copy_rule.h)
+    std::string submitted;       // UTC, "YYYY-MM-DDTHH:MM:SSZ"
 };
 
 struct StoredGame {
     std::int64_t id = 0;
     int rank = 0;  // on its day's board, as it stood when stored
+};
+
+// A game not kept: a copy of the stored game `of` (copy_rule.h).
+struct CopiedGame {
+    std::int64_t of = 0;
 };
 
 struct BoardEntry {
@@ -42,10 +50,15 @@ struct StoreError : std::runtime_error {
 class GameStore {
   public:
     virtual ~GameStore() = default;
-    // Keeps the game; returns once it is on disk (committed).
-    virtual StoredGame add(const NewGame& game) = 0;
-    // The day's games, best first, of equal scores the earlier first; at most `limit`.
+    // Keeps the game unless it copies a stored game of its day, and returns once it is on disk
+    // (committed). The day's games are added one at a time, whatever the number of servers: its
+    // rank counts every game of the day stored before it and no other, and of two copies sent at
+    // once only the first is kept.
+    virtual std::variant<StoredGame, CopiedGame> add(const NewGame& game) = 0;
+    // The day's games, best first, of equal scores the earlier first, ranked 1, 2, ...; at most
+    // `limit`.
     virtual std::vector<BoardEntry> board(const hosts::CalendarDate& date, int limit) = 0;
+    // The stored recording's bytes.
     virtual std::optional<std::string> recording(std::int64_t id) = 0;
 };
 
@@ -54,6 +67,6 @@ class GameStore {
 std::unique_ptr<GameStore> open_store(const std::string& url);
 
 // The schema's version, which each store migrates to at start.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 }  // namespace plim::server

@@ -1,6 +1,7 @@
 #pragma once
 // The day's boards in PostgreSQL, through libpq, for many servers behind one load balancer:
-// every statement with bound parameters, a few connections shared by the worker threads.
+// every statement with bound parameters (a recording's as bytes), a few connections shared by the
+// worker threads, each add() under an advisory lock of its day.
 
 #include <condition_variable>
 #include <memory>
@@ -22,7 +23,7 @@ class PostgresStore final : public GameStore {
     PostgresStore(const PostgresStore&) = delete;
     PostgresStore& operator=(const PostgresStore&) = delete;
 
-    StoredGame add(const NewGame& game) override;
+    std::variant<StoredGame, CopiedGame> add(const NewGame& game) override;
     std::vector<BoardEntry> board(const hosts::CalendarDate& date, int limit) override;
     std::optional<std::string> recording(std::int64_t id) override;
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "server/copy_rule.h"
+
 namespace plim::server {
 namespace {
 
@@ -18,6 +20,25 @@ constexpr std::array<std::string_view, kSchemaVersion> kMigrations{
     " recording TEXT NOT NULL,"
     " submitted TEXT NOT NULL);"
     "CREATE INDEX games_by_day ON games (day, score DESC, id);",
+    // Recordings as bytes; each game's touches, found by day, hole and time.
+    "CREATE TABLE games_of_bytes ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " day TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " recording BLOB NOT NULL,"
+    " submitted TEXT NOT NULL);"
+    "INSERT INTO games_of_bytes (id, day, name, score, recording, submitted)"
+    " SELECT id, day, name, score, CAST(recording AS BLOB), submitted FROM games;"
+    "DROP TABLE games;"
+    "ALTER TABLE games_of_bytes RENAME TO games;"
+    "CREATE INDEX games_by_day ON games (day, score DESC, id);"
+    "CREATE TABLE touches ("
+    " day TEXT NOT NULL,"
+    " hole INTEGER NOT NULL,"
+    " at_ns INTEGER NOT NULL,"
+    " game INTEGER NOT NULL REFERENCES games (id));"
+    "CREATE INDEX touches_by_day ON touches (day, hole, at_ns);",
 };
 
 // One prepared statement, finalised when it goes.
@@ -38,8 +59,17 @@ class Statement {
                                 SQLITE_TRANSIENT));
         return *this;
     }
+    Statement& bind_bytes(int index, std::string_view bytes) {
+        check(sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+        return *this;
+    }
     Statement& bind(int index, std::int64_t value) {
         check(sqlite3_bind_int64(statement_, index, value));
+        return *this;
+    }
+    // Ready to step again with new bindings.
+    Statement& reset() {
+        sqlite3_reset(statement_);
         return *this;
     }
     // Whether a row came; throws on an error.
@@ -55,6 +85,14 @@ class Statement {
         const auto* bytes = sqlite3_column_text(statement_, column);
         return bytes
                    ? std::string(reinterpret_cast<const char*>(bytes),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                   : std::string();
+    }
+
+    std::string bytes(int column) const {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+        return bytes
+                   ? std::string(bytes,
                                  static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                    : std::string();
     }
@@ -129,9 +167,12 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::migrate() {
     Transaction transaction(db_);
     execute(db_, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-    Statement read(db_, "SELECT max(version) FROM schema_version");
-    read.step();
-    const std::int64_t version = read.integer(0);
+    // The statement is finished before the steps run: a table is dropped only with none open.
+    const std::int64_t version = [&] {
+        Statement read(db_, "SELECT max(version) FROM schema_version");
+        read.step();
+        return read.integer(0);
+    }();
     if (version > kSchemaVersion) {
         throw StoreError("sqlite: the database's schema is newer than this server's");
     }
@@ -147,19 +188,40 @@ void SqliteStore::migrate() {
     transaction.commit();
 }
 
-StoredGame SqliteStore::add(const NewGame& game) {
+std::variant<StoredGame, CopiedGame> SqliteStore::add(const NewGame& game) {
     const std::lock_guard lock(mutex_);
+    // Immediate: the write lock is taken first, so that no other server adds to the day meanwhile.
     Transaction transaction(db_);
     const std::string day = hosts::date_text(game.date);
+    std::vector<TouchMatch> matches;
+    Statement same(db_,
+                   "SELECT DISTINCT game FROM touches WHERE day = ? AND hole = ? AND at_ns "
+                   "BETWEEN ? AND ?");
+    for (std::size_t i = 0; i < game.touches.size(); ++i) {
+        const Touch& touch = game.touches[i];
+        same.reset().bind(1, day).bind(2, std::int64_t{touch.hole});
+        same.bind(3, touch.at_ns - kSameTouchWithin).bind(4, touch.at_ns + kSameTouchWithin);
+        while (same.step()) {
+            matches.push_back({i, same.integer(0)});
+        }
+    }
+    if (const auto copied = copied_game(matches, game.touches.size())) {
+        return CopiedGame{*copied};
+    }
     Statement(db_,
               "INSERT INTO games (day, name, score, recording, submitted) VALUES (?, ?, ?, ?, ?)")
         .bind(1, day)
         .bind(2, game.name)
         .bind(3, std::int64_t{game.score})
-        .bind(4, game.recording)
+        .bind_bytes(4, game.recording)
         .bind(5, game.submitted)
         .step();
     const std::int64_t id = sqlite3_last_insert_rowid(db_);
+    Statement touch_row(db_, "INSERT INTO touches (day, hole, at_ns, game) VALUES (?, ?, ?, ?)");
+    for (const Touch& touch : game.touches) {
+        touch_row.reset().bind(1, day).bind(2, std::int64_t{touch.hole});
+        touch_row.bind(3, touch.at_ns).bind(4, id).step();
+    }
     Statement before(db_,
                      "SELECT count(*) FROM games WHERE day = ? AND (score > ? OR (score = ? AND "
                      "id < ?))");
@@ -167,7 +229,7 @@ StoredGame SqliteStore::add(const NewGame& game) {
     before.bind(4, id).step();
     const auto rank = static_cast<int>(before.integer(0)) + 1;
     transaction.commit();
-    return {id, rank};
+    return StoredGame{id, rank};
 }
 
 std::vector<BoardEntry> SqliteStore::board(const hosts::CalendarDate& date, int limit) {
@@ -196,7 +258,7 @@ std::optional<std::string> SqliteStore::recording(std::int64_t id) {
     if (!row.step()) {
         return std::nullopt;
     }
-    return row.text(0);
+    return row.bytes(0);
 }
 
 }  // namespace plim::server

@@ -1,6 +1,7 @@
 #pragma once
 // The day's boards in an SQLite file: in WAL mode with full syncs, so that a game is on disk
-// when add() returns; one connection, one statement at a time.
+// when add() returns; one connection, one statement at a time, each add() in a transaction that
+// holds the file's write lock from its start.
 
 #include <filesystem>
 #include <mutex>
@@ -19,7 +20,7 @@ class SqliteStore final : public GameStore {
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    StoredGame add(const NewGame& game) override;
+    std::variant<StoredGame, CopiedGame> add(const NewGame& game) override;
     std::vector<BoardEntry> board(const hosts::CalendarDate& date, int limit) override;
     std::optional<std::string> recording(std::int64_t id) override;
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """The score server's API against a server on 127.0.0.1, with SQLite or with a PostgreSQL the
 test starts: a person's day's game is kept with the score its replay gives, listed on its day's
-board and given back as it was sent, and the same game with one scoring touch undone gets its own
-score; bad input of every kind is answered with its code and stores nothing; the rate limit; the
-site's files. The server takes DAY as today (YYYY-MM-DD, or "today", the UTC date).
+board and given back canonical (without the comments and spaces sent), a copy of it is refused
+under any name, another game of the day is ranked by its score, and the game with one scoring
+touch undone gets its own score; bad input of every kind (a NUL or a byte that is not UTF-8
+among them) is answered with its code and stores nothing; the rate limit; the site's files. The
+server takes DAY as today (YYYY-MM-DD, or "today", the UTC date).
 
 Usage: api_test.py PLIM PLIM_SERVER PERSON_GAME sqlite|postgresql DAY
 """
 
+import concurrent.futures
 import datetime
 import os
 import random
@@ -65,6 +68,33 @@ def recording_with_one_touch_undone(plim, recording, work, score):
     raise RuntimeError("no touch undone changed the score")
 
 
+def decorated(recording):
+    """The recording as an editor might leave it: a comment line, comments after lines, a blank
+    line, more spaces and CRLF line ends, none of which changes its game."""
+    lines = recording.decode().splitlines()
+    out = ["# a day's game, sent by hand"]
+    for i, line in enumerate(lines):
+        out.append("  " + line.replace(" ", " \t ") + ("  # its first line" if i == 0 else ""))
+        if i == 1:
+            out.append("")
+    return ("\r\n".join(out) + "\r\n").encode()
+
+
+def changed_in_final_wait(plim, recording, work):
+    """The recording with one move of the final wait, after the game's end, one pixel over."""
+    path = os.path.join(work, "whole.rec")
+    with open(path, "wb") as out:
+        out.write(recording)
+    wait = next(e["t"] for e in h.replayed_events(plim, path)
+                if e.get("ev") == "phase" and e.get("name") == "wait")
+    lines = recording.decode().splitlines(keepends=True)
+    i = next(i for i, line in enumerate(lines)
+             if " move " in line and float(line.split()[0]) > wait)
+    t, _, x, y = lines[i].split()
+    lines[i] = f"{t} move {int(x) + (1 if int(x) < 320 else -1)} {y}\n"
+    return "".join(lines).encode()
+
+
 def main():
     plim, server_binary, person_game, kind, day = sys.argv[1:6]
     today = h.test_day(day)
@@ -81,10 +111,14 @@ def main():
             out.write("not the site's")
         os.symlink(os.path.join(work, "secret.txt"), os.path.join(site, "out.txt"))
         os.symlink("page.css", os.path.join(site, "inside.css"))
-        server = h.Server(server_binary, database.url, site, ["--max-per-minute", "0"],
-                          today=today)
+
+        def start(url):
+            return h.Server(server_binary, url, site, ["--max-per-minute", "0"], today=today)
+
+        server = start(database.url)
         try:
-            run_checks(plim, person_game, server, work, today)
+            run_checks(plim, person_game, server, work, today,
+                       lambda: start(database.another("other")))
             rate_limit_checks(server_binary, database.url, site, today)
         finally:
             server.stop()
@@ -93,14 +127,19 @@ def main():
     return 1 if failures else 0
 
 
-def run_checks(plim, person_game, server, work, today):
-    path = os.path.join(work, "today.rec")
-    h.person_game(person_game, path, today)
-    recording = open(path, "rb").read()
+def run_checks(plim, person_game, server, work, today, other_server):
+    # Three different games of a person's on the day.
+    paths = [os.path.join(work, f"today{seed}.rec") for seed in (1, 2, 3)]
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        list(pool.map(lambda seed: h.person_game(person_game, paths[seed - 1], today, seed),
+                      (1, 2, 3)))
+    recording, second, third = (open(path, "rb").read() for path in paths)
+    path = paths[0]
     native = h.replayed_score(plim, path)
 
-    # A day's game is kept with its replayed score, listed and given back the same.
-    status, answer = server.send(recording, "Ann")
+    # A day's game is kept with its replayed score, listed, and given back canonical: as the
+    # program records it, without the comments, blank line and spaces of the text sent.
+    status, answer = server.send(decorated(recording), "Ann")
     check(status == 201 and answer.get("score") == native and answer.get("rank") == 1 and
           answer.get("date") == today.isoformat(),
           f"a day's game is answered 201 with its replayed score {native}: {status} {answer}")
@@ -111,24 +150,42 @@ def run_checks(plim, person_game, server, work, today):
           f"the day's board lists it: {board}")
     status, headers, body = server.request("GET", f"/api/games/{first}")
     check(status == 200 and body == recording and headers["Content-Type"].startswith("text/plain"),
-          "GET /api/games/ID gives the recording back as text/plain")
+          "GET /api/games/ID gives the recording back canonical, as text/plain, without the "
+          f"comments, blank line and spaces sent ({len(body)} bytes, {body.count(b'#')} '#')")
+    given_back = os.path.join(work, "given_back.rec")
+    with open(given_back, "wb") as out:
+        out.write(body)
+    check(h.replayed_score(plim, given_back) == native,
+          "the recording given back replays to the stored score")
 
-    # The same game again: an equal score, after the first.
-    status, answer = server.send(recording, "  Zoë Ж 漢字-_.  ")
-    check(status == 201 and answer["rank"] == 2, f"an equal score ranks after the earlier: {answer}")
+    copy_checks(plim, server, work, today, recording)
+
+    # Another game of the day, under a name of any script.
+    second_score = h.replayed_score(plim, paths[1])
+    status, answer = server.send(second, "  Zoë Ж 漢字-_.  ")
+    ahead = second_score > native
+    check(status == 201 and answer["rank"] == (1 if ahead else 2),
+          f"another game of the day is kept, ranked by its score {second_score} against "
+          f"{native} (an equal score after the earlier): {answer}")
     board = server.board(today)
-    check([g["name"] for g in board] == ["Ann", "Zoë Ж 漢字-_."],
+    names = ["Ann", "Zoë Ж 漢字-_."]
+    check([g["name"] for g in board] == (names[::-1] if ahead else names),
           f"names of any script are kept, trimmed: {[g['name'] for g in board]}")
     check(len(server.board(today, 1)) == 1, "limit=1 lists one game")
 
-    # One touch undone: its own score, never the other's.
+    # One touch undone, sent where the game it comes from is not stored (here it would be a
+    # copy): its own score, never the other's.
     changed, changed_score = recording_with_one_touch_undone(plim, recording, work, native)
-    status, answer = server.send(changed, "Changed")
+    other = other_server()
+    try:
+        status, answer = other.send(changed, "Changed")
+    finally:
+        other.stop()
     check(status == 201 and answer["score"] == changed_score,
           f"a recording with one touch undone gets its own score {changed_score} "
           f"(not {native}): {answer}")
 
-    bad_input_checks(person_game, server, work, today, recording)
+    bad_input_checks(person_game, server, work, today, recording, third)
 
     for query, code in [("limit=0", 400), ("limit=101", 400), ("limit=x", 400),
                         ("limit=100", 200)]:
@@ -146,6 +203,22 @@ def run_checks(plim, person_game, server, work, today):
 
     site_checks(server)
     raw_request_checks(server)
+
+
+def copy_checks(plim, server, work, today, recording):
+    """A stored game sent again is refused 409 under any name, as it came back from the board or
+    with a move of its final wait changed, and nothing is stored."""
+    before = server.board(today)
+    status, _, given_back = server.request("GET", f"/api/games/{before[0]['id']}")
+    for what, body, name in [
+            ("the stored game sent again", recording, "Bob"),
+            ("the game as the board gives it back", given_back, "Ann"),
+            ("the game with a move of the final wait changed",
+             changed_in_final_wait(plim, recording, work), "Carol")]:
+        status, answer = server.send(body, name)
+        check(status == 409 and "copy" in answer.get("error", ""),
+              f"{what}, as {name}: 409 with a JSON error ({status} {answer})")
+    check(server.board(today) == before, "no copy is stored")
 
 
 def raw_request_checks(server):
@@ -170,7 +243,7 @@ def raw_request_checks(server):
               f"{what}: {code} with a JSON error ({status_line!r})")
 
 
-def bad_input_checks(person_game, server, work, today, recording):
+def bad_input_checks(person_game, server, work, today, recording, unsent):
     text = recording.decode()
     lines = text.splitlines(keepends=True)
     old = today - datetime.timedelta(days=3)
@@ -196,6 +269,12 @@ def bad_input_checks(person_game, server, work, today, recording):
         ("a game on a test's fast clock", fast_clock.encode(), "Ann", 422, "fast clock"),
         ("a day not open", open(old_path, "rb").read(), "Ann", 422, "is not open"),
         ("an empty body", b"", "Ann", 422),
+        ("a NUL byte in a comment", (lines[0] + lines[1] + "# cut \0 here\n" +
+                                     "".join(lines[2:])).encode(), "Ann", 400, "NUL byte"),
+        ("a 0xFF byte in a comment", (lines[0] + lines[1]).encode() + b"# \xff\n" +
+         "".join(lines[2:]).encode(), "Ann", 400, "UTF-8"),
+        ("an overlong '/' in a comment", (lines[0] + lines[1]).encode() + b"# \xc0\xaf\n" +
+         "".join(lines[2:]).encode(), "Ann", 400, "UTF-8"),
         ("a name with a control character", recording, "An\x01n", 400),
         ("a name with a tab", recording, "An\tn", 400),
         ("a name with a line end", recording, "Ann\n", 400),
@@ -224,7 +303,7 @@ def bad_input_checks(person_game, server, work, today, recording):
     check(all(server.board(d) == games for d, games in before.items()),
           "nothing of the bad input is stored")
     # A name's length is counted in characters, not bytes.
-    status, answer = server.send(recording, "é" * 16)
+    status, answer = server.send(unsent, "é" * 16)
     check(status == 201, f"a name of 16 two-byte characters is kept ({status})")
 
 

@@ -98,6 +98,11 @@ class Postgres:
         subprocess.run(self._psql("CREATE DATABASE plim"), check=True, capture_output=True)
         self.url = f"postgresql://plim@{self.dir.replace('/', '%2F')}/plim"
 
+    def database(self, name):
+        """The URL of a new, empty database of this server's."""
+        subprocess.run(self._psql(f"CREATE DATABASE {name}"), check=True, capture_output=True)
+        return self.url.rsplit("/", 1)[0] + "/" + name
+
     def _psql(self, sql):
         return [f"{POSTGRES_BIN}/psql", "-h", self.dir, "-U", "plim", "-d", "postgres", "-q",
                 "-c", sql]
@@ -126,6 +131,12 @@ class Database:
         self.postgres = Postgres(work) if kind == "postgresql" else None
         self.url = self.postgres.url if self.postgres else \
             "sqlite:" + os.path.join(work, "games.db")
+        self.work = work
+
+    def another(self, name):
+        """The URL of a second, empty database of the same kind, called `name`."""
+        return self.postgres.database(name) if self.postgres else \
+            "sqlite:" + os.path.join(self.work, name + ".db")
 
     def stop(self):
         if self.postgres:
