@@ -96,12 +96,13 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
         return error(400, refused->reason);
     }
     const auto now = now_();
-    const auto checked = [&] {
-        const ReplayTurns::Turn turn(replays_);
-        return check_game(request.body, day_of(now), pictures_);
-    }();
+    const auto replay_start = std::chrono::steady_clock::now();
+    const auto checked = check_game(request.body, day_of(now), pictures_);
+    const std::chrono::nanoseconds replay_time = std::chrono::steady_clock::now() - replay_start;
     if (const auto* refusal = std::get_if<Refusal>(&checked)) {
-        return error(refusal->status, refusal->message);
+        ApiResponse refused = error(refusal->status, refusal->message);
+        refused.replay_time = replay_time;
+        return refused;
     }
     const auto& game = std::get<CheckedGame>(checked);
     // What is kept is the canonical recording, which the limit holds to as well.
@@ -125,6 +126,7 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
         .body = "{\"id\": " + std::to_string(stored.id) + ", \"date\": \"" +
                 hosts::date_text(game.date) + "\", \"score\": " + std::to_string(game.score) +
                 ", \"rank\": " + std::to_string(stored.rank) + "}",
+        .replay_time = replay_time,
     };
 }
 

@@ -19,7 +19,6 @@
 #include "platform/disk.h"
 #include "server/game_store.h"
 #include "server/rate_limit.h"
-#include "server/replay_turns.h"
 
 namespace plim::server {
 
@@ -40,6 +39,7 @@ struct ApiResponse {
     int status = 200;
     std::string content_type = "application/json";
     std::string body;
+    std::chrono::nanoseconds replay_time{};  // of a game sent, for the request log
 };
 
 using WallClock = std::function<std::chrono::system_clock::time_point()>;
@@ -60,6 +60,8 @@ class Api {
     // Whether the path is the API's, which handle() answers; other paths are the site's.
     static bool is_api_path(const std::string& path);
 
+    // From any thread. A game sent is replayed on the caller's thread, at full speed: the caller
+    // runs at most one a core.
     ApiResponse handle(const ApiRequest& request) const;
 
   private:
@@ -72,7 +74,6 @@ class Api {
     RateLimit& limit_;
     std::ostream& log_;
     WallClock now_;
-    mutable ReplayTurns replays_;
 };
 
 }  // namespace plim::server

@@ -1,32 +1,29 @@
 #pragma once
-// The HTTP side of the server: the API and the site's files on one listening socket, with limits
-// on the workers (and so the connections served at once), the time a read or a write may take,
-// the size of the headers and of the body.
+// The HTTP side of the server: the API and the site's files on one listening socket, served by
+// a few threads that hold thousands of connections, idle or slow, at little cost each
+// (http_connection), while the work runs on worker pools (http_routes).
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "server/api.h"
 #include "server/site_files.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace plim::server {
-
-// Connections served at once; more wait for a worker. The replays among them take turns on the
-// cores (Api).
-inline constexpr std::size_t kWorkers = 64;
 
 class HttpService {
   public:
-    HttpService(const Api& api, const SiteFiles& site);
+    // `trusted_proxies`: canonical addresses; `log`: one line for each request.
+    HttpService(const Api& api, const SiteFiles& site, std::vector<std::string> trusted_proxies,
+                std::ostream& log);
     ~HttpService();
     HttpService(const HttpService&) = delete;
     HttpService& operator=(const HttpService&) = delete;
 
     // The port it listens on (the one given, or a free one for 0), or -1 when it cannot bind.
+    // `host`: a name or an address, an IPv6 one without brackets.
     int bind(const std::string& host, int port);
     // Serves until stop(); false when it could not.
     bool run();
@@ -34,7 +31,8 @@ class HttpService {
     void stop();
 
   private:
-    std::unique_ptr<httplib::Server> server_;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace plim::server

@@ -1,5 +1,7 @@
 // plim-server: the score server of the day's boards, which replays every game it is sent.
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +36,15 @@ std::filesystem::path data_directory(const plim::server::ServerOptions& options)
     }));
 }
 
+// Each connection is a file descriptor: as many as the system lets this process have.
+void raise_open_file_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +67,7 @@ int main(int argc, char** argv) {
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+    raise_open_file_limit();
     const auto pictures = load_pictures(data_directory(options));
     if (!pictures) {
         std::cerr << "plim-server: the game's pictures are missing; give --data-dir\n";
@@ -75,14 +87,14 @@ int main(int argc, char** argv) {
     }
     RateLimit limit(options.max_per_minute);
     const Api api(*store, pictures, limit, std::cerr, server_clock(options.today));
-    HttpService service(api, *site);
+    HttpService service(api, *site, options.trusted_proxies, std::cerr);
     const int port = service.bind(options.host, options.port);
     if (port < 0) {
-        std::cerr << "plim-server: cannot listen on " << options.host << ":" << options.port
+        std::cerr << "plim-server: cannot listen on " << listen_text(options.host, options.port)
                   << "\n";
         return kFailureExit;
     }
-    std::cout << "plim-server: listening on " << options.host << ":" << port << std::endl;
+    std::cout << "plim-server: listening on " << listen_text(options.host, port) << std::endl;
     std::thread stopper([&service, stop_signals] {
         int signal = 0;
         sigwait(&stop_signals, &signal);

@@ -1,6 +1,7 @@
 #pragma once
 // How many games each address may send a minute, counted in memory only: addresses are never
-// stored. Safe to use from every worker thread at once.
+// stored. An IPv6 /64, which one machine or one home is given whole, counts as one address.
+// Safe to use from every worker thread at once.
 
 #include <chrono>
 #include <cstddef>
@@ -29,5 +30,9 @@ class RateLimit {
     std::unordered_map<std::string, std::deque<Clock::time_point>> sends_;
     Clock::time_point last_sweep_{};
 };
+
+// What is counted for an address: an IPv4 address itself, an IPv6 address's /64 ("2001:db8::/64"),
+// any other text as it is.
+std::string counted_address(const std::string& address);
 
 }  // namespace plim::server
