@@ -66,8 +66,8 @@ TEST(Banner, WhiteLettersOnABlackFramedBoxOverAPictureLeftAsItWasAround) {
          {pause_banner(true), pause_banner(false), end_banner(120, 980),
           end_banner(0, std::nullopt),
           end_banner(99'990, 99'990, Pointing::Mouse, false, ten_long_games(), 9),
-          replay_end_banner(replayed, 99'990), sound_note(true), sound_note(false),
-          replay_note(replayed, 99'990)}) {
+          replay_end_banner({}, replayed, 99'990), sound_note(true), sound_note(false),
+          replay_note({}, replayed, 99'990)}) {
         Framebuffer picture;
         picture.fill(kBackground);
         const BannerBox box = compose_banner(picture, banner);
@@ -130,15 +130,69 @@ TEST(Banner, SaysWhatTheKeysDo) {
     }
     EXPECT_EQ(listed.lines[13], "10. 99981  30 September 2026, 23:59  day's game  <- this game");
     EXPECT_TRUE(has(listed, "Enter or click: play again"));
-    RecordingHeader header;
-    EXPECT_EQ(replay_note(header, 40).lines,
-              std::vector<std::string>{"Replay of a recorded game - it ends with 40"});
-    header.player = "ann";
-    EXPECT_EQ(replay_end_banner(header, 40).lines,
-              (std::vector<std::string>{"End of the replay", "Ann's game", "Score: 40", "",
+    EXPECT_EQ(replay_end_banner({ReplaySource::Kind::Board, "ann"}, {}, 40).lines,
+              (std::vector<std::string>{"End of the replay", "ann's game", "Score: 40", "",
                                         "Enter or click: play a game", "Escape or Q: quit"}));
     EXPECT_EQ(sound_note(false).lines, std::vector<std::string>{"Sound off"});
     EXPECT_EQ(sound_note(true).lines, std::vector<std::string>{"Sound on"});
+}
+
+// Whose a replay is comes from where it came, never from its recording's own word: a board's
+// game is under the board's name, and only a kept game is the player's own.
+TEST(Banner, AReplaySaysWhoseGameItIsFromWhereItCame) {
+    RecordingHeader day_of_ann;
+    day_of_ann.daily = CalendarDate{2027, 1, 4};
+    day_of_ann.played = DateAndTime{{2027, 1, 4}, 14, 5};
+    day_of_ann.player = "Mallory";  // what a recording says of itself
+    RecordingHeader bare;
+    bare.player = "Mallory";
+    const ReplaySource board{ReplaySource::Kind::Board, "Ann"};
+    const ReplaySource kept{ReplaySource::Kind::Kept, ""};
+    const ReplaySource recording{};
+    const struct {
+        ReplaySource source;
+        RecordingHeader header;
+        const char* note;
+        const char* whose;  // in the banner after the replay
+    } cases[] = {
+        {board, day_of_ann, "Replay of Ann's game of 4 January 2027 - it ends with 990",
+         "Ann's game of 4 January 2027"},
+        {{ReplaySource::Kind::Board, "james"},
+         day_of_ann,
+         "Replay of james's game of 4 January 2027 - it ends with 990",
+         "james's game of 4 January 2027"},
+        {kept, day_of_ann, "Replay of your game of 4 January 2027, 14:05 - it ends with 990",
+         "Your game of 4 January 2027, 14:05"},
+        {kept, bare, "Replay of your game - it ends with 990", "Your game"},
+        {recording, day_of_ann,
+         "Replay of a recorded game of 4 January 2027, 14:05 - it ends with 990",
+         "A recorded game of 4 January 2027, 14:05"},
+        {recording, bare, "Replay of a recorded game - it ends with 990", "A recorded game"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(replay_note(c.source, c.header, 990), (Banner{{c.note}, BannerPlace::Top}));
+        EXPECT_EQ(replay_end_banner(c.source, c.header, 990, Pointing::Touch).lines,
+                  (std::vector<std::string>{"End of the replay", c.whose, "Score: 990", "",
+                                            "Tap: play a game", "Escape or Q: quit"}));
+    }
+}
+
+// A name of any script shows a place a character: '?' where the font has no glyph, and none for
+// a mark that goes with the letter before it.
+TEST(Banner, TextOfAnyScriptShowsAPlaceACharacter) {
+    const std::pair<const char*, const char*> shown_as[] = {
+        {"Zoe\u0308", "Zoe"},
+        {"Jos\u00E9", "Jos?"},
+        {"\u674E\u5C0F\u9F99", "???"},
+        {"a\xFF" "b", "a?b"},
+    };
+    for (const auto& [text, like] : shown_as) {
+        Framebuffer picture;
+        picture.fill(kBackground);
+        Framebuffer expected = picture;
+        EXPECT_EQ(compose_banner(picture, {{text}}), compose_banner(expected, {{like}})) << text;
+        EXPECT_EQ(picture, expected) << text;
+    }
 }
 
 TEST(Banner, NoLinesDrawNothingAndLinesTooLongOrTooManyStayOnTheScreen) {

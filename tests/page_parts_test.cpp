@@ -107,6 +107,27 @@ TEST(PageParameters, SayWhichOneIsMalformed) {
     }
 }
 
+// A replay from a day's board is the board's game, under the name the board shows: by= names it,
+// by the board's rule of names.
+TEST(PageParameters, AReplayFromTheBoardIsUnderTheBoardsName) {
+    const auto plain = parse_page_parameters({"watch=api/games/7"});
+    EXPECT_EQ(std::get<PageParameters>(plain).watch, hosts::ReplaySource{});
+    const auto board = parse_page_parameters({"watch=api/games/7", "by=O'Brien"});
+    EXPECT_EQ(std::get<PageParameters>(board).watch,
+              (hosts::ReplaySource{hosts::ReplaySource::Kind::Board, "O'Brien"}));
+    const std::pair<std::vector<std::string_view>, const char*> refused[] = {
+        {{"by=Ann"}, "by= says whose game watch= names; give watch= too"},
+        {{"watch=api/games/7", "by=<b>"}, "by= is no name on a board: a name holds"},
+        {{"watch=api/games/7", "by="}, "by= is no name on a board: give a name"},
+    };
+    for (const auto& [arguments, error] : refused) {
+        const auto parsed = parse_page_parameters(arguments);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << error;
+        EXPECT_EQ(std::get<std::string>(parsed).rfind(error, 0), 0u)
+            << std::get<std::string>(parsed);
+    }
+}
+
 TEST(PageParameters, TheDaysGameAndAClockMayNotBothBeGiven) {
     const auto parsed = parse_page_parameters({"daily=2026-12-21", "clock=10:00:00.00"});
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed));

@@ -305,7 +305,7 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
             .requests_per_second = services::kDefaultRequestsPerSecond,
             .daily = c.daily,
-            .watch = false,
+            .watch = std::nullopt,
         });
         std::ostringstream trace;
         hosts::RunLog log(&trace, nullptr);
@@ -440,7 +440,7 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
         .autoplay_seed = std::nullopt,
         .requests_per_second = services::kDefaultRequestsPerSecond,
         .daily = std::nullopt,
-        .watch = true,
+        .watch = hosts::ReplaySource{hosts::ReplaySource::Kind::Kept, ""},
     });
     ASSERT_TRUE(recipe.replay());
     const Replay replay = *recipe.replay();
@@ -463,13 +463,14 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "score " + std::to_string(replay.score));
 
-    const hosts::Banner note = hosts::replay_note(recording.header, replay.score);
+    const hosts::Banner note = hosts::replay_note(replay.source, recording.header, replay.score);
     EXPECT_EQ(note.lines.front(), "Replay of your game of 21 December 2026, 09:30 - it ends with " +
                                       std::to_string(replay.score));
     const auto end_of_replay = std::find_if(world.frames.begin(), world.frames.end(),
                                             [](const auto& frame) { return frame.banner.shown(); });
     ASSERT_NE(end_of_replay, world.frames.end());
-    EXPECT_EQ(end_of_replay->banner, hosts::replay_end_banner(recording.header, replay.score));
+    EXPECT_EQ(end_of_replay->banner,
+              hosts::replay_end_banner(replay.source, recording.header, replay.score));
     // The note stands over the whole replay, and over nothing after it.
     for (auto frame = world.frames.begin(); frame != world.frames.end(); ++frame) {
         EXPECT_EQ(frame->note, frame < end_of_replay ? note : hosts::Banner{}) << frame->at;
@@ -498,7 +499,7 @@ TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {
                                 .autoplay_seed = std::nullopt,
                                 .requests_per_second = speed,
                                 .daily = daily,
-                                .watch = false})
+                                .watch = std::nullopt})
             .header();
     };
     const std::int64_t normal = services::kDefaultRequestsPerSecond;

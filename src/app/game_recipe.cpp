@@ -64,7 +64,7 @@ hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
 GameRecipe::GameRecipe(RecipeSettings settings) : settings_(std::move(settings)) {
     if (settings_.watch && settings_.script) {
         replay_ = realtime::Replay{
-            settings_.script->header,
+            *settings_.watch, settings_.script->header,
             app::replay(machine_setup(true), *settings_.script, settings_.requests_per_second)
                 .score};
     }

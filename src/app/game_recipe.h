@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "hosts/common/banner.h"
 #include "hosts/common/script.h"
 #include "hosts/realtime/session.h"
 #include "platform/machine.h"
@@ -29,8 +30,8 @@ struct RecipeSettings {
     std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;
     // Every game is the day's game of this date.
     std::optional<hosts::CalendarDate> daily;
-    // The script is a replay to watch.
-    bool watch = false;
+    // The script is a replay to watch, from there.
+    std::optional<hosts::ReplaySource> watch;
 };
 
 // The header of a recording of a game of that date (if a day's game) at that speed: the speed

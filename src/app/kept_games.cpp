@@ -58,4 +58,10 @@ std::optional<std::filesystem::path> replay_to_watch(const std::string& watch, s
     return kept.replay_path(games[*place - 1]);
 }
 
+hosts::ReplaySource replay_source(const std::string& watch) {
+    return {
+        named_place(watch) ? hosts::ReplaySource::Kind::Kept : hosts::ReplaySource::Kind::Recording,
+        ""};
+}
+
 }  // namespace plim::app

@@ -3,6 +3,7 @@
 // recording. Game follows game until the page is closed; each starts at emulated time 0 with a
 // trace of its own.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
 #include "hosts/common/daily_clock.h"
+#include "hosts/common/player_name.h"
 #include "hosts/common/run_log.h"
 #include "hosts/common/script.h"
 #include "hosts/web/line_stream.h"
@@ -52,6 +54,20 @@ int fail(const std::string& message) {
 // The title card's picture, which the page's worker draws before the first game: the board.
 extern "C" int plim_draw_title_board() {
     return web::draw_picture(app::kBoardPictureName) ? 1 : 0;
+}
+
+// The page asks whether the name in its board's field (`length` bytes of UTF-8 at `text`) is one
+// before it sends a game, by the server's own rule: 1 with the trimmed name written to `answer`
+// (at most `capacity` bytes with the terminating zero), else 0 with the reason why not.
+extern "C" int plim_check_name(const char* text, int length, char* answer, int capacity) {
+    const auto checked =
+        hosts::player_name(std::string_view(text, static_cast<std::size_t>(length)));
+    const auto* name = std::get_if<std::string>(&checked);
+    const std::string& said = name ? *name : std::get<hosts::NameRefusal>(checked).reason;
+    const std::size_t written = std::min(said.size(), static_cast<std::size_t>(capacity - 1));
+    said.copy(answer, written);
+    answer[written] = '\0';
+    return name ? 1 : 0;
 }
 
 int main(int argc, char** argv) {

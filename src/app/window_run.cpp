@@ -8,6 +8,7 @@
 
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
+#include "app/kept_games.h"
 #include "app/run_setup.h"
 #include "app/settings_file.h"
 #include "app/window_score_store.h"
@@ -84,7 +85,7 @@ int run_window(const Options& options, std::int64_t wall_speed) {
         .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
         .requests_per_second = speed,
         .daily = files->daily,
-        .watch = options.watch.has_value(),
+        .watch = options.watch ? std::optional(replay_source(*options.watch)) : std::nullopt,
     });
     hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());
     const realtime::SessionSettings session{

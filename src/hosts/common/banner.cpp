@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <string_view>
 
+#include "hosts/common/name_characters.h"
+#include "hosts/common/utf8.h"
 #include "platform/font.h"
 
 namespace plim::hosts {
@@ -29,9 +32,25 @@ void fill(platform::Framebuffer& picture, const BannerBox& area, std::uint8_t co
     }
 }
 
-void draw_text(platform::Framebuffer& picture, const std::string& text, int left, int top) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const platform::Glyph& glyph = platform::kFont8x16[static_cast<unsigned char>(text[i])];
+// The font's characters that show a line of text, one a place.
+std::vector<unsigned char> places(std::string_view text) {
+    std::vector<unsigned char> shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = next_character(text, at);
+        if (!c) {
+            ++at;
+        } else if (name_class(*c) == NameClass::Mark) {
+            continue;
+        }
+        shown.push_back(c && *c >= ' ' && *c < 0x7F ? static_cast<unsigned char>(*c) : '?');
+    }
+    return shown;
+}
+
+void draw_text(platform::Framebuffer& picture, std::string_view text, int left, int top) {
+    const std::vector<unsigned char> shown = places(text);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const platform::Glyph& glyph = platform::kFont8x16[shown[i]];
         const int x0 = left + static_cast<int>(i) * kGlyphWidth;
         for (int row = 0; row < kGlyphHeight; ++row) {
             auto* pixel = picture.data() + static_cast<std::ptrdiff_t>(top + row) * kScreenWidth;
@@ -45,8 +64,8 @@ void draw_text(platform::Framebuffer& picture, const std::string& text, int left
     }
 }
 
-int text_width(const std::string& text) {
-    return static_cast<int>(text.size()) * kGlyphWidth;
+int text_width(std::string_view text) {
+    return static_cast<int>(places(text).size()) * kGlyphWidth;
 }
 
 }  // namespace
@@ -85,26 +104,37 @@ Banner end_banner(int score, std::optional<int> best, Pointing pointing, bool da
 
 namespace {
 
-std::string whose_game(const RecordingHeader& header) {
-    if (header.player) {
-        return *header.player + "'s game";
+// Whose game a replay is, and of when, as the banners say it after "Replay of ".
+std::string whose_game(const ReplaySource& source, const RecordingHeader& header) {
+    const std::string day = header.daily ? " of " + date_words(*header.daily) : "";
+    switch (source.kind) {
+        case ReplaySource::Kind::Kept:
+            return "your game" +
+                   (header.played ? " of " + spoken_date_and_time(*header.played) : day);
+        case ReplaySource::Kind::Board:
+            return source.name + "'s game" + day;
+        case ReplaySource::Kind::Recording:
+            break;
     }
-    if (header.played) {
-        return "your game of " + spoken_date_and_time(*header.played);
-    }
-    return "a recorded game";
+    return "a recorded game" +
+           (header.played ? " of " + spoken_date_and_time(*header.played) : day);
 }
 
 }  // namespace
 
-Banner replay_note(const RecordingHeader& header, int score) {
-    return {{"Replay of " + whose_game(header) + " - it ends with " + std::to_string(score)},
-            BannerPlace::Top};
+Banner replay_note(const ReplaySource& source, const RecordingHeader& header, int score) {
+    return {
+        {"Replay of " + whose_game(source, header) + " - it ends with " + std::to_string(score)},
+        BannerPlace::Top};
 }
 
-Banner replay_end_banner(const RecordingHeader& header, int score, Pointing pointing) {
-    std::string whose = whose_game(header);
-    whose[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whose[0])));
+Banner replay_end_banner(const ReplaySource& source, const RecordingHeader& header, int score,
+                         Pointing pointing) {
+    std::string whose = whose_game(source, header);
+    // Our own words begin with a capital; a name stays as the board shows it.
+    if (source.kind != ReplaySource::Kind::Board) {
+        whose[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whose[0])));
+    }
     return {{"End of the replay", whose, "Score: " + std::to_string(score), "",
              pointing == Pointing::Touch ? "Tap: play a game" : "Enter or click: play a game",
              "Escape or Q: quit"}};

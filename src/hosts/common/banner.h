@@ -3,7 +3,9 @@
 // the keys do while the PC stands frozen, and after the program's end, centred on the screen; and
 // a note of a line near its top, under the title line, that says for a moment what a key of the
 // host did. Composed in the screen's colour numbers with the machine's 8 x 16 font, white on a
-// black box with a white frame, by every host that shows a picture.
+// black box with a white frame, by every host that shows a picture. The lines are UTF-8: a
+// character the font lacks shows as '?', and a mark that combines with the letter before it takes
+// no place of its own.
 
 #include <optional>
 #include <string>
@@ -45,10 +47,20 @@ Banner pause_banner(bool sound_on, Pointing pointing = Pointing::Mouse);
 Banner end_banner(int score, std::optional<int> best, Pointing pointing = Pointing::Mouse,
                   bool days_game = false, const BestGames& games = {},
                   std::optional<std::size_t> this_game = std::nullopt);
-// Over a replay as it plays: whose game it was, from its recording's header, and the score it
-// ends with; and after its end.
-Banner replay_note(const RecordingHeader& header, int score);
-Banner replay_end_banner(const RecordingHeader& header, int score,
+// Where a replay to watch came from, which says whose game it is as the host knows it: one of
+// the player's own kept games, a game of a day's board under the name the board shows, or a
+// recording from elsewhere, whose own header is no one's word of who played it.
+struct ReplaySource {
+    enum class Kind { Recording, Kept, Board };
+    Kind kind = Kind::Recording;
+    std::string name;  // a board's game: the board's name for it
+    friend bool operator==(const ReplaySource&, const ReplaySource&) = default;
+};
+
+// Over a replay as it plays: whose game it was, from where it came, with its day or when it was
+// played from its recording's header, and the score it ends with; and after its end.
+Banner replay_note(const ReplaySource& source, const RecordingHeader& header, int score);
+Banner replay_end_banner(const ReplaySource& source, const RecordingHeader& header, int score,
                          Pointing pointing = Pointing::Mouse);
 // The note after M: whether the sound is now on.
 Banner sound_note(bool sound_on);

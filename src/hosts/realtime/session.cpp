@@ -46,7 +46,8 @@ int Session::run() {
         PacedHost host(surroundings_, frames_, game->take_input(), log_, out_, err_,
                        settings_.limits, settings_.settings);
         if (replay) {
-            host.show_standing_note(hosts::replay_note(replay->header, replay->score));
+            host.show_standing_note(
+                hosts::replay_note(replay->source, replay->header, replay->score));
         }
         running_ = &game->machine();
         const ProgramRun ran = game->run(host);
@@ -75,7 +76,8 @@ int Session::run() {
             return ran.exit_code;
         }
         const hosts::Banner banner =
-            replay ? hosts::replay_end_banner(replay->header, score, surroundings_.pointing)
+            replay ? hosts::replay_end_banner(replay->source, replay->header, score,
+                                              surroundings_.pointing)
                    : hosts::end_banner(score, scores_.best(), surroundings_.pointing,
                                        daily.has_value(), scores_.best_games(), place);
         const auto quit = host.wait_after_end(game->machine(), banner);

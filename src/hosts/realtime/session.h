@@ -25,6 +25,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "hosts/common/banner.h"
 #include "hosts/common/best_games.h"
 #include "hosts/common/run_log.h"
 #include "hosts/realtime/paced_host.h"
@@ -57,8 +58,10 @@ class Game {
     virtual ProgramRun run(platform::Host& host) = 0;
 };
 
-// A recorded game to watch: what its recording's header says and the score it ends with.
+// A recorded game to watch: where it came from, what its recording's header says and the score
+// it ends with.
 struct Replay {
+    hosts::ReplaySource source;
     hosts::RecordingHeader header;
     int score = 0;
 };

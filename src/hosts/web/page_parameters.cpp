@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "hosts/common/player_name.h"
 #include "hosts/common/script.h"
 #include "hosts/common/time_text.h"
 
@@ -25,6 +26,7 @@ std::variant<PageParameters, std::string> parse_page_parameters(
     const std::vector<std::string_view>& arguments) {
     PageParameters parameters;
     bool script = false;
+    std::optional<std::string> board_name;
     for (const std::string_view argument : arguments) {
         const auto equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
@@ -55,13 +57,25 @@ std::variant<PageParameters, std::string> parse_page_parameters(
             }
             parameters.wall_speed = *speed;
         } else if (name == "watch") {
-            parameters.watch = true;
+            parameters.watch = hosts::ReplaySource{};
+        } else if (name == "by") {
+            auto checked = hosts::player_name(value);
+            if (const auto* refused = std::get_if<hosts::NameRefusal>(&checked)) {
+                return "by= is no name on a board: " + refused->reason;
+            }
+            board_name = std::get<std::string>(std::move(checked));
         } else if (name == "script") {
             script = true;
         }
     }
     if (script && parameters.watch) {
         return "give script= or watch=, not both: each names the recording to play";
+    }
+    if (board_name && !parameters.watch) {
+        return "by= says whose game watch= names; give watch= too";
+    }
+    if (board_name) {
+        *parameters.watch = {hosts::ReplaySource::Kind::Board, *board_name};
     }
     if (parameters.daily && parameters.clock_hundredths) {
         return "daily= and clock= both set the clock; give one of them";

@@ -5,7 +5,8 @@
 // that seed moves the pointer) and, for tests, wall-speed=N (the page's wall clock runs N times
 // faster, without sound, so that a whole game takes a fraction of its length). The page itself
 // takes script=URL and watch=URL (fetched before the start; watch= makes the recording a replay to
-// watch) and start=now; names the program does not know are left to the page.
+// watch, and by=NAME makes it the game of a day's board that the board shows under that name) and
+// start=now; names the program does not know are left to the page.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/common/banner.h"
 #include "hosts/common/calendar_date.h"
 
 namespace plim::web {
@@ -23,7 +25,7 @@ struct PageParameters {
     std::optional<hosts::CalendarDate> daily;
     std::optional<std::uint64_t> autoplay_seed;
     std::int64_t wall_speed = 1;  // how many times faster than the system's the wall clock runs
-    bool watch = false;           // the recording is a replay to watch
+    std::optional<hosts::ReplaySource> watch;  // the recording is a replay to watch, from there
 };
 
 // The parameters, or a line that says which one is malformed.

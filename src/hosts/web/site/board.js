@@ -1,8 +1,10 @@
 // The day's board in the page: after a whole day's game that a person played (the simulated
 // player's games count for no best, and go to no board), where the page's own server keeps the
 // day's boards (api/ beside the page), "Send to today's board" sends the game's recording with
-// the player's name, which localStorage keeps; the server replays it and answers its rank, and
-// the page then lists the day's top ten, each with "Watch" (the page at ?watch= its recording).
+// the player's name, which localStorage keeps (the program says first whether it is a name, by
+// the server's rule, and why not under the field); the server replays it and answers its rank, and
+// the page then lists the day's top ten, each with "Watch" (the page at ?watch= its recording
+// and by= the board's name for it).
 // The page asks for the day's board once the game has ended: a server that has none (a plain
 // static one, or none at all without the network) gets nothing offered.
 
@@ -14,6 +16,7 @@ const TOP = 10;
 const panel = document.getElementById('board');
 const form = document.getElementById('board-send');
 const nameField = document.getElementById('board-name');
+const nameReason = document.getElementById('board-name-reason');
 const sendButton = document.getElementById('board-send-button');
 const note = document.getElementById('board-note');
 const list = document.getElementById('board-games');
@@ -21,6 +24,9 @@ const list = document.getElementById('board-games');
 // Games started in this page, so that a late answer about an earlier game is dropped.
 let games = 0;
 let toSend = null;  // the game just ended: { date, recording }, until it is sent
+// Asks the program whether a text is a name, by the server's rule: a promise of { name } (the
+// name trimmed) or { reason } (why not).
+let checkName = null;
 
 function readName() {
   return readStored(NAME_KEY) || '';
@@ -57,12 +63,17 @@ function showGames(board, id) {
     const score = document.createElement('span');
     score.textContent = String(game.score);
     const watch = document.createElement('a');
-    watch.href = `?watch=api/games/${game.id}`;
+    // The replay is the board's game, under the board's name, whatever its recording says.
+    watch.href = `?watch=api/games/${game.id}&by=${encodeURIComponent(game.name)}`;
     watch.textContent = 'Watch';
     item.append(rank, name, score, watch);
     return item;
   }));
   list.hidden = board.length === 0;
+}
+
+function capitalised(text) {
+  return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
 // What the player reads when the server did not keep the game.
@@ -78,9 +89,20 @@ async function send(event) {
   }
   const game = toSend;
   const asked = games;
-  const name = nameField.value.trim();
-  nameField.value = name;
   sendButton.disabled = true;
+  const checked = await checkName(nameField.value);
+  if (asked !== games) {
+    return;
+  }
+  nameReason.textContent = checked.reason ? `${capitalised(checked.reason)}.` : '';
+  nameReason.hidden = !checked.reason;
+  if (checked.reason) {
+    sendButton.disabled = false;
+    nameField.focus();
+    return;
+  }
+  const name = checked.name;
+  nameField.value = name;
   say('Sending…');
   let response = null;
   let answer = null;
@@ -123,8 +145,12 @@ async function send(event) {
   }
 }
 
-export function setUpBoard() {
+export function setUpBoard(nameChecker) {
+  checkName = nameChecker;
   nameField.value = readName();
+  nameField.addEventListener('input', function () {
+    nameReason.hidden = true;
+  });
   form.addEventListener('submit', send);
 }
 
@@ -148,6 +174,7 @@ export async function boardGameEnded(date, recording) {
   }
   toSend = { date: date, recording: recording };
   form.hidden = false;
+  nameReason.hidden = true;
   sendButton.disabled = false;
   say('');
   list.replaceChildren();

@@ -31,13 +31,13 @@ function dateWords(text) {
 }
 
 // Takes the address's parameters; `start` starts the day's game when the title card's choice is
-// taken. A recording is a game of its own: it gets no such choice.
+// taken. A recording, played or watched, is a game of its own: it gets no such choice.
 export function setUpDay(parameters, start) {
   if (parameters.has('daily')) {
     date = parameters.get('daily') || localDate();
     return;
   }
-  if (parameters.has('script')) {
+  if (parameters.has('script') || parameters.has('watch')) {
     return;
   }
   todayButton.hidden = false;

@@ -11,7 +11,7 @@
 // for a start without the network.
 //
 // The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL, watch=URL
-// (a replay to watch), start=now, scale=fit|whole (for this run, over the kept setting) and, for
+// (a replay to watch; by=NAME, the day's board's name for it), start=now, scale=fit|whole (for this run, over the kept setting) and, for
 // tests, wall-speed=N (the program's wall clock N times faster, without sound); the day's game, its best and Share are daily.js's. A replay file dropped onto the page is watched:
 // at once on the title card, else after the page loads again with it (kept meanwhile in
 // sessionStorage).
@@ -225,6 +225,17 @@ window.plimScreen = function (x, y, width, height) {
   });
 };
 
+// The answers to the board's questions whether its name field holds a name, by their number.
+const nameAnswers = new Map();
+let nameQuestions = 0;
+function checkName(text) {
+  const id = ++nameQuestions;
+  tellWorker({ kind: 'checkName', id: id, text: text });
+  return new Promise(function (resolve) {
+    nameAnswers.set(id, resolve);
+  });
+}
+
 function heard(event) {
   const message = event.data;
   if (message.kind === 'items') {
@@ -238,6 +249,10 @@ function heard(event) {
     }
   } else if (message.kind === 'failed') {
     showMessage(message.text);
+  } else if (message.kind === 'nameChecked') {
+    const resolve = nameAnswers.get(message.id);
+    nameAnswers.delete(message.id);
+    resolve({ name: message.name, reason: message.reason });
   } else if (message.kind === 'screen') {
     const resolve = screenAnswers.get(message.id);
     screenAnswers.delete(message.id);
@@ -367,7 +382,8 @@ function chooseScale() {
 
 function setUpButtons() {
   const word = touchScreen ? 'Tap' : 'Click';
-  playButton.textContent = word + ' to play';
+  // A replay's title card starts the replay, not a game of the player's.
+  playButton.textContent = word + (parameters.has('watch') ? ' to watch the replay' : ' to play');
   playButton.addEventListener('click', pageTouched);
   fullscreenButton.hidden = !document.fullscreenEnabled;
   fullscreenButton.addEventListener('click', toggleFullscreen);
@@ -455,7 +471,7 @@ async function boot() {
   setUpButtons();
   setUpDay(parameters, start);
   listenForShare(showNote);
-  setUpBoard();
+  setUpBoard(checkName);
   followLayout(function (factor) {
     if (worker) {
       tellWorker({ kind: 'factor', factor: factor });

@@ -1,7 +1,8 @@
 // The program's side of the page, in a dedicated worker: it loads the program (plim.js,
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
 // (page_library.js) with what the page tells it: the pointer (and whether a mouse points at the
-// picture), the keys, a click, the tab hidden or shown, the start. What only the page can do
+// picture), the keys, a click, the tab hidden or shown, the start; it asks the program whether a
+// name is one, for the day's board. What only the page can do
 // (the tones for its speaker worklet, the trace in window.plimTrace, the best score, the best
 // games and the settings in localStorage, the tab's title, the pointer's shape for the mouse's
 // cursor, the messages, a replay to save) it hands to the page, in one message each time the
@@ -200,6 +201,21 @@
     self.postMessage({ kind: 'ready' });
   }
 
+  // Whether the day's board's name field holds a name, by the program's own rule, the server's:
+  // { name } trimmed, or { reason } why not. The program may be asleep meanwhile.
+  const NAME_ANSWER_BYTES = 512;
+  function checkName(message) {
+    const length = program.lengthBytesUTF8(message.text);
+    const memory = program._malloc(length + 1 + NAME_ANSWER_BYTES);
+    program.stringToUTF8(message.text, memory, length + 1);
+    const answer = memory + length + 1;
+    const isName = program._plim_check_name(memory, length, answer, NAME_ANSWER_BYTES) !== 0;
+    const said = program.UTF8ToString(answer);
+    program._free(memory);
+    self.postMessage({ kind: 'nameChecked', id: message.id, name: isName ? said : null,
+                       reason: isName ? null : said });
+  }
+
   // The canvas's own pixels in an area, and when it last changed, for the page's tests.
   function screen(message) {
     const pixels = screenContext.getImageData(message.x, message.y, message.width, message.height).data;
@@ -251,6 +267,7 @@
       wake();
     },
     screen: screen,
+    checkName: checkName,
     factor: function (message) {
       setFactor(message.factor);
     },
