@@ -28,13 +28,13 @@ std::optional<Key> key_from_name(std::string_view name) {
             return Key{kind, std::string(name)};
         }
     }
-    const bool letter_or_digit =
-        name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') ||
-                             (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'));
+    const bool letter_or_digit = name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') ||
+                                                      (name[0] >= 'A' && name[0] <= 'Z') ||
+                                                      (name[0] >= '0' && name[0] <= '9'));
     // Any other key by its name: lower-case letters and digits, starting with a letter.
-    const bool other_key = name.size() >= 2 && name[0] >= 'a' && name[0] <= 'z' &&
-                           name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") ==
-                               std::string_view::npos;
+    const bool other_key =
+        name.size() >= 2 && name[0] >= 'a' && name[0] <= 'z' &&
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
     if (letter_or_digit || other_key) {
         return Key{KeyKind::Ordinary, std::string(name)};
     }
@@ -68,7 +68,5 @@ void Keyboard::press(const Key& key) {
             break;
     }
 }
-
-bool Keyboard::take_break() { return std::exchange(break_flag_, false); }
 
 }  // namespace plim::platform

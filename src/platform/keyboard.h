@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plim::platform {
 
@@ -30,7 +31,7 @@ struct Key {
 std::optional<Key> key_from_name(std::string_view name);
 
 class Keyboard {
-public:
+  public:
     static constexpr std::size_t kBufferSize = 15;
 
     void press(const Key& key);
@@ -43,11 +44,11 @@ public:
     const std::deque<Key>& buffer() const { return buffer_; }
 
     // Reads and clears the break flag.
-    bool take_break();
+    bool take_break() { return std::exchange(break_flag_, false); }
     bool paused() const { return paused_; }
     bool printer_echo() const { return printer_echo_; }
 
-private:
+  private:
     std::deque<Key> buffer_;
     std::uint64_t ordinary_presses_ = 0;
     std::uint64_t events_ = 0;

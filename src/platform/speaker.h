@@ -19,7 +19,7 @@ struct SpeakerChange {
 };
 
 class Speaker {
-public:
+  public:
     // The end of the tone now sounding (or of the last one), never earlier than its start.
     Nanoseconds busy_until() const { return busy_until_; }
     void start_tone(Nanoseconds now, int frequency_hz, Nanoseconds length, double requested_ticks);
@@ -27,8 +27,10 @@ public:
     void silence(Nanoseconds now);
     // The changes since the last call, oldest first.
     std::vector<SpeakerChange> take_changes();
+    // Whether there are any to take.
+    bool has_changes() const { return !changes_.empty(); }
 
-private:
+  private:
     Nanoseconds busy_until_ = 0;
     std::vector<SpeakerChange> changes_;
 };

@@ -33,10 +33,17 @@ class Timer {
     // The time of day the clock was started at, in hundredths of a second since midnight.
     std::int64_t start_time_of_day_hundredths() const { return start_time_of_day_; }
     // Only the host moves time, and only forward.
-    void advance_to(Nanoseconds t);
+    void advance_to(Nanoseconds t) {
+        if (t > now_) {
+            now_ = t;
+            if (now_ >= next_tick_at_) {
+                count_ticks();
+            }
+        }
+    }
 
     // Ticks since the midnight before the start, not wrapped: the count that waits use.
-    std::int64_t ticks() const;
+    std::int64_t ticks() const { return ticks_; }
     // The BIOS tick counter: ticks since the last midnight.
     std::int64_t ticks_since_midnight() const { return ticks() % kTicksPerDay; }
     std::uint8_t tick_low_byte() const { return static_cast<std::uint8_t>(ticks()); }
@@ -47,9 +54,16 @@ class Timer {
     std::int64_t time_of_day_hundredths() const;
 
   private:
+    // The tick count at the current time, and when the next tick begins.
+    void count_ticks();
+
     std::int64_t start_time_of_day_ = 0;
     Nanoseconds midnight_offset_ = 0;  // from the midnight before the start to the start
     Nanoseconds now_ = 0;
+    // Kept as time moves, so that reading the clock costs no division: most moves stay within a
+    // tick.
+    std::int64_t ticks_ = 0;
+    Nanoseconds next_tick_at_ = 0;
 };
 
 }  // namespace plim::platform

@@ -41,6 +41,11 @@ class HeadlessHost final : public platform::Host {
     int score() const { return log_.score(); }
 
   private:
+    // When the next timed shot is due; kForever when none is.
+    platform::Nanoseconds next_shot_time() const;
+    // Whether time may run on to `deadline` with nothing to do on the way: no input and no shot
+    // due until after it, no tone to write down, no quit. Most requests only pass their time so.
+    bool passes_quietly(const platform::Machine& machine, platform::Nanoseconds deadline) const;
     void take_shots_due(const platform::Machine& machine, platform::Nanoseconds t);
 
     hosts::InputSchedule input_;
