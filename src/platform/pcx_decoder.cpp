@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "platform/pcx_scanlines.h"
+#include "platform/plane_bits.h"
 
 namespace plim::platform {
 namespace {
@@ -87,24 +89,27 @@ std::optional<PcxProblem> read_rows(const PcxHeader& header, std::span<const std
     return scanlines.finish();
 }
 
-// The value of pixel x in a scanline of the layouts of up to 8 bits a pixel.
+// The colour numbers of a scanline of one to four bit planes, eight pixels at a time.
+void planar_row(const PcxHeader& header, Scanline line, std::span<std::uint8_t> row) {
+    const auto stride = static_cast<std::size_t>(header.bytes_per_line);
+    for (std::size_t x = 0; x < row.size(); x += 8) {
+        std::uint64_t eight = 0;
+        for (std::size_t plane = 0; plane < static_cast<std::size_t>(header.planes); ++plane) {
+            eight |= kPlaneBitsAsBytes[line[plane * stride + x / 8]] << plane;
+        }
+        std::memcpy(row.data() + x, &eight, std::min<std::size_t>(8, row.size() - x));
+    }
+}
+
+// The value of pixel x in a scanline of the packed layouts of up to 8 bits a pixel.
 std::uint8_t pixel_value(const PcxHeader& header, Scanline line, int x) {
     const auto column = static_cast<std::size_t>(x);
     switch (header.layout) {
-        case PcxLayout::Planar1Bit: {
-            std::uint8_t value = 0;
-            const int shift = 7 - x % 8;
-            for (int plane = 0; plane < header.planes; ++plane) {
-                const auto offset = static_cast<std::size_t>(plane * header.bytes_per_line);
-                value |=
-                    static_cast<std::uint8_t>(((line[offset + column / 8] >> shift) & 1) << plane);
-            }
-            return value;
-        }
         case PcxLayout::Packed2Bit:
             return static_cast<std::uint8_t>((line[column / 4] >> (6 - 2 * (x % 4))) & 0x03);
         case PcxLayout::Packed4Bit:
             return static_cast<std::uint8_t>((line[column / 2] >> (4 - 4 * (x % 2))) & 0x0F);
+        case PcxLayout::Planar1Bit:
         case PcxLayout::Indexed8Bit:
         case PcxLayout::Rgb24Bit:
             break;
@@ -132,9 +137,15 @@ std::variant<IndexedPicture, PcxProblem> read_pixel_values(const PcxHeader& head
                                                            std::span<const std::byte> data) {
     IndexedPicture picture = empty_picture(header);
     auto problem = read_rows(header, data, [&](int y, Scanline line) {
-        auto row = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * header.width;
+        const auto width = static_cast<std::size_t>(header.width);
+        const auto row =
+            std::span(picture.pixels).subspan(static_cast<std::size_t>(y) * width, width);
+        if (header.layout == PcxLayout::Planar1Bit) {
+            planar_row(header, line, row);
+            return;
+        }
         for (int x = 0; x < header.width; ++x) {
-            row[x] = pixel_value(header, line, x);
+            row[static_cast<std::size_t>(x)] = pixel_value(header, line, x);
         }
     });
     if (problem) {

@@ -2,28 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
+
+#include "platform/plane_bits.h"
 
 namespace plim::services {
 namespace {
 
 // The buffer's words are its bytes low byte first, as they lie in memory; eight colours move
 // between a row and a 64-bit word by copying bytes, the leftmost in the lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-// The eight bits of a byte as eight bytes of 0 or 1, the leftmost bit (bit 7) in the lowest.
-constexpr std::array<std::uint64_t, 256> kBitsAsBytes = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (std::size_t bits = 0; bits < table.size(); ++bits) {
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            if ((bits >> (7 - bit)) & 1) {
-                table[bits] |= std::uint64_t{1} << (8 * bit);
-            }
-        }
-    }
-    return table;
-}();
+using platform::kPlaneBitsAsBytes;
 
 // The bits of one plane of eight colours as a byte, the leftmost colour in the top bit: the
 // multiplication moves bit 0 of byte i to bit 63 - i without any carry, since the products
@@ -67,8 +55,8 @@ void ImageBuffer::row(int y, std::span<std::uint8_t> colours) const {
     // Eight pixels at once, a byte each, from one byte of each plane.
     const auto eight_at = [&](std::size_t x) {
         const std::uint8_t* at = plane_0 + x / 8;
-        return kBitsAsBytes[at[0]] | kBitsAsBytes[at[stride]] << 1 |
-               kBitsAsBytes[at[2 * stride]] << 2 | kBitsAsBytes[at[3 * stride]] << 3;
+        return kPlaneBitsAsBytes[at[0]] | kPlaneBitsAsBytes[at[stride]] << 1 |
+               kPlaneBitsAsBytes[at[2 * stride]] << 2 | kPlaneBitsAsBytes[at[3 * stride]] << 3;
     };
     const std::size_t whole = colours.size() / 8 * 8;
     for (std::size_t x = 0; x < whole; x += 8) {
