@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Killed with SIGKILL while 200 clients send a person's game at once, then started again on the
-same database: every game that was answered 201 is there, as it was sent, with SQLite or
+"""Killed with SIGKILL while 200 clients send a person's game each at once, then started again on
+the same database: every game that was answered 201 is there, as it was sent, with SQLite or
 PostgreSQL. The server takes DAY as today (YYYY-MM-DD, or "today", the UTC date).
 
 Usage: crash_test.py PLIM PLIM_SERVER PERSON_GAME sqlite|postgresql DAY
 """
 
+import concurrent.futures
 import http.client
 import json
 import os
@@ -27,26 +28,33 @@ def main():
         database = h.Database(kind, work)
         site = os.path.join(work, "site")
         os.mkdir(site)
-        path = os.path.join(work, "today.rec")
-        h.person_game(person_game, path, today)
-        score = h.replayed_score(plim, path)
-        recording = open(path, "rb").read()
+        # A game of its own for each client: the same game twice would be a copy, refused.
+        paths = [os.path.join(work, f"game{n}.rec") for n in range(CLIENTS)]
+
+        def make(n):
+            h.person_game(person_game, paths[n], today, seed=n + 1)
+            return open(paths[n], "rb").read(), h.replayed_score(plim, paths[n])
+
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            games = list(pool.map(make, range(CLIENTS)))
         try:
-            return crash_and_check(server_binary, database.url, site, recording, today, score)
+            return crash_and_check(server_binary, database.url, site, games, today)
         finally:
             database.stop()
 
 
-def crash_and_check(server_binary, database_url, site, recording, today, score):
+def crash_and_check(server_binary, database_url, site, games, today):
+    """`games`: each client's recording and its score, replayed side by side."""
     server = h.Server(server_binary, database_url, site, ["--max-per-minute", "0"], today=today)
-    stored = {}  # id: name, of every game answered 201
-    scores = set()  # that they were answered with: the game's own, replayed side by side
+    stored = {}  # id: number of the client, of every game answered 201
+    wrong_scores = []  # (client, answered, replayed) where the answer is not the game's own
     lock = threading.Lock()
     enough = threading.Event()
     start = threading.Barrier(CLIENTS)
 
     def client(number):
         name = f"client {number}"
+        recording, score = games[number]
         start.wait()
         try:
             connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=120)
@@ -59,8 +67,9 @@ def crash_and_check(server_binary, database_url, site, recording, today, score):
         if response.status == 201:
             answer = json.loads(body)
             with lock:
-                stored[answer["id"]] = name
-                scores.add(answer["score"])
+                stored[answer["id"]] = number
+                if answer["score"] != score:
+                    wrong_scores.append((number, answer["score"], score))
                 if len(stored) >= KILL_AFTER:
                     enough.set()
 
@@ -78,16 +87,16 @@ def crash_and_check(server_binary, database_url, site, recording, today, score):
     try:
         board = {g["id"]: g["name"] for g in again.board(today, 100)}
         lost = []
-        for game_id, name in answered.items():
+        for game_id, number in answered.items():
             status, _, body = again.request("GET", f"/api/games/{game_id}")
-            if status != 200 or body != recording or (len(board) < 100 and
-                                                      board.get(game_id) != name):
+            if status != 200 or body != games[number][0] or (
+                    len(board) < 100 and board.get(game_id) != f"client {number}"):
                 lost.append(game_id)
     finally:
         again.stop()
-    same = scores == {score}
-    print(("ok   " if same else "FAIL ") + f"every send is answered with the game's score {score}"
-          f" ({sorted(scores)})")
+    same = not wrong_scores
+    print(("ok   " if same else "FAIL ") + "every send is answered with its game's own score "
+          f"(client, answered, replayed: {wrong_scores})")
     ok = same and len(answered) >= KILL_AFTER and not lost
     print(("ok   " if ok else "FAIL ") + f"every game answered 201 is there after the restart "
           f"(lost: {lost}; on the board: {len(board)})")

@@ -103,9 +103,13 @@ class Postgres:
         subprocess.run(self._psql(f"CREATE DATABASE {name}"), check=True, capture_output=True)
         return self.url.rsplit("/", 1)[0] + "/" + name
 
-    def _psql(self, sql):
-        return [f"{POSTGRES_BIN}/psql", "-h", self.dir, "-U", "plim", "-d", "postgres", "-q",
-                "-c", sql]
+    def sql(self, statements, database):
+        """Runs SQL statements on one of this server's databases."""
+        subprocess.run(self._psql(statements, database), check=True, capture_output=True)
+
+    def _psql(self, sql, database="postgres"):
+        return [f"{POSTGRES_BIN}/psql", "-h", self.dir, "-U", "plim", "-d", database, "-q",
+                "-v", "ON_ERROR_STOP=1", "-c", sql]
 
     def _as_user(self, command):
         # setpriv runs the command itself in its place, so that signals reach it.

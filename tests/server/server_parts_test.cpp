@@ -1,8 +1,9 @@
 // The score server's parts that need no socket: JSON strings, open days, the rate limit,
-// the command line and the day taken as today.
+// the command line, the day taken as today and the rule that finds a copy.
 
 #include <gtest/gtest.h>
 
+#include "server/copy_rule.h"
 #include "server/game_check.h"
 #include "server/json_text.h"
 #include "server/rate_limit.h"
@@ -11,6 +12,45 @@
 
 namespace plim::server {
 namespace {
+
+TEST(CopyRule, NineInTenTouchesOfOneStoredGameOfAtLeastTenMakeACopy) {
+    // The matches of touches 0 .. count-1 with the stored game `stored`.
+    const auto matching = [](std::int64_t stored, std::size_t count, std::size_t first = 0) {
+        std::vector<TouchMatch> matches;
+        for (std::size_t touch = first; touch < first + count; ++touch) {
+            matches.push_back({touch, stored});
+        }
+        return matches;
+    };
+    const auto joined = [](std::vector<TouchMatch> a, const std::vector<TouchMatch>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::vector<TouchMatch> matches;
+        std::size_t touches;
+        std::optional<std::int64_t> copied;
+    };
+    const std::vector<Case> cases = {
+        {"every touch of ten", matching(7, 10), 10, 7},
+        {"nine of ten", matching(7, 9), 10, 7},
+        {"eight of ten", matching(7, 8), 10, std::nullopt},
+        {"every touch of nine: too few to tell", matching(7, 9), 9, std::nullopt},
+        {"90 of 100", matching(7, 90), 100, 7},
+        {"89 of 100", matching(7, 89), 100, std::nullopt},
+        {"one touch matched twice counts once", joined(matching(7, 8), matching(7, 1)), 10,
+         std::nullopt},
+        {"half of one game and half of another", joined(matching(3, 5), matching(4, 5, 5)), 10,
+         std::nullopt},
+        {"of two, the one matching more", joined(matching(3, 19), matching(4, 20)), 20, 4},
+        {"of two matching alike, the earlier", joined(matching(4, 20), matching(3, 20)), 20, 3},
+        {"no match", {}, 50, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(copied_game(c.matches, c.touches), c.copied) << c.what;
+    }
+}
 
 TEST(JsonString, EscapesQuotesControlsAndMarkupAndReplacesBrokenUtf8) {
     const std::pair<std::string_view, std::string_view> cases[] = {
