@@ -235,11 +235,13 @@ std::variant<StoredGame, CopiedGame> PostgresStore::add(const NewGame& game) {
     const std::string day = hosts::date_text(game.date);
     const std::string holes = array_text<int>(game.touches, &Touch::hole);
     const std::string times = array_text<std::int64_t>(game.touches, &Touch::at_ns);
+    // One look-up in the index a touch: OFFSET 0 keeps the planner from joining the day's
+    // touches whole, which it would take for cheaper than many narrow look-ups.
     const Result same = run(lease.get(),
                             "SELECT t.i, s.game FROM unnest($2::integer[], $3::bigint[]) WITH "
-                            "ORDINALITY AS t (hole, at_ns, i) JOIN touches s ON s.day = $1 AND "
-                            "s.hole = t.hole AND s.at_ns BETWEEN t.at_ns - $4::bigint AND "
-                            "t.at_ns + $4::bigint",
+                            "ORDINALITY AS t (hole, at_ns, i) CROSS JOIN LATERAL (SELECT game "
+                            "FROM touches WHERE day = $1 AND hole = t.hole AND at_ns BETWEEN "
+                            "t.at_ns - $4::bigint AND t.at_ns + $4::bigint OFFSET 0) s",
                             {day, holes, times, std::to_string(kSameTouchWithin)});
     std::vector<TouchMatch> matches;
     for (int row = 0; row < same.rows(); ++row) {
