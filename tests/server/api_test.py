@@ -256,12 +256,17 @@ def bad_input_checks(person_game, server, work, today, recording, unsent):
     other_clock = "".join("clock 01:02:03.04\n" if l.startswith("clock ") else l for l in lines)
     other_speed = lines[0] + lines[1] + "speed 20000\n" + "".join(lines[2:])
     fast_clock = lines[0] + lines[1] + "wall-speed 8\n" + "".join(lines[2:])
+    # Short lines at the start, before the person's first move, that take twice their length
+    # written out canonical: under 1 MiB as sent, over it as it would be kept.
+    repeats = (1024 * 1024 - len(recording)) // len("0 move 0 0\n")
+    written_out = lines[0] + lines[1] + "0 move 0 0\n" * repeats + "".join(lines[2:])
     rng = random.Random(7)
     cases = [
         ("not a recording", b"hello, board\n", "Ann", 400),
         ("binary", bytes(rng.randrange(256) for _ in range(5000)), "Ann", 400),
         ("one huge line", b"1" * 900_000, "Ann", 400),
         ("2 MiB", b"0.0 move 1 1\n" * (2 * 1024 * 1024 // 13), "Ann", 413),
+        ("a game over 1 MiB written out canonical", written_out.encode(), "Ann", 413),
         ("a recording of ten hours", ten_hours.encode(), "Ann", 422),
         ("an ordinary game's clock", open(ordinary_path, "rb").read(), "Ann", 422),
         ("a day's line with another clock", other_clock.encode(), "Ann", 422),
