@@ -88,6 +88,9 @@ bool FakeWorld::deliver(realtime::Inbox& inbox) {
             hidden_ = hide->hidden;
         } else if (std::holds_alternative<Click>(what)) {
             inbox.clicked = true;
+        } else if (const auto* touch = std::get_if<Touch>(&what)) {
+            inbox.pointer = touch->at;
+            inbox.touched = true;
         } else {
             inbox.went_away = true;
         }

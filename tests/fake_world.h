@@ -34,6 +34,9 @@ struct Hide {
     bool hidden = true;
 };
 struct Click {};
+struct Touch {
+    platform::PointerPosition at;  // a finger moved the pointer there
+};
 struct GoAway {};  // hidden or the keyboard focus lost, as far as the freeze goes
 // What a present showed.
 struct Frame {
@@ -46,7 +49,8 @@ struct Frame {
 // Something that happens in the world at a wall time (since the start).
 struct Happening {
     Nanoseconds at = 0;
-    std::variant<platform::PointerPosition, platform::Key, Quit, Stall, Hide, Click, GoAway> what;
+    std::variant<platform::PointerPosition, platform::Key, Quit, Stall, Hide, Click, GoAway, Touch>
+        what;
 };
 
 class FakeWorld final : public realtime::WallClock,

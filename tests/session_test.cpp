@@ -29,6 +29,7 @@ using testing::Happening;
 using testing::kMs;
 using testing::kSecond;
 using testing::Quit;
+using testing::Touch;
 
 constexpr std::int64_t kClock = 10 * 3600 * 100;  // 10:00:00.00
 
@@ -479,6 +480,61 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
     ASSERT_EQ(scores.offers.size(), 1u);
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended.front(), std::make_pair(scores.offers.front(), true));
+}
+
+// A game's recording says what moved the pointer: a mouse, or a finger once any touch moved it
+// (taps are the touch screen's), in the recording kept and in the stream written as it went.
+TEST(Session, TheRecordingSaysTouchOnceAFingerMovedThePointer) {
+    // The first game by mouse alone; the second by mouse, then one touch in the middle of play.
+    std::vector<Happening> second = a_persons_game(110 * kSecond);
+    const auto middle = second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2);
+    *middle = {middle->at, Touch{std::get<platform::PointerPosition>(middle->what)}};
+    // Whatever a finger does after the game is over is no move of its pointer.
+    FakeWorld world(in_order({a_persons_game(0),
+                              {{108 * kSecond, Touch{{10, 10}}}, {110 * kSecond, Click{}}},
+                              second,
+                              {{220 * kSecond, key("q")}}}));
+    FakeScores scores(std::nullopt);
+    platform::MachineSetup setup;
+    setup.disk = std::make_shared<app::DirectoryDisk>(testing::data_directory());
+    const app::GameRecipe recipe({
+        .setup = setup,
+        .clock_hundredths = kClock,
+        .time_of_day = [] { return std::int64_t{0}; },
+        .script = std::nullopt,
+        .autoplay_seed = std::nullopt,
+        .requests_per_second = services::kDefaultRequestsPerSecond,
+        .daily = std::nullopt,
+        .watch = std::nullopt,
+    });
+    std::stringstream stream;
+    hosts::RunLog log(nullptr, &stream);
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<std::string> streamed;  // the stream's text of each game, at its end
+    Session session({world, world, world, world}, scores, recipe, log, out, err,
+                    {.play_again = true,
+                     .limits = {},
+                     .game_starts = [&] { streamed.push_back(stream.str()); },
+                     .settings = nullptr,
+                     .local_time = minute_after_minute(),
+                     .game_ended = {}});
+    EXPECT_EQ(session.run(), 0);
+    streamed.push_back(stream.str());
+    ASSERT_EQ(scores.recordings.size(), 2u);
+    ASSERT_EQ(streamed.size(), 3u);
+    const std::string games[] = {streamed[1], streamed[2].substr(streamed[1].size())};
+    const hosts::PointerKind kinds[] = {hosts::PointerKind::Mouse, hosts::PointerKind::Touch};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(games[i], scores.recordings[i]) << "game " << i;
+        const auto script = hosts::parse_script(scores.recordings[i]);
+        ASSERT_TRUE(std::holds_alternative<hosts::Script>(script)) << scores.recordings[i];
+        EXPECT_EQ(std::get<hosts::Script>(script).header.pointer, kinds[i]) << "game " << i;
+        EXPECT_EQ(
+            app::replay(setup, std::get<hosts::Script>(script), services::kDefaultRequestsPerSecond)
+                .score,
+            scores.offers[i]);
+    }
 }
 
 TEST(Session, TheTitleNamesTheGameAndTheBestOnceThereIsOne) {

@@ -1,5 +1,6 @@
 #include "hosts/common/run_log.h"
 
+#include <string_view>
 #include <utility>
 
 #include "hosts/common/time_text.h"
@@ -17,6 +18,7 @@ void RunLog::begin_game(RecordingHeader header) {
     header_ = std::move(header);
     game_recording_.clear();
     recording_started_ = false;
+    pointer_word_at_.reset();
 }
 
 void RunLog::record(const std::string& text) {
@@ -29,9 +31,37 @@ void RunLog::record(const std::string& text) {
 
 void RunLog::start_recording(const platform::Machine& machine) {
     if (!recording_started_) {
-        record("clock " + clock_text(machine.timer.start_time_of_day_hundredths()) + "\n" +
-               header_lines(header_));
+        const std::string start = "clock " +
+                                  clock_text(machine.timer.start_time_of_day_hundredths()) + "\n" +
+                                  header_lines(header_);
+        // The pointer's line is the header's last.
+        constexpr std::string_view kMouseLine = "pointer mouse\n";
+        if (header_.pointer == PointerKind::Mouse) {
+            pointer_word_at_ = game_recording_.size() + start.size() - kMouseLine.size() +
+                               kMouseLine.find(' ') + 1;
+        }
+        stream_start_ = recording_ ? std::streamoff(recording_->tellp()) : -1;
+        record(start);
         recording_started_ = true;
+    }
+}
+
+void RunLog::pointer_touched() {
+    if (header_.pointer != PointerKind::Mouse) {
+        return;
+    }
+    header_.pointer = PointerKind::Touch;
+    if (!pointer_word_at_) {
+        return;
+    }
+    constexpr std::string_view kTouch = "touch";
+    game_recording_.replace(*pointer_word_at_, kTouch.size(), kTouch);
+    if (recording_ && stream_start_ >= 0) {
+        const auto end = recording_->tellp();
+        recording_->seekp(stream_start_ + static_cast<std::streamoff>(*pointer_word_at_));
+        *recording_ << kTouch;
+        recording_->seekp(end);
+        unflushed_ = true;
     }
 }
 

@@ -30,6 +30,10 @@ class RunLog {
     void begin_game(RecordingHeader header);
     // The recording of the current game so far.
     const std::string& game_recording() const { return game_recording_; }
+    // A finger moved the pointer: a game whose header says `pointer mouse` says `pointer touch`
+    // from now on, in the lines already written too (in place, where the stream can seek: the
+    // two words are as long).
+    void pointer_touched();
 
     // The speaker's changes since the last call, written to the trace, for whoever plays them.
     std::vector<platform::SpeakerChange> take_tones(platform::Machine& machine);
@@ -60,6 +64,10 @@ class RunLog {
     RecordingHeader header_;
     std::string game_recording_;
     bool recording_started_ = false;
+    // Where the word after "pointer" lies in the current game's recording, and where the
+    // recording began in the stream (-1: a stream that cannot seek, or none).
+    std::optional<std::size_t> pointer_word_at_;
+    std::streamoff stream_start_ = -1;
     bool unflushed_ = false;
     int score_ = 0;
 };

@@ -13,10 +13,11 @@ namespace plim::realtime {
 // The player's input that came while the program ran, not yet handed to the machine.
 struct Inbox {
     std::optional<platform::PointerPosition> pointer;  // the newest position
-    std::deque<platform::Key> keys;                    // in the order they were pressed
-    std::optional<int> quit_exit_code;                 // the program must end now
-    bool clicked = false;    // a button of the pointer was pressed over the picture
-    bool went_away = false;  // the picture was hidden or lost the keyboard focus
+    bool touched = false;            // a finger moved the pointer (a touch's move or a tap) to it
+    std::deque<platform::Key> keys;  // in the order they were pressed
+    std::optional<int> quit_exit_code;  // the program must end now
+    bool clicked = false;               // a button of the pointer was pressed over the picture
+    bool went_away = false;             // the picture was hidden or lost the keyboard focus
 };
 
 class EventWait {

@@ -89,6 +89,7 @@ bool PacedHost::hand_over_arrived(platform::Machine& machine, Nanoseconds reache
     }
     if (!input_.player_moves_pointer || input_.schedule.has_script()) {
         inbox_.pointer.reset();
+        inbox_.touched = false;
     }
     if (!input_.schedule.script_over()) {
         inbox_.keys.clear();
@@ -98,8 +99,12 @@ bool PacedHost::hand_over_arrived(platform::Machine& machine, Nanoseconds reache
     }
     machine.timer.advance_to(std::clamp(reached, now + 1, target));
     if (inbox_.pointer) {
+        if (inbox_.touched) {
+            log_.pointer_touched();
+        }
         log_.hand_over(machine, *inbox_.pointer);
         inbox_.pointer.reset();
+        inbox_.touched = false;
         picture_changed_ = true;
     }
     while (!inbox_.keys.empty()) {

@@ -38,6 +38,8 @@ int Session::run() {
         if (const std::int64_t speed = surroundings_.clock.speed(); speed != 1) {
             header.wall_speed = speed;
         }
+        // A mouse until a finger moves the pointer (RunLog::pointer_touched).
+        header.pointer = hosts::PointerKind::Mouse;
         const hosts::PlayedGame played{0, header.played.value_or(hosts::DateAndTime{}),
                                        header.daily.has_value()};
         log_.begin_game(std::move(header));

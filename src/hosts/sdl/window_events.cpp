@@ -25,6 +25,8 @@ void WindowEvents::handle(const SDL_Event& event, realtime::Inbox& inbox) {
             break;
         case SDL_MOUSEMOTION:
             inbox.pointer = window_.pointer_at(event.motion.x, event.motion.y);
+            // SDL moves the mouse for a finger on a touch screen too, and says so.
+            inbox.touched = inbox.touched || event.motion.which == SDL_TOUCH_MOUSEID;
             if (stats_) {
                 stats_->pointer_moved(realtime::SteadyWallClock::Clock::now());
             }

@@ -24,8 +24,9 @@ int plim_page_visible();
 int plim_page_take_pointer(int* x, int* y);
 
 // What happened in the page since the last call: kPageClicked (a click or a touch on the page),
-// kPageWentAway (the tab was hidden or the page frozen), or'ed together.
-enum { kPageClicked = 1, kPageWentAway = 2 };
+// kPageWentAway (the tab was hidden or the page frozen), kPageTouched (a finger moved the pointer,
+// or a pen put down on the picture, which jumps it as a tap does), or'ed together.
+enum { kPageClicked = 1, kPageWentAway = 2, kPageTouched = 4 };
 int plim_page_take_signals();
 
 // The oldest key pressed that the program has not taken: its DOM `code` and `key` written as

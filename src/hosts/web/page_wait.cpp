@@ -38,6 +38,7 @@ bool PageWait::collect(realtime::Inbox& inbox) {
         inbox.went_away = true;
         any = true;
     }
+    inbox.touched = inbox.touched || (signals & kPageTouched) != 0;
     std::array<char, kKeyTextCapacity> text{};
     int ctrl = 0;
     while (plim_page_take_key(text.data(), static_cast<int>(text.size()), &ctrl) != 0) {

@@ -23,6 +23,14 @@ export function listenForInput(life, share) {
     return event.pointerType === 'mouse' && pointsAtPicture(event);
   }
 
+  // Whether a finger moved the pointer, which the game's recording says: a touch's move or tap,
+  // or a pen put down, whose landing jumps the pointer as a tap does (a pen hovering or drawn over
+  // the picture moves it smoothly, as a mouse does).
+  function byTouch(event) {
+    return event.pointerType === 'touch' ||
+           (event.pointerType === 'pen' && event.type === 'pointerdown');
+  }
+
   // The browser hands the page one pointer move a frame at most (it coalesces the rest), and
   // the worker gets each: from the share, woken only when it asks, or as a message.
   function pointerMoved(event) {
@@ -31,10 +39,11 @@ export function listenForInput(life, share) {
     }
     const point = screenPoint(event);
     const mouse = mouseOverPicture(event);
-    if (share && !share.write(point.x, point.y, mouse)) {
+    const touch = byTouch(event);
+    if (share && !share.write(point.x, point.y, mouse, touch)) {
       return;
     }
-    life.tell({ kind: 'pointer', x: point.x, y: point.y, mouse: mouse });
+    life.tell({ kind: 'pointer', x: point.x, y: point.y, mouse: mouse, touch: touch });
   }
 
   function isDoubleTap(event) {
@@ -67,7 +76,8 @@ export function listenForInput(life, share) {
       return;
     }
     const point = screenPoint(event);
-    life.tell({ kind: 'click', x: point.x, y: point.y, mouse: mouseOverPicture(event) });
+    life.tell({ kind: 'click', x: point.x, y: point.y, mouse: mouseOverPicture(event),
+                touch: byTouch(event) });
     // Without a keyboard, a tap stands for the key that the last wait asks for.
     if (touch && life.phase() === 'wait') {
       pressKey('Enter', 'Enter', false);

@@ -36,6 +36,7 @@
   // move is to wake the program, and the count when the program last took the pointer.
   let shared = null;
   let clicked = false;      // a click or touch the program has not taken
+  let touched = false;      // a finger moved the pointer since the program last looked
   let wentAway = false;     // the page was hidden or frozen since the program last looked
   let hidden = false;
   let bestScore = -1;
@@ -167,7 +168,8 @@
     pageClockOffset = performance.timeOrigin - message.timeOrigin;
     if (message.pointerShare) {
       shared = { integers: new Int32Array(message.pointerShare, 0, 4),
-                 wakeUntil: new Float64Array(message.pointerShare, 16, 2), taken: 0 };
+                 wakeUntil: new Float64Array(message.pointerShare, 16, 2),
+                 touched: new Int32Array(message.pointerShare, 32, 1), taken: 0 };
     }
     shownContext = message.canvas.getContext('2d', { alpha: false });
     setFactor(message.factor);
@@ -244,10 +246,12 @@
       wakeUp();
     },
     pointer: function (message) {
+      touched = touched || message.touch;
       pointerMoved(message.x, message.y, message.mouse);
     },
     click: function (message) {
       clicked = true;
+      touched = touched || message.touch;
       pointerMoved(message.x, message.y, message.mouse);
     },
     // The program draws the pointer where it is at its next frame.
@@ -301,9 +305,13 @@
       return taken;
     },
     takeSignals: function () {
-      const signals = (clicked ? 1 : 0) | (wentAway ? 2 : 0);
+      if (shared && Atomics.exchange(shared.touched, 0, 0) !== 0) {
+        touched = true;
+      }
+      const signals = (clicked ? 1 : 0) | (wentAway ? 2 : 0) | (touched ? 4 : 0);
       clicked = false;
       wentAway = false;
+      touched = false;
       return signals;
     },
     takeKey: function () {
