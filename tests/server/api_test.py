@@ -259,7 +259,9 @@ def bad_input_checks(person_game, server, work, today, recording, unsent):
     # Short lines at the start, before the person's first move, that take twice their length
     # written out canonical: under 1 MiB as sent, over it as it would be kept.
     repeats = (1024 * 1024 - len(recording)) // len("0 move 0 0\n")
-    written_out = lines[0] + lines[1] + "0 move 0 0\n" * repeats + "".join(lines[2:])
+    header = next(i for i, line in enumerate(lines) if line[0].isdigit())
+    written_out = ("".join(lines[:header]) + "0 move 0 0\n" * repeats +
+                   "".join(lines[header:]))
     rng = random.Random(7)
     cases = [
         ("not a recording", b"hello, board\n", "Ann", 400),
