@@ -149,8 +149,10 @@ def server_rows(build):
     server = os.path.join(build, "plim-server")
     if not os.path.exists(server):
         return []
-    figures = server_figures.server_figures(os.path.join(build, "plim"), server)
-    command = "`python3 bench/server_figures.py build-release/plim build-release/plim-server`"
+    figures = server_figures.server_figures(server,
+                                            os.path.join(build, "tests", "tools", "person_game"))
+    command = ("`python3 bench/server_figures.py build-release/plim-server "
+               "build-release/tests/tools/person_game`")
     rows = []
     for kind, name in (("sqlite", "SQLite"), ("postgresql", "PostgreSQL")):
         f = figures[kind]
@@ -169,6 +171,15 @@ def server_rows(build):
             "99th percentile under 500 ms",
             f"median {f['median_ms']:.0f} ms, 99th percentile {f['p99_ms']:.0f} ms",
             f["p99_ms"] < 500,
+            command))
+        rows.append(Row(
+            f"score server with {name}: a new client's GET of the site and POST of a game while "
+            "1,000 idle and 100 slow connections are held",
+            "under 200 ms each",
+            f"GET median {f['held_get_median_ms']:.1f} ms (at most {f['held_get_max_ms']:.1f}), "
+            f"POST median {f['held_post_median_ms']:.0f} ms (at most "
+            f"{f['held_post_max_ms']:.0f})",
+            max(f["held_get_max_ms"], f["held_post_max_ms"]) < 200,
             command))
     return rows
 
