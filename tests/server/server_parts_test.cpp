@@ -1,5 +1,5 @@
 // The score server's parts that need no socket: JSON strings, open days, the rate limit,
-// the command line, the day taken as today and the rule that finds a copy.
+// the command line, the day taken as today, the rule that finds a copy and the SQLite store.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "server/rate_limit.h"
 #include "server/server_clock.h"
 #include "server/server_options.h"
+#include "server/sqlite_store.h"
 
 namespace plim::server {
 namespace {
@@ -50,6 +51,64 @@ TEST(CopyRule, NineInTenTouchesOfOneStoredGameOfAtLeastTenMakeACopy) {
     for (const auto& c : cases) {
         EXPECT_EQ(copied_game(c.matches, c.touches), c.copied) << c.what;
     }
+}
+
+TEST(SqliteStore, KeepsBytesRanksInOrderAndRefusesACopyOfTheDaysGamesOnly) {
+    SqliteStore store(":memory:");
+    const hosts::CalendarDate day{2027, 1, 5};
+    // Ten touches a game: game `shift` ms later than the first game, one hole over if `hole`.
+    const auto touches = [](std::int64_t shift_ms, int hole) {
+        std::vector<Touch> list;
+        for (int i = 0; i < 10; ++i) {
+            list.push_back({(i + hole) % 12,
+                            7'000'000'000 + std::int64_t{i} * 900'000'000 + shift_ms * 1'000'000});
+        }
+        return list;
+    };
+    const auto add = [&](const hosts::CalendarDate& date, int score, std::vector<Touch> list,
+                         std::string recording = "a game") {
+        return store.add({.date = date,
+                          .name = "Ann",
+                          .score = score,
+                          .recording = std::move(recording),
+                          .touches = std::move(list),
+                          .submitted = "2027-01-05T10:00:00Z"});
+    };
+    using namespace std::string_literals;
+    const std::string bytes = "clock\0\xFF\xC0\xAF\n"s;
+    const auto first = std::get<StoredGame>(add(day, 300, touches(0, 0), bytes));
+    EXPECT_EQ(first.rank, 1);
+    EXPECT_EQ(store.recording(first.id), bytes) << "every byte kept, a NUL and non-UTF-8 too";
+    struct Case {
+        const char* what;
+        hosts::CalendarDate date;
+        int score;
+        std::vector<Touch> touches;
+        std::optional<int> rank;  // none: refused as a copy of the first
+    };
+    const std::vector<Case> cases = {
+        {"the same touches, another score", day, 500, touches(0, 0), std::nullopt},
+        {"4 ms later", day, 300, touches(4, 0), std::nullopt},
+        {"6 ms later", day, 300, touches(6, 0), 2},
+        {"on other holes", day, 400, touches(0, 1), 1},
+        {"the same touches on another day", {2027, 1, 6}, 300, touches(0, 0), 1},
+        {"an equal score after the earlier", day, 300, touches(30, 0), 4},
+    };
+    for (const auto& c : cases) {
+        const auto added = add(c.date, c.score, c.touches);
+        if (!c.rank) {
+            ASSERT_TRUE(std::holds_alternative<CopiedGame>(added)) << c.what;
+            EXPECT_EQ(std::get<CopiedGame>(added).of, first.id) << c.what;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<StoredGame>(added)) << c.what;
+            EXPECT_EQ(std::get<StoredGame>(added).rank, *c.rank) << c.what;
+        }
+    }
+    std::vector<std::pair<int, int>> board;
+    for (const BoardEntry& entry : store.board(day, 100)) {
+        board.emplace_back(entry.rank, entry.score);
+    }
+    EXPECT_EQ(board, (std::vector<std::pair<int, int>>{{1, 400}, {2, 300}, {3, 300}, {4, 300}}));
 }
 
 TEST(JsonString, EscapesQuotesControlsAndMarkupAndReplacesBrokenUtf8) {
