@@ -1,5 +1,6 @@
 #include "app/replay.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -75,6 +76,9 @@ class BoundedHost final : public platform::Host {
         if (machine.timer.now() >= limit_) {
             machine.quit_request = 1;
         }
+    }
+    platform::Nanoseconds quiet_until(const platform::Machine& machine) const override {
+        return std::min(inner_.quiet_until(machine), limit_);
     }
 
     void record(platform::Machine& machine, const platform::Event& event) override {

@@ -24,6 +24,11 @@ class Host {
     // Lets the machine's time run on to `deadline`, handing it the input that falls due on the
     // way. Returns early after a key event when asked to, and always when a quit is requested.
     virtual void run_until(Machine& machine, Nanoseconds deadline, Wake wake) = 0;
+    // Before when time may pass without the host: nothing of its own falls due earlier (no input,
+    // no picture to take), as long as the machine starts no tone and no quit is requested. The
+    // run-time lets its requests' time pass up to there by itself and asks again after the next
+    // run_until. By default nothing is quiet: every request's time goes through the host.
+    virtual Nanoseconds quiet_until(const Machine& machine) const { return machine.timer.now(); }
     // A fact about the program, at the machine's current time.
     virtual void record(Machine& machine, const Event& event) = 0;
 };

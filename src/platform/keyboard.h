@@ -46,6 +46,8 @@ class Keyboard {
     // Reads and clears the break flag.
     bool take_break() { return std::exchange(break_flag_, false); }
     bool paused() const { return paused_; }
+    // Whether the break flag is set or the machine is paused.
+    bool break_or_pause() const { return break_flag_ || paused_; }
     bool printer_echo() const { return printer_echo_; }
 
   private:

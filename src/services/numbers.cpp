@@ -2,12 +2,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace plim::services {
 
 std::int64_t round_to_integer(Extended value) {
     constexpr Extended kLimit = static_cast<Extended>(std::numeric_limits<std::int64_t>::max() / 2);
+    if (const auto x = static_cast<long double>(value);
+        whole_shift_applies(x) && value <= kLimit && value >= -kLimit) {
+        // The sum's significand, its low 64 bits on this little-endian machine, less 1.5 x 2^63.
+        const long double shifted = x + kWholeShift;
+        std::uint64_t significand = 0;
+        std::memcpy(&significand, &shifted, sizeof significand);
+        return static_cast<std::int64_t>(significand - 0xC000'0000'0000'0000);
+    }
     if (std::isnan(static_cast<long double>(value))) {
         return 0;
     }

@@ -29,18 +29,15 @@ RunTime::RunTime(platform::Machine& machine, platform::Host& host, std::int64_t 
       request_cost_(platform::kNanosecondsPerSecond /
                     std::max<std::int64_t>(requests_per_second, 1)) {}
 
-void RunTime::spend_request_time() {
-    wait(now() + request_cost_, Wake::AtDeadline);
-}
-
 void RunTime::wait(Nanoseconds deadline, Wake wake) {
     host_.run_until(machine_, deadline, wake);
+    quiet_until_ = host_.quiet_until(machine_);
     if (machine_.quit_request) {
         finish(*machine_.quit_request);
     }
 }
 
-void RunTime::break_check() {
+void RunTime::answer_break() {
     if (machine_.quit_request) {
         finish(*machine_.quit_request);
     }

@@ -48,7 +48,11 @@ class RunTime {
     // the host asks it to quit.
     void wait(platform::Nanoseconds deadline, platform::Wake wake);
     // Ctrl+Break ends the program, Pause holds it until an ordinary key.
-    void break_check();
+    void break_check() {
+        if (machine_.quit_request || machine_.keyboard.break_or_pause()) {
+            answer_break();
+        }
+    }
     // Lets time run on until the first ordinary key pressed after the call (which stays in the
     // key buffer) or `deadline`, running the break check after each wait.
     void wait_for_key(platform::Nanoseconds deadline);
@@ -78,7 +82,16 @@ class RunTime {
 
   private:
     void record(const platform::Event& event);
-    void spend_request_time();
+    // What break_check does when a quit, Ctrl+Break or Pause awaits.
+    void answer_break();
+    void spend_request_time() {
+        const platform::Nanoseconds deadline = now() + request_cost_;
+        if (deadline < quiet_until_ && !machine_.speaker.has_changes() && !machine_.quit_request) {
+            machine_.timer.advance_to(deadline);
+            return;
+        }
+        wait(deadline, platform::Wake::AtDeadline);
+    }
     // The wait for a key itself; without the break check when the program is already ending.
     enum class BreakCheck { AfterEachWait, None };
     void wait_for_key(platform::Nanoseconds deadline, BreakCheck checks);
@@ -87,6 +100,9 @@ class RunTime {
     platform::Machine& machine_;
     platform::Host& host_;
     platform::Nanoseconds request_cost_ = 0;
+    // Until when the host last said that time may pass without it; a request's time passes
+    // without the host before then, as most do on the headless host.
+    platform::Nanoseconds quiet_until_ = 0;
     std::uint8_t text_colour_ = 15;
     bool failed_ = false;
 };

@@ -26,7 +26,8 @@ struct TimedInput {
 class InputSource {
   public:
     virtual ~InputSource() = default;
-    // The next moment at which the source wants to act, no earlier than `now`.
+    // The next moment at which the source wants to act, no earlier than `now`. Until the source
+    // acts, a later `now` up to that moment gives the same moment: a host may keep it.
     virtual platform::Nanoseconds next_action(platform::Nanoseconds now) const = 0;
     // What the source does at that moment, if anything; the host hands it to the machine.
     virtual std::optional<Input> act(const platform::Machine& machine) = 0;

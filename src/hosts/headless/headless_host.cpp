@@ -39,18 +39,12 @@ Nanoseconds HeadlessHost::next_shot_time() const {
                                       : platform::kForever;
 }
 
-bool HeadlessHost::passes_quietly(const platform::Machine& machine, Nanoseconds deadline) const {
-    return deadline != platform::kForever && !machine.quit_request &&
-           !machine.speaker.has_changes() && input_.next(machine.timer.now()) > deadline &&
-           next_shot_time() > deadline;
+Nanoseconds HeadlessHost::quiet_until(const platform::Machine& machine) const {
+    return std::min(input_.next(machine.timer.now()), next_shot_time());
 }
 
 void HeadlessHost::run_until(platform::Machine& machine, Nanoseconds deadline,
                              platform::Wake wake) {
-    if (passes_quietly(machine, deadline)) {
-        machine.timer.advance_to(deadline);
-        return;
-    }
     log_.take_tones(machine);
     if (deadline == platform::kForever && !input_.keys_remain()) {
         // Waiting for a key that no script will press: the run ends as a closed window ends it.

@@ -33,6 +33,8 @@ class HeadlessHost final : public platform::Host {
     void run_until(platform::Machine& machine, platform::Nanoseconds deadline,
                    platform::Wake wake) override;
     void record(platform::Machine& machine, const platform::Event& event) override;
+    // The next scripted or generated input, or the next timed shot.
+    platform::Nanoseconds quiet_until(const platform::Machine& machine) const override;
 
     // Takes the shots still due (the end shots among them) and flushes the trace and the
     // recording. Returns the problems met writing files, one line each.
@@ -43,9 +45,6 @@ class HeadlessHost final : public platform::Host {
   private:
     // When the next timed shot is due; kForever when none is.
     platform::Nanoseconds next_shot_time() const;
-    // Whether time may run on to `deadline` with nothing to do on the way: no input and no shot
-    // due until after it, no tone to write down, no quit. Most requests only pass their time so.
-    bool passes_quietly(const platform::Machine& machine, platform::Nanoseconds deadline) const;
     void take_shots_due(const platform::Machine& machine, platform::Nanoseconds t);
 
     hosts::InputSchedule input_;
