@@ -256,11 +256,12 @@ def bad_input_checks(person_game, server, work, today, recording, unsent):
     other_clock = "".join("clock 01:02:03.04\n" if l.startswith("clock ") else l for l in lines)
     other_speed = lines[0] + lines[1] + "speed 20000\n" + "".join(lines[2:])
     fast_clock = lines[0] + lines[1] + "wall-speed 8\n" + "".join(lines[2:])
-    # Short lines at the start, before the person's first move, that take twice their length
-    # written out canonical: under 1 MiB as sent, over it as it would be kept.
-    repeats = (1024 * 1024 - len(recording)) // len("0 move 0 0\n")
+    # Presses of shift at the start, which change nothing of the game (and are no moves for a
+    # simulated player's beat), each line nearly twice as long written out canonical: under
+    # 1 MiB as sent, over it as it would be kept.
+    repeats = (1024 * 1024 - len(recording)) // len("0 key shift\n")
     header = next(i for i, line in enumerate(lines) if line[0].isdigit())
-    written_out = ("".join(lines[:header]) + "0 move 0 0\n" * repeats +
+    written_out = ("".join(lines[:header]) + "0 key shift\n" * repeats +
                    "".join(lines[header:]))
     rng = random.Random(7)
     cases = [
