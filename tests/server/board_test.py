@@ -101,10 +101,11 @@ def rank_checks(server, today, games):
     # (an equal score, the earlier first). Two games ranked at once, each without the other,
     # would answer the later a rank that misses the earlier wherever the earlier scored as much.
     wrong = []
-    for id, answer in kept.items():
-        before = sum(1 for other, a in kept.items() if other < id and a["score"] >= answer["score"])
+    for game_id, answer in kept.items():
+        before = sum(1 for other, a in kept.items()
+                     if other < game_id and a["score"] >= answer["score"])
         if answer["rank"] != before + 1:
-            wrong.append((id, answer["score"], answer["rank"], before + 1))
+            wrong.append((game_id, answer["score"], answer["rank"], before + 1))
     check(not wrong, "each send is answered the rank its game had on the board as it stood when "
           f"stored (id, score, answered, as it stood): {wrong}")
 
@@ -148,7 +149,8 @@ def migration_checks(database, start, today, stored, new):
         connection.executescript(schema)
         connection.execute("INSERT INTO schema_version (version) VALUES (1)")
         connection.execute("INSERT INTO games (day, name, score, recording, submitted) VALUES "
-                           "(?, 'Zoë', 840, ?, ?)", (str(today), sent.decode(), f"{today}T00:00:00Z"))
+                           "(?, 'Zoë', 840, ?, ?)",
+                           (str(today), sent.decode(), f"{today}T00:00:00Z"))
         connection.commit()
         connection.close()
     server = start(url)
