@@ -67,7 +67,6 @@ TEST(WholeNumbers, AsTheLibraryComputesThem) {
                                   -1e300L,
                                   infinity,
                                   -infinity};
-    constexpr auto kLimit = std::numeric_limits<std::int64_t>::max() / 2;
     for (const long double x : values) {
         const auto floor_of = static_cast<long double>(floor(Extended{x}));
         const auto trunc_of = static_cast<long double>(trunc(Extended{x}));
@@ -76,8 +75,10 @@ TEST(WholeNumbers, AsTheLibraryComputesThem) {
         EXPECT_EQ(trunc_of, std::trunc(x)) << x;
         EXPECT_EQ(std::signbit(trunc_of), std::signbit(std::trunc(x))) << x;
         const std::int64_t rounded =
-            x > kLimit ? kLimit : (x < -kLimit ? -kLimit : std::llrintl(x));
+            x > kLargestRounded ? kLargestRounded
+                                : (x < -kLargestRounded ? -kLargestRounded : std::llrintl(x));
         EXPECT_EQ(round_to_integer(x), rounded) << x;
+        EXPECT_EQ(round_by_library(x), rounded) << x;
     }
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     EXPECT_TRUE(std::isnan(static_cast<long double>(floor(Extended{nan}))));

@@ -4,8 +4,13 @@ namespace plim::services {
 
 Single Clock::seconds_since_midnight() {
     return runtime_.request([&] {
-        const auto hundredths = runtime_.machine().timer.time_of_day_hundredths();
-        return static_cast<Single>(static_cast<Extended>(hundredths) / 100);
+        const auto& timer = runtime_.machine().timer;
+        if (timer.ticks() != read_at_tick_) {
+            read_at_tick_ = timer.ticks();
+            reading_ =
+                static_cast<Single>(static_cast<Extended>(timer.time_of_day_hundredths()) / 100);
+        }
+        return reading_;
     });
 }
 

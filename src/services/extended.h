@@ -14,6 +14,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 
 namespace plim::services {
 
@@ -92,6 +93,14 @@ inline bool whole_shift_applies(long double x) {
 // The whole number nearest to such an x, ties to even.
 inline long double nearest_whole(long double x) {
     return (x + kWholeShift) - kWholeShift;
+}
+// The same as an integer: the sum's significand, its low 64 bits on this little-endian machine,
+// less 1.5 x 2^63.
+inline std::int64_t nearest_integer(long double x) {
+    const long double shifted = x + kWholeShift;
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    return static_cast<std::int64_t>(significand - 0xC000'0000'0000'0000);
 }
 
 // The whole numbers at or below, and toward zero; the magnitude. All exact, the sign of a zero

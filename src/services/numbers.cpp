@@ -2,29 +2,20 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace plim::services {
 
-std::int64_t round_to_integer(Extended value) {
-    constexpr Extended kLimit = static_cast<Extended>(std::numeric_limits<std::int64_t>::max() / 2);
-    if (const auto x = static_cast<long double>(value);
-        whole_shift_applies(x) && value <= kLimit && value >= -kLimit) {
-        // The sum's significand, its low 64 bits on this little-endian machine, less 1.5 x 2^63.
-        const long double shifted = x + kWholeShift;
-        std::uint64_t significand = 0;
-        std::memcpy(&significand, &shifted, sizeof significand);
-        return static_cast<std::int64_t>(significand - 0xC000'0000'0000'0000);
-    }
+std::int64_t round_by_library(Extended value) {
+    constexpr Extended kLimit = static_cast<Extended>(kLargestRounded);
     if (std::isnan(static_cast<long double>(value))) {
         return 0;
     }
     if (value > kLimit) {
-        return std::numeric_limits<std::int64_t>::max() / 2;
+        return kLargestRounded;
     }
     if (value < -kLimit) {
-        return -(std::numeric_limits<std::int64_t>::max() / 2);
+        return -kLargestRounded;
     }
     return std::llrintl(static_cast<long double>(value));  // the default mode: ties to even
 }
