@@ -87,8 +87,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void read_header() {
         parser_.emplace();
         parser_->header_limit(kLargestHeaders);
-        // A longer body is refused 413 as soon as its length is known.
-        parser_->body_limit(kLargestRecording);
+        parser_->body_limit(kLargestRecording + 1);
         method_ = "-";
         path_ = "-";
         arm(kHeaderTime);
