@@ -13,7 +13,8 @@
 
 namespace plim::app {
 
-int run_headless(const Options& options, hosts::InputSource* player) {
+int run_headless(const Options& options, hosts::InputSource* player,
+                 std::optional<hosts::PointerKind> pointer) {
     auto files = open_run_files(options);
     if (!files) {
         return kUsageExit;
@@ -22,8 +23,10 @@ int run_headless(const Options& options, hosts::InputSource* player) {
     platform::Machine machine(machine_setup(
         options,
         start_clock(files->script, given_clock(options, *files), options.clock_hundredths)));
+    hosts::RecordingHeader header = game_header(files->daily, speed);
+    header.pointer = pointer;
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
-                                files->record_stream(), game_header(files->daily, speed));
+                                files->record_stream(), std::move(header));
     hosts::Autoplayer autoplayer(options.autoplay_seed, game_playing_field());
     if (player) {
         host.set_input_source(player);

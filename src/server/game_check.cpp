@@ -7,6 +7,7 @@
 #include "app/replay.h"
 #include "hosts/common/daily_clock.h"
 #include "hosts/common/script.h"
+#include "server/person_rules.h"
 #include "services/runtime.h"
 
 namespace plim::server {
@@ -75,6 +76,10 @@ std::variant<CheckedGame, Refusal> check_game(std::string_view recording, std::i
                     script, services::kDefaultRequestsPerSecond);
     if (!result.whole_game) {
         return Refusal{422, "the recording does not play one whole game to its end"};
+    }
+    if (const auto why =
+            not_a_person(person_figures(script.inputs, result.plims), script.header.pointer)) {
+        return Refusal{422, "not a person's game: " + *why};
     }
     return CheckedGame{.date = date,
                        .score = result.score,

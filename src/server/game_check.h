@@ -34,8 +34,8 @@ bool day_is_open(const hosts::CalendarDate& date, std::int64_t today);
 
 // Reads the recording with the recording parser and replays it: 400 for text that is not a
 // recording, 422 for one that is not the day's game of an open day at the day's clock and the
-// default speed, one played on a test's fast wall clock, or one that does not play one whole game
-// to its end.
+// default speed, one played on a test's fast wall clock, one that does not play one whole game
+// to its end, or one whose input is not a person's (person_rules.h).
 std::variant<CheckedGame, Refusal> check_game(std::string_view recording, std::int64_t today,
                                               std::shared_ptr<const platform::Disk> pictures);
 

@@ -87,7 +87,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void read_header() {
         parser_.emplace();
         parser_->header_limit(kLargestHeaders);
-        parser_->body_limit(kLargestRecording + 1);
+        // A longer body is refused 413 as soon as its length is known.
+        parser_->body_limit(kLargestRecording);
         method_ = "-";
         path_ = "-";
         arm(kHeaderTime);

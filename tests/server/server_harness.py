@@ -148,24 +148,35 @@ class Database:
 
 
 class Server:
-    """plim-server on a free port of 127.0.0.1, taking `today` as today where it is given."""
+    """plim-server on a free port of `host` (127.0.0.1 unless given; an IPv6 address without
+    brackets), taking `today` as today where it is given; `prefix`: a command that runs it, such
+    as prlimit. Its log (standard error, a line for each request) goes to a file, so that a
+    server of many requests never waits on a full pipe."""
 
-    def __init__(self, binary, database_url, site, extra=(), today=None):
+    def __init__(self, binary, database_url, site, extra=(), today=None, host="127.0.0.1",
+                 prefix=()):
         today_option = ["--today", today.isoformat()] if today else []
+        self.host = host
+        listen = f"[{host}]:0" if ":" in host else f"{host}:0"
+        self.log_file = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
-            [binary, "--listen", "127.0.0.1:0", "--site", site, "--database", database_url,
+            [*prefix, binary, "--listen", listen, "--site", site, "--database", database_url,
              *today_option, *extra],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            stdout=subprocess.PIPE, stderr=self.log_file, text=True)
         line = self.process.stdout.readline()
-        match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
+        match = re.search(r"listening on " + re.escape(listen[:-1]) + r"(\d+)", line)
         if not match:
-            raise RuntimeError("plim-server did not start: " + line +
-                               self.process.stderr.read())
+            raise RuntimeError("plim-server did not start: " + line + self.log())
         self.port = int(match.group(1))
+
+    def log(self):
+        """What the server has written to its log so far."""
+        self.log_file.seek(0)
+        return self.log_file.read()
 
     def request(self, method, path, body=None, headers=None):
         """(status, headers, body bytes)."""
-        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=60)
         try:
             connection.request(method, path, body=body, headers=headers or {})
             response = connection.getresponse()

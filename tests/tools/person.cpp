@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "platform/vga.h"
 
@@ -18,6 +19,8 @@ constexpr Nanoseconds kSecond = 1000 * kMillisecond;
 constexpr int kTriesAtAPlim = 3;
 constexpr double kPlimWidth = 60;       // pixels of the plim's body, for the reach's time
 constexpr int kBottomRowFirstHole = 8;  // holes 9 to 12, counted from 0
+// The sweep's round: the top row left to right, the middle row back, the bottom row on.
+constexpr std::array<int, 12> kSweepRound = {0, 1, 2, 3, 7, 6, 5, 4, 8, 9, 10, 11};
 
 // Where the person looks for a plim in a hole: a square of nine points about its middle, most of
 // which show the plim's colour while the plim is there.
@@ -35,11 +38,13 @@ constexpr std::array<PointerPosition, 9> kLook = {{
 
 }  // namespace
 
-Person::Person(std::uint64_t seed, hosts::PlayingField field, PointerKind pointer, GameEnd end)
+Person::Person(std::uint64_t seed, hosts::PlayingField field, PointerKind pointer, GameEnd end,
+               Manner manner)
     : field_(std::move(field)),
       random_(seed),
       pointer_(pointer),
       end_(end),
+      manner_(manner),
       sample_interval_(static_cast<Nanoseconds>(1e9 / random_.uniform(60, 125))),
       next_sample_(random_.integer(0, sample_interval_)),
       holes_(field_.hole_centres.size()) {}
@@ -67,9 +72,13 @@ void Person::look(const platform::Machine& machine, Nanoseconds now) {
         const bool plim = lit >= 5;
         Hole& seen = holes_[hole];
         if (plim && !seen.plim) {
-            // Reaction times are skewed: most a little over 250 ms, a few much longer.
-            const double reaction_ms = std::clamp(
-                std::exp(std::log(265.0) + random_.normal(0, 0.17)), 200.0, longest_reaction_ms);
+            // Reaction times are skewed: most a little over 250 ms, a few much longer; in the
+            // heavier manner most about a third of a second, some near a second.
+            const double reaction_ms =
+                manner_ == Manner::Heavy
+                    ? std::clamp(std::exp(std::log(320.0) + random_.normal(0, 0.4)), 150.0, 900.0)
+                    : std::clamp(std::exp(std::log(265.0) + random_.normal(0, 0.17)), 200.0,
+                                 longest_reaction_ms);
             seen.react_at = now + static_cast<Nanoseconds>(reaction_ms * kMillisecond);
             seen.tries = 0;
         }
@@ -107,11 +116,14 @@ std::optional<int> Person::choose_target(PointerPosition pointer, Nanoseconds no
 PointerPosition Person::aim_point(const platform::Machine& machine, int hole) {
     // Somewhere on the plim's body, near its middle.
     const PointerPosition centre = field_.hole_centres[static_cast<std::size_t>(hole)];
+    const bool sloppy = manner_ == Manner::Heavy && pointer_ == PointerKind::Touch;
+    const double spread = sloppy ? 12 : 6;
+    const double widest = sloppy ? 30 : 16;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const PointerPosition point{
-            centre.x + static_cast<int>(std::lround(std::clamp(random_.normal(0, 6), -16.0, 16.0))),
-            centre.y +
-                static_cast<int>(std::lround(std::clamp(random_.normal(0, 6), -16.0, 16.0)))};
+        const PointerPosition point{centre.x + static_cast<int>(std::lround(std::clamp(
+                                                   random_.normal(0, spread), -widest, widest))),
+                                    centre.y + static_cast<int>(std::lround(std::clamp(
+                                                   random_.normal(0, spread), -widest, widest)))};
         if (plim_colour_at(machine, point)) {
             return point;
         }
@@ -137,6 +149,7 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
             } else {
                 settled_at_ = now + random_.integer(120, 220) * kMillisecond;
                 free_at_ = now + random_.integer(40, 120) * kMillisecond;
+                after_reach(now);
             }
         }
         return at;
@@ -162,31 +175,94 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
             const PointerPosition to = aim_point(machine, *target_);
             return start_reach(pointer, to, now,
                                reach_time(distance(pointer, to), kPlimWidth, 150 * kMillisecond,
-                                          400 * kMillisecond, random_));
+                                          longest_reach(), random_));
         }
         return std::nullopt;
     }
-    if (target_ || now < free_at_) {
+    if (target_) {
         return std::nullopt;
+    }
+    if (now < free_at_) {
+        return idle(pointer, now);
+    }
+    if (parked_on_) {
+        const int hole = *parked_on_;
+        parked_on_.reset();
+        const PointerPosition to = field_.hole_centres[static_cast<std::size_t>(hole)];
+        const auto length = reach_time(distance(pointer, to), kPlimWidth, 150 * kMillisecond,
+                                       longest_reach(), random_);
+        free_at_ = now + length + static_cast<Nanoseconds>(random_.uniform(1.5, 4) * kSecond);
+        return start_reach(pointer, to, now, length);
     }
     target_ = choose_target(pointer, now);
     if (!target_) {
-        return std::nullopt;
+        return idle(pointer, now);
     }
     ++holes_[static_cast<std::size_t>(*target_)].tries;
     const PointerPosition aim = aim_point(machine, *target_);
     const double span = distance(pointer, aim);
     PointerPosition to = aim;
-    if (span > 60 && random_.uniform(0, 1) < 0.2) {
+    const bool heavy = manner_ == Manner::Heavy;
+    if (span > 60 && random_.uniform(0, 1) < (heavy ? 0.35 : 0.2)) {
         // A little past the plim, then back onto it.
-        const double past = random_.uniform(5, 12) / span;
+        const double past = (heavy ? random_.uniform(5, 30) : random_.uniform(5, 12)) / span;
         to = {aim.x + static_cast<int>(std::lround((aim.x - pointer.x) * past)),
               aim.y + static_cast<int>(std::lround((aim.y - pointer.y) * past))};
         correction_ = aim;
     }
-    return start_reach(
-        pointer, to, now,
-        reach_time(span, kPlimWidth, 150 * kMillisecond, 400 * kMillisecond, random_));
+    return start_reach(pointer, to, now,
+                       reach_time(span, kPlimWidth, 150 * kMillisecond, longest_reach(), random_));
+}
+
+Nanoseconds Person::longest_reach() const {
+    return (manner_ == Manner::Heavy ? 700 : 400) * kMillisecond;
+}
+
+void Person::after_reach(Nanoseconds now) {
+    if (manner_ != Manner::Heavy) {
+        return;
+    }
+    const double chance = random_.uniform(0, 1);
+    if (chance < 0.08) {
+        free_at_ = now + static_cast<Nanoseconds>(random_.uniform(0.5, 3) * kSecond);
+    } else if (chance < 0.16) {
+        parked_on_ =
+            static_cast<int>(random_.integer(0, static_cast<std::int64_t>(holes_.size()) - 1));
+    }
+}
+
+std::optional<hosts::Input> Person::idle(PointerPosition pointer, Nanoseconds now) {
+    if (manner_ != Manner::Heavy) {
+        return std::nullopt;
+    }
+    const double chance = random_.uniform(0, 1);
+    if (chance < 0.02) {
+        return PointerPosition{pointer.x + static_cast<int>(random_.integer(-2, 2)),
+                               pointer.y + static_cast<int>(random_.integer(-2, 2))};
+    }
+    if (chance < 0.024) {
+        const double angle = random_.uniform(0, 2 * std::numbers::pi);
+        const double span = random_.uniform(20, 80);
+        const PointerPosition to{
+            std::clamp(pointer.x + static_cast<int>(std::lround(span * std::cos(angle))), 0, 639),
+            std::clamp(pointer.y + static_cast<int>(std::lround(span * std::sin(angle))), 0, 479)};
+        return start_reach(pointer, to, now, random_.integer(300, 800) * kMillisecond);
+    }
+    return std::nullopt;
+}
+
+std::optional<hosts::Input> Person::sweep(const platform::Machine& machine, Nanoseconds now) {
+    const PointerPosition pointer = machine.mouse.position();
+    if (reach_ && now < reach_->end()) {
+        return reach_->at(now, random_);
+    }
+    // Round and back: the steps 0 to 11 go along the round, 12 to 23 back along it.
+    const std::size_t step = sweep_step_++ % (2 * kSweepRound.size() - 2);
+    const std::size_t along = step < kSweepRound.size() ? step : 2 * kSweepRound.size() - 2 - step;
+    const PointerPosition to = field_.hole_centres[static_cast<std::size_t>(kSweepRound[along])];
+    return start_reach(pointer, to, now,
+                       reach_time(distance(pointer, to), kPlimWidth, 200 * kMillisecond,
+                                  400 * kMillisecond, random_));
 }
 
 std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanoseconds now) {
@@ -201,6 +277,9 @@ std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanose
     }
     const PointerPosition pointer = machine.mouse.position();
     if (!target_) {
+        if (now < free_at_) {
+            return std::nullopt;  // a pause
+        }
         target_ = choose_target(pointer, now);
         if (!target_) {
             return std::nullopt;
@@ -208,7 +287,7 @@ std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanose
         // The finger is lifted and brought over in the air before it touches.
         const auto travel =
             reach_time(distance(pointer, field_.hole_centres[static_cast<std::size_t>(*target_)]),
-                       kPlimWidth, 120 * kMillisecond, 350 * kMillisecond, random_);
+                       kPlimWidth, 120 * kMillisecond, longest_reach(), random_);
         free_at_ = last_tap_ + travel;
     }
     if (now < free_at_) {
@@ -217,6 +296,8 @@ std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanose
     ++holes_[static_cast<std::size_t>(*target_)].tries;
     last_tap_ = now;
     settled_at_ = now + random_.integer(150, 250) * kMillisecond;  // then a second tap
+    after_reach(now);
+    parked_on_.reset();  // a finger rests off the screen
     return aim_point(machine, *target_);
 }
 
@@ -231,7 +312,10 @@ std::optional<hosts::Input> Person::act(const platform::Machine& machine) {
         pressed_ = true;
         return *platform::key_from_name("space");
     }
-    return pointer_ == PointerKind::Mouse ? move_mouse(machine, now) : tap(machine, now);
+    if (pointer_ == PointerKind::Touch) {
+        return tap(machine, now);
+    }
+    return manner_ == Manner::Sweep ? sweep(machine, now) : move_mouse(machine, now);
 }
 
 }  // namespace plim::testing

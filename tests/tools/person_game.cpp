@@ -2,7 +2,9 @@
 // tests that need games a person could have played. Prints the score as plim does.
 //
 //   person_game --record FILE [--daily YYYY-MM-DD] [--seed N] [--pointer mouse|touch]
-//               [--end space|wait] [--trace FILE] [--data-dir DIR]
+//               [--end space|wait] [--manner plain|heavy|sweep] [--trace FILE] [--data-dir DIR]
+//
+// The recording's header says what moved the pointer (`pointer mouse` or `pointer touch`).
 
 #include <charconv>
 #include <iostream>
@@ -23,6 +25,7 @@ struct Game {
     std::uint64_t seed = 1;
     testing::PointerKind pointer = testing::PointerKind::Mouse;
     testing::GameEnd end = testing::GameEnd::Space;
+    testing::Manner manner = testing::Manner::Plain;
 };
 
 std::optional<Game> parse(const std::vector<std::string>& arguments) {
@@ -55,6 +58,12 @@ std::optional<Game> parse(const std::vector<std::string>& arguments) {
                 value == "mouse" ? testing::PointerKind::Mouse : testing::PointerKind::Touch;
         } else if (name == "--end" && (value == "space" || value == "wait")) {
             game.end = value == "space" ? testing::GameEnd::Space : testing::GameEnd::Wait;
+        } else if (name == "--manner" && value == "plain") {
+            game.manner = testing::Manner::Plain;
+        } else if (name == "--manner" && value == "heavy") {
+            game.manner = testing::Manner::Heavy;
+        } else if (name == "--manner" && value == "sweep") {
+            game.manner = testing::Manner::Sweep;
         } else {
             return std::nullopt;
         }
@@ -72,9 +81,11 @@ int main(int argc, char** argv) {
     if (!game) {
         std::cerr << "usage: person_game --record FILE [--daily YYYY-MM-DD] [--seed N]\n"
                      "                   [--pointer mouse|touch] [--end space|wait]\n"
+                     "                   [--manner plain|heavy|sweep]\n"
                      "                   [--trace FILE] [--data-dir DIR]\n";
         return app::kUsageExit;
     }
-    testing::Person person(game->seed, app::game_playing_field(), game->pointer, game->end);
-    return app::run_headless(game->options, &person);
+    testing::Person person(game->seed, app::game_playing_field(), game->pointer, game->end,
+                           game->manner);
+    return app::run_headless(game->options, &person, game->pointer);
 }

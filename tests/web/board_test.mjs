@@ -10,11 +10,14 @@
 // fast clock; the other three on the fast clock.
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-    artifacts, canvasPixels, native, nativeTrace, noted, openPage, playByHand, waitForEvent,
+    artifacts, canvasPixels, nativeTrace, noted, openPage, playByHand, waitForEvent,
     waitForState, withBrowser,
 } from './harness.mjs';
 
@@ -22,6 +25,20 @@ import {
 const GAME_MS = 300_000;
 
 const utcToday = () => new Date().toISOString().slice(0, 10);
+
+// A day's game that the tests' person (tests/tools/person_game) played and recorded.
+function personGame(date) {
+    const directory = mkdtempSync(join(tmpdir(), 'plim-person-'));
+    try {
+        const path = join(directory, 'game.plim');
+        execFileSync(process.env.PLIM_PERSON_GAME,
+                     ['--record', path, '--daily', date, '--seed', '3',
+                      '--data-dir', process.env.PLIM_DATA_DIR]);
+        return readFileSync(path);
+    } finally {
+        rmSync(directory, { recursive: true, force: true });
+    }
+}
 
 // The day's game in the page to its end, its final wait ended with a key; `byHand`: played by
 // a person's hand until then. Gives its score.
@@ -49,11 +66,9 @@ async function sendAs(page, name) {
 
 async function boardSent(date) {
     return withBrowser({ board: true }, async (browser, server) => {
-        // Another player's game of the day, sent before.
-        const { written } = native(['--daily', date, '--autoplay', '--autoplay-seed', '3',
-                                    '--record', 'game.plim'], { outputs: ['game.plim'] });
+        // Another person's game of the day, sent before.
         const earlier = await fetch(`${server.url}api/games?name=Earlier`, {
-            method: 'POST', headers: { 'Content-Type': 'text/plain' }, body: written['game.plim'],
+            method: 'POST', headers: { 'Content-Type': 'text/plain' }, body: personGame(date),
         });
         assert.equal(earlier.status, 201);
 

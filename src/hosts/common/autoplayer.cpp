@@ -15,8 +15,7 @@ using platform::PointerPosition;
 namespace {
 
 constexpr Nanoseconds kMillisecond = 1'000'000;
-constexpr Nanoseconds kLookInterval = 10 * kMillisecond;  // the eye samples the screen
-constexpr Nanoseconds kSettleTime = 80 * kMillisecond;    // on the plim but no hit: aim again
+constexpr Nanoseconds kSettleTime = 80 * kMillisecond;  // on the plim but no hit: aim again
 constexpr int kJitter = 3;  // pixels the aim misses by, at most, each way
 
 // Points around a hole's centre that the player glances at.
@@ -65,7 +64,7 @@ void Autoplayer::look(const platform::Machine& machine, Nanoseconds now) {
         }
         const bool plim = lit >= 5;
         if (plim && !plim_seen_[hole]) {
-            const double delay = std::clamp(random_.normal(250, 40), 150.0, 400.0);
+            const double delay = std::clamp(random_.normal(20, 5), 10.0, 30.0);
             noticed_at_[hole] = now + static_cast<Nanoseconds>(delay * kMillisecond);
         } else if (!plim) {
             noticed_at_[hole].reset();
@@ -130,7 +129,7 @@ PointerPosition Autoplayer::position_along(const Movement& movement, Nanoseconds
 
 std::optional<Input> Autoplayer::act(const platform::Machine& machine) {
     const Nanoseconds now = machine.timer.now();
-    next_look_ = now + kLookInterval;
+    next_look_ = (now / kAutoplayerBeat + 1) * kAutoplayerBeat;
     look(machine, now);
     const PointerPosition pointer = machine.mouse.position();
     if (target_hole_ && !plim_seen_[static_cast<std::size_t>(*target_hole_)]) {

@@ -1,7 +1,10 @@
 #pragma once
-// A simulated player for demos, soak runs and benchmarks. It sees only the screen: it notices a
-// plim in a hole, reacts after a human reaction time, and moves the pointer onto it along a
-// smooth path at a human speed, one plim at a time. Its choices come from its own generator.
+// A simulated player for demos, soak runs and benchmarks, faster than a person, so that the
+// board never ranks it. It sees only the screen: it notices a plim in a hole, reacts in 10 to
+// 30 ms (a person needs more than 100), and moves the pointer onto it along a smooth path at a
+// human speed, one plim at a time. It looks and moves on a beat of its own, which no device keeps
+// and which outlasts a few milliseconds' shift of its moves: its mark. Its choices come from its
+// own generator.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +14,9 @@
 #include "hosts/common/player_random.h"
 
 namespace plim::hosts {
+
+// The simulated player looks and moves only at whole multiples of this emulated time.
+inline constexpr platform::Nanoseconds kAutoplayerBeat = 23'000'000;
 
 // What the player knows of the game it plays: the pixel in the middle of each hole where a
 // plim's body shows, and the plim's colour.

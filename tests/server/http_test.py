@@ -1,0 +1,513 @@
+#!/usr/bin/env python3
+"""The score server's HTTP side against servers on 127.0.0.1 (and ::1 where the machine has it),
+with SQLite, as an attacker and a reverse proxy would try it: 1,000 idle and 100 slow connections
+held while a new client is answered; headers of 100 MB on 4 connections while the server stays
+small; each request bounded (headers, body, their deadlines, an idle connection's); Content-Length
+with Transfer-Encoding, a body that ends early, a bad chunk and an encoded body refused; pipelined
+requests answered in order; each answer one segment, on a socket with TCP_NODELAY; accepting at
+the open-file limit without spinning; X-Forwarded-For from a trusted proxy only, an IPv6 /64
+counted as one address; a log line for each request. The server takes DAY as today.
+
+Every wait is on the server's answers or its closing of a connection; the only fixed spans are
+where a check is that nothing happens for a while, each said where it is.
+
+Usage: http_test.py PLIM PLIM_SERVER PERSON_GAME sqlite DAY
+"""
+
+import ctypes
+import os
+import re
+import resource
+import select
+import socket
+import struct
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import server_harness as h  # noqa: E402
+
+failures = []
+IDLE = 1000
+SLOW = 100
+ANSWER_BOUND_S = 2.0  # generous for a loaded 2-core machine; the 200 ms goal is `make bench`'s
+HEADER_FLOOD = 100 * 1024 * 1024
+FLOOD_CONNECTIONS = 4
+RSS_BOUND_KB = 100 * 1024
+# The server's own deadlines (http_connection.cpp), which the answers below must keep to.
+HEADER_S = 10
+BODY_S = 30
+IDLE_S = 5
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def connect(server):
+    return socket.create_connection((server.host, server.port), timeout=120)
+
+
+def read_answer(connection, buffer=b""):
+    """One answer read from the connection: (status, headers, body, what came after it), or
+    (None, ...) when the connection ended first. HEAD's answers have no body."""
+    while b"\r\n\r\n" not in buffer:
+        more = connection.recv(65536)
+        if not more:
+            return None, {}, b"", buffer
+        buffer += more
+    head, _, rest = buffer.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    headers = {k.strip().lower(): v.strip() for k, _, v in (l.partition(":") for l in lines[1:])}
+    length = int(headers.get("content-length", "0"))
+    while len(rest) < length:
+        more = connection.recv(65536)
+        if not more:
+            break
+        rest += more
+    return int(lines[0].split()[1]), headers, rest[:length], rest[length:]
+
+
+def answer_to(server, raw, shut=False):
+    """The answer to raw bytes sent on a new connection (its write side shut after them)."""
+    with connect(server) as connection:
+        connection.sendall(raw)
+        if shut:
+            connection.shutdown(socket.SHUT_WR)
+        status, headers, body, _ = read_answer(connection)
+        return status, headers, body
+
+
+def closed_by_server(connection):
+    """Whether the server closed the connection: blocks until it does or sends something."""
+    try:
+        return connection.recv(1) == b""
+    except ConnectionResetError:
+        return True
+
+
+def is_open(connection):
+    """Whether the connection is still open and quiet, without waiting: nothing to read, not
+    even its end."""
+    poll = select.poll()
+    poll.register(connection, select.POLLIN)
+    return not poll.poll(0)
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return int(re.search(r"VmRSS:\s+(\d+) kB", status.read()).group(1))
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def post_game(recording, name):
+    return (f"POST /api/games?name={name} HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+            f"Content-Length: {len(recording)}\r\n\r\n").encode() + recording
+
+
+def timed(what):
+    start = time.monotonic()
+    result = what()
+    return result, time.monotonic() - start
+
+
+def held_connections_checks(server, recording):
+    """1,000 idle and 100 slow connections (a byte every 5 s) held while a new client's GET and a
+    game's POST are answered; the slow ones then get 408 at their headers' deadline."""
+    idle = [connect(server) for _ in range(IDLE)]
+    slow = [connect(server) for _ in range(SLOW)]
+    opened = time.monotonic()
+    trickled = b"GET / HTTP/1.1\r\nHost: x\r\n"
+    stop = threading.Event()
+
+    def trickle():
+        at = 0
+        while not stop.is_set() and at < len(trickled):
+            for connection in slow:
+                try:
+                    connection.send(trickled[at:at + 1])
+                except OSError:
+                    pass
+            at += 1
+            stop.wait(5)
+
+    trickler = threading.Thread(target=trickle)
+    trickler.start()
+    try:
+        (status, _, _), get_s = timed(lambda: answer_to(server, b"GET / HTTP/1.1\r\nHost: x\r\n\r\n"))
+        check(status == 200 and get_s < ANSWER_BOUND_S,
+              f"with {IDLE} idle and {SLOW} slow connections a new GET is answered in "
+              f"{get_s * 1000:.0f} ms ({status})")
+        (status, _, body), post_s = timed(lambda: answer_to(server, post_game(recording, "Held")))
+        check(status == 201 and post_s < ANSWER_BOUND_S,
+              f"and a game's POST in {post_s * 1000:.0f} ms ({status} {body[:80]!r})")
+        if time.monotonic() - opened < IDLE_S:
+            still = sum(is_open(c) for c in idle + slow)
+            check(still == IDLE + SLOW, f"all {IDLE + SLOW} held meanwhile ({still} open)")
+        else:
+            print(f"the held connections' count not checked: opening them and the answers took "
+                  f"{time.monotonic() - opened:.1f} s, past the {IDLE_S} s an idle one is kept")
+        # The slow ones' headers are not done by their deadline: 408 and closed.
+        answers = [read_answer(c)[0] for c in slow]
+        waited = time.monotonic() - opened
+        check(answers == [408] * SLOW and waited >= HEADER_S - 1,
+              f"the slow connections are answered 408 at the headers' deadline, "
+              f"{waited:.1f} s after they opened ({sorted(set(map(str, answers)))})")
+        check(all(closed_by_server(c) for c in idle), "the idle ones are closed")
+    finally:
+        stop.set()
+        trickler.join()
+        for connection in idle + slow:
+            connection.close()
+
+
+def header_flood_checks(server):
+    """4 connections sending 100 MB of header lines each: cut off after 16 KiB, with the
+    server's resident memory under 100 MB all the while."""
+    line = b"X-Filler: " + b"f" * 88 + b"\r\n"
+    chunk = line * 10000
+    sent = [0] * FLOOD_CONNECTIONS
+
+    def flood(number):
+        try:
+            with connect(server) as connection:
+                connection.sendall(b"GET / HTTP/1.1\r\nHost: x\r\n")
+                while sent[number] < HEADER_FLOOD:
+                    connection.sendall(chunk)
+                    sent[number] += len(chunk)
+        except OSError:
+            pass
+
+    threads = [threading.Thread(target=flood, args=(n,)) for n in range(FLOOD_CONNECTIONS)]
+    for thread in threads:
+        thread.start()
+    largest = 0
+    while any(t.is_alive() for t in threads):
+        largest = max(largest, rss_kb(server.process.pid))
+        time.sleep(0.01)  # a sample of the memory each 10 ms while the floods last
+    for thread in threads:
+        thread.join()
+    check(largest < RSS_BOUND_KB and all(s < HEADER_FLOOD for s in sent),
+          f"{FLOOD_CONNECTIONS} connections of {HEADER_FLOOD >> 20} MB of headers each are cut "
+          f"off after {max(sent) >> 20} MB at most; the server's memory at most "
+          f"{largest >> 10} MB")
+    status, headers, body = answer_to(server, b"GET / HTTP/1.1\r\nHost: x\r\n" + line * 170 +
+                                      b"\r\n")
+    check(status == 431 and headers.get("connection") == "close" and b'"error"' in body,
+          f"headers of 17 KiB in short lines: 431 and closed ({status})")
+
+
+def refusal_checks(server):
+    cases = [
+        ("Content-Length with Transfer-Encoding",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n"
+         b"Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", False, 400),
+        ("Transfer-Encoding with Content-Length",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+         b"Content-Length: 5\r\n\r\n0\r\n\r\n", False, 400),
+        ("a Transfer-Encoding other than chunked",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\nxx",
+         False, 400),
+        ("a body that ends before its length",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+         b"Content-Length: 1000\r\n\r\n0.0 move 1 1\n", True, 400),
+        ("a bad chunk",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+         b"zz\r\nabc\r\n0\r\n\r\n", False, 400),
+        ("chunks that end early",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+         b"100\r\nabc", True, 400),
+        ("a length over 1 MiB",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nContent-Length: 1048577\r\n\r\n",
+         True, 413),
+        ("chunks over 1 MiB",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
+         (b"10000\r\n" + b"a" * 0x10000 + b"\r\n") * 17 + b"0\r\n\r\n", False, 413),
+        ("a gzip body",
+         b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+         b"Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nxx", False, 415),
+    ]
+    for what, raw, shut, code in cases:
+        status, headers, body = answer_to(server, raw, shut)
+        check(status == code and headers.get("content-type") == "application/json" and
+              body.startswith(b'{"error": '),
+              f"{what}: {code} with a JSON error ({status} {body[:60]!r})")
+    with connect(server) as connection:
+        connection.sendall(cases[0][1] + b"GET / HTTP/1.1\r\nHost: x\r\n\r\n")
+        status, headers, _, _ = read_answer(connection)
+        check(status == 400 and headers.get("connection") == "close" and
+              closed_by_server(connection),
+              "after Content-Length with Transfer-Encoding the connection is closed, "
+              "nothing after it read as a request")
+
+
+def pipelining_checks(server, today):
+    with connect(server) as connection:
+        connection.sendall(f"GET /api/days/{today}?limit=3 HTTP/1.1\r\nHost: x\r\n\r\n"
+                           "HEAD / HTTP/1.1\r\nHost: x\r\n\r\n"
+                           "GET /api/games/999999 HTTP/1.1\r\nHost: x\r\n\r\n".encode())
+        rest, answers, lengths = b"", [], []
+        for method in ("GET", "HEAD", "GET"):
+            status, headers, body, rest = read_answer(connection,
+                                                      rest) if method == "GET" else \
+                read_head_answer(connection, rest)
+            answers.append((status, body[:9]))
+            lengths.append(headers.get("content-length"))
+    check(answers == [(200, b'{"date": '), (200, b""), (404, b'{"error":')] and
+          lengths[1] == "15",
+          f"3 pipelined requests get 3 answers in order, HEAD's with the length of / and no "
+          f"body ({answers} {lengths})")
+
+
+def read_head_answer(connection, buffer):
+    """The answer to HEAD: headers only, whatever length they name."""
+    while b"\r\n\r\n" not in buffer:
+        buffer += connection.recv(65536)
+    head, _, rest = buffer.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    headers = {k.strip().lower(): v.strip() for k, _, v in (l.partition(":") for l in lines[1:])}
+    return int(lines[0].split()[1]), headers, b"", rest
+
+
+TCP_INFO_DATA_SEGS_IN = 152  # struct tcp_info's tcpi_data_segs_in (Linux 4.6 on)
+
+
+def data_segments_in(connection):
+    info = connection.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 256)
+    return struct.unpack_from("I", info, TCP_INFO_DATA_SEGS_IN)[0]
+
+
+def server_socket_nodelay(server, client):
+    """TCP_NODELAY of the server's end of `client`'s connection, read on a copy of the server's
+    descriptor (pidfd_getfd), or why it cannot be read."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    pidfd_getfd = 438  # x86-64 and most others
+    try:
+        pidfd = os.pidfd_open(server.process.pid)
+    except OSError as error:
+        return None, f"pidfd_open: {error}"
+    try:
+        wanted = client.getsockname()
+        for name in os.listdir(f"/proc/{server.process.pid}/fd"):
+            try:
+                if not os.readlink(f"/proc/{server.process.pid}/fd/{name}").startswith("socket:"):
+                    continue
+            except OSError:
+                continue
+            copy = libc.syscall(pidfd_getfd, pidfd, int(name), 0)
+            if copy < 0:
+                return None, f"pidfd_getfd: {os.strerror(ctypes.get_errno())}"
+            with socket.socket(fileno=copy) as theirs:
+                try:
+                    if theirs.getpeername() == wanted:
+                        return theirs.getsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY), None
+                except OSError:
+                    pass
+        return None, "the server's end of the connection is not found"
+    finally:
+        os.close(pidfd)
+
+
+def one_segment_checks(server, today):
+    """On a reused connection each answer comes in one segment (headers and body in one write),
+    read from the client's TCP_INFO; and the server's socket has TCP_NODELAY, read on a copy of
+    its descriptor."""
+    request = f"GET /api/days/{today} HTTP/1.1\r\nHost: x\r\n\r\n".encode()
+    with connect(server) as connection:
+        connection.sendall(request)
+        status, _, _, rest = read_answer(connection)
+        segments = []
+        for _ in range(3):
+            before = data_segments_in(connection)
+            connection.sendall(request)
+            status, _, body, rest = read_answer(connection, rest)
+            segments.append(data_segments_in(connection) - before)
+        check(status == 200 and segments == [1, 1, 1] and body,
+              f"on a reused connection each answer of {len(body)} bytes of body comes in one "
+              f"segment ({segments})")
+        nodelay, why = server_socket_nodelay(server, connection)
+        if why:
+            print(f"skipped: TCP_NODELAY of the server's socket cannot be read here: {why}")
+        else:
+            check(nodelay != 0, f"the server's socket has TCP_NODELAY ({nodelay})")
+
+
+def deadline_checks(server):
+    """The headers' and the body's deadlines and the idle connection's, each waited for on the
+    server's answer or its closing, at once on connections of their own."""
+    results = {}
+
+    def header_deadline():
+        with connect(server) as connection:
+            start = time.monotonic()
+            connection.sendall(b"GET / HTTP/1.1\r\nHost: x\r\n")
+            status = read_answer(connection)[0]
+            results["headers"] = (status, time.monotonic() - start)
+
+    def body_deadline():
+        with connect(server) as connection:
+            start = time.monotonic()
+            connection.sendall(b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\n"
+                               b"Content-Length: 100\r\n\r\n0.0")
+            status = read_answer(connection)[0]
+            results["body"] = (status, time.monotonic() - start)
+
+    def idle_deadline():
+        with connect(server) as connection:
+            connection.sendall(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n")
+            status, _, _, _ = read_answer(connection)
+            start = time.monotonic()
+            closed = closed_by_server(connection)
+            results["idle"] = (status if closed else None, time.monotonic() - start)
+
+    threads = [threading.Thread(target=f) for f in (header_deadline, body_deadline, idle_deadline)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for what, code, deadline in [("headers", 408, HEADER_S), ("body", 408, BODY_S),
+                                 ("idle", 200, IDLE_S)]:
+        status, waited = results[what]
+        check(status == code and deadline - 1 <= waited < deadline + 15,
+              f"the {what}' deadline of {deadline} s: "
+              f"{'closed' if what == 'idle' else code} after {waited:.1f} s ({status})")
+
+
+def forwarded_for_checks(server_binary, database_url, site, today):
+    """X-Forwarded-For changes nothing from an untrusted peer; from a trusted proxy its
+    rightmost untrusted entry is the client, and an IPv6 /64 is one client."""
+    def codes(server, senders):
+        out = []
+        for forwarded in senders:
+            status, _, _ = server.request("POST", "/api/games?name=A", b"not a game",
+                                          {"Content-Type": "text/plain",
+                                           "X-Forwarded-For": forwarded})
+            out.append(status)
+        return out
+
+    server = h.Server(server_binary, database_url, site, ["--max-per-minute", "2"], today=today)
+    try:
+        got = codes(server, ["198.51.100.1", "198.51.100.2", "198.51.100.3"])
+        check(got == [400, 400, 429],
+              f"X-Forwarded-For from an untrusted peer changes nothing: one client ({got})")
+    finally:
+        server.stop()
+    server = h.Server(server_binary, database_url, site,
+                      ["--max-per-minute", "2", "--trusted-proxy", "127.0.0.1",
+                       "--trusted-proxy", "10.0.0.1"], today=today)
+    try:
+        got = codes(server, ["198.51.100.1", "198.51.100.2", "6.6.6.6, 198.51.100.1",
+                             "198.51.100.1, 10.0.0.1", "198.51.100.2",
+                             "2001:db8:1:2::1", "2001:db8:1:2::2", "2001:db8:1:2:ffff::3",
+                             "2001:db8:1:3::1"])
+        check(got == [400, 400, 400, 429, 400, 400, 400, 429, 400],
+              f"from a trusted proxy the rightmost entry not a trusted proxy is the client, an "
+              f"IPv6 /64 one client ({got})")
+    finally:
+        server.stop()
+
+
+def open_file_limit_checks(server_binary, database_url, site, today):
+    """At its open-file limit the server waits to accept rather than spin, and serves again
+    once connections close."""
+    limit = 48
+    server = h.Server(server_binary, database_url, site, today=today,
+                      prefix=["prlimit", f"--nofile={limit}:{limit}", "--"])
+    held = []
+    try:
+        for _ in range(2 * limit):
+            held.append(connect(server))
+        before = cpu_seconds(server.process.pid)
+        time.sleep(1)  # nothing should happen for this second but a few tries to accept
+        busy = cpu_seconds(server.process.pid) - before
+        check(busy < 0.2, f"at the open-file limit the server does not spin: {busy:.2f} s of "
+                          "processor time in a second")
+        for connection in held:
+            connection.close()
+        held = []
+        status, _, _ = server.request("GET", "/")
+        check(status == 200, f"once connections close it serves again ({status})")
+    finally:
+        for connection in held:
+            connection.close()
+        server.stop()
+
+
+def log_checks(server, today):
+    server.request("GET", f"/api/days/{today}?limit=2")
+    log = server.log()
+    game = re.search(r"plim-server: POST /api/games 201 [\d.]+ ms \(replay [\d.]+ ms\)\n", log)
+    board = re.search(rf"plim-server: GET /api/days/{today} 200 [\d.]+ ms\n", log)
+    check(game is not None and board is not None,
+          "a log line for each request: method, path, status, milliseconds, and a game's "
+          f"replay: {game.group(0).strip() if game else None!r} "
+          f"{board.group(0).strip() if board else None!r}")
+    check("name=" not in log and "127.0.0.1" not in log and "Held" not in log and
+          "limit=" not in log, "the log names no query, no name and no address")
+
+
+def ipv6_checks(server_binary, database_url, site, today):
+    try:
+        with socket.socket(socket.AF_INET6) as probe:
+            probe.bind(("::1", 0))
+    except OSError as error:
+        print(f"skipped: the machine has no IPv6 loopback ({error})")
+        return
+    server = h.Server(server_binary, database_url, site, today=today, host="::1")
+    try:
+        status, _, _ = server.request("GET", "/")
+        check(status == 200, f"--listen [::1]:PORT serves on ::1 ({status})")
+    finally:
+        server.stop()
+
+
+def main():
+    plim, server_binary, person_game, kind, day = sys.argv[1:6]
+    today = h.test_day(day)
+    print(f"the server's today: {today}")
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft < 4 * (IDLE + SLOW):
+        resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4 * (IDLE + SLOW)), hard))
+    with h.Work() as work:
+        database = h.Database(kind, work)
+        site = os.path.join(work, "site")
+        os.mkdir(site)
+        with open(os.path.join(site, "index.html"), "w") as out:
+            out.write("<!doctype html>")
+        path = os.path.join(work, "today.rec")
+        h.person_game(person_game, path, today)
+        recording = open(path, "rb").read()
+        server = h.Server(server_binary, database.url, site, ["--max-per-minute", "0"],
+                          today=today)
+        try:
+            deadlines = threading.Thread(target=deadline_checks, args=(server,))
+            deadlines.start()
+            held_connections_checks(server, recording)
+            header_flood_checks(server)
+            refusal_checks(server)
+            pipelining_checks(server, today)
+            one_segment_checks(server, today)
+            log_checks(server, today)
+            deadlines.join()
+            forwarded_for_checks(server_binary, database.url, site, today)
+            open_file_limit_checks(server_binary, database.url, site, today)
+            ipv6_checks(server_binary, database.url, site, today)
+        finally:
+            server.stop()
+            check(server.process.returncode == 0,
+                  f"SIGTERM stops the server cleanly ({server.process.returncode})")
+            database.stop()
+    print(f"{len(failures)} failed" if failures else "all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
