@@ -162,13 +162,13 @@ def run_checks(plim, person_game, server, work, today, other_server):
 
     # Another game of the day, under a name of any script.
     second_score = h.replayed_score(plim, paths[1])
-    status, answer = server.send(second, "  Zoë Ж 漢字-_.  ")
+    status, answer = server.send(second, "  O’Brien Ж 漢字-_.  ")
     ahead = second_score > native
     check(status == 201 and answer["rank"] == (1 if ahead else 2),
           f"another game of the day is kept, ranked by its score {second_score} against "
           f"{native} (an equal score after the earlier): {answer}")
     board = server.board(today)
-    names = ["Ann", "Zoë Ж 漢字-_."]
+    names = ["Ann", "O’Brien Ж 漢字-_."]
     check([g["name"] for g in board] == (names[::-1] if ahead else names),
           f"names of any script are kept, trimmed: {[g['name'] for g in board]}")
     check(len(server.board(today, 1)) == 1, "limit=1 lists one game")
