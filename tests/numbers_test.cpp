@@ -78,7 +78,6 @@ TEST(WholeNumbers, AsTheLibraryComputesThem) {
             x > kLargestRounded ? kLargestRounded
                                 : (x < -kLargestRounded ? -kLargestRounded : std::llrintl(x));
         EXPECT_EQ(round_to_integer(x), rounded) << x;
-        EXPECT_EQ(round_by_library(x), rounded) << x;
     }
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     EXPECT_TRUE(std::isnan(static_cast<long double>(floor(Extended{nan}))));

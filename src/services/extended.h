@@ -14,7 +14,6 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
-#include <cstring>
 
 namespace plim::services {
 
@@ -77,41 +76,14 @@ class Extended {
     long double value_ = 0;
 };
 
-// Whole numbers without a change of the rounding mode, which stalls the 80-bit type's unit (the
-// library's floor sets the mode to round down and back for every call). Below 2^62 in magnitude,
-// x + 1.5 x 2^63 lies in [2^63, 2^64), where the 64-bit significand steps by whole numbers: the
-// sum is x rounded to the nearest whole number, ties to even as the default mode rounds, plus
-// 1.5 x 2^63, and its significand is that whole number plus 1.5 x 2^63.
-inline constexpr bool kWholeByShift = LDBL_MANT_DIG == 64;
-inline constexpr long double kWholeShift = 0x1.8p63L;
-inline constexpr long double kWholeShiftLimit = 0x1p62L;
-
-// Whether x is one for the shift: below 2^62 in magnitude, where long double is the 80-bit type.
-inline bool whole_shift_applies(long double x) {
-    return kWholeByShift && std::fabs(x) < kWholeShiftLimit;
-}
-// The whole number nearest to such an x, ties to even.
-inline long double nearest_whole(long double x) {
-    return (x + kWholeShift) - kWholeShift;
-}
-// The same as an integer: the sum's significand, its low 64 bits on this little-endian machine,
-// less 1.5 x 2^63.
-inline std::int64_t nearest_integer(long double x) {
-    const long double shifted = x + kWholeShift;
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, &shifted, sizeof significand);
-    return static_cast<std::int64_t>(significand - 0xC000'0000'0000'0000);
-}
-
 // The whole numbers at or below, and toward zero; the magnitude. All exact, the sign of a zero
-// kept.
+// kept. The floor comes from the nearest whole number, which is the floor or the one above it in
+// any rounding mode: the library's floor sets the mode to round down and back on every call, which
+// stalls the 80-bit type's unit.
 inline Extended floor(Extended value) {
     const auto x = static_cast<long double>(value);
-    if (x != 0 && whole_shift_applies(x)) {
-        const long double nearest = nearest_whole(x);
-        return nearest > x ? nearest - 1 : nearest;
-    }
-    return std::floor(x);
+    const long double nearest = std::rint(x);
+    return nearest > x ? nearest - 1 : nearest;
 }
 inline Extended trunc(Extended value) {
     const auto x = static_cast<long double>(value);

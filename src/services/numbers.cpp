@@ -6,18 +6,11 @@
 
 namespace plim::services {
 
-std::int64_t round_by_library(Extended value) {
-    constexpr Extended kLimit = static_cast<Extended>(kLargestRounded);
+std::int64_t round_far_to_integer(Extended value) {
     if (std::isnan(static_cast<long double>(value))) {
         return 0;
     }
-    if (value > kLimit) {
-        return kLargestRounded;
-    }
-    if (value < -kLimit) {
-        return -kLargestRounded;
-    }
-    return std::llrintl(static_cast<long double>(value));  // the default mode: ties to even
+    return value > 0 ? kLargestRounded : -kLargestRounded;
 }
 
 std::optional<std::int16_t> to_int16(Extended value) {

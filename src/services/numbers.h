@@ -17,17 +17,26 @@ using Single = float;
 // Values beyond it either way are rounded to it.
 inline constexpr std::int64_t kLargestRounded = std::numeric_limits<std::int64_t>::max() / 2;
 
-// round_to_integer by the C library, for any value; its way where the shift does not apply.
-std::int64_t round_by_library(Extended value);
+// round_to_integer beyond kLargestRounded and for not a number.
+std::int64_t round_far_to_integer(Extended value);
 
 // The nearest integer, ties to even; values beyond kLargestRounded are clamped to it, not a
 // number is 0.
 inline std::int64_t round_to_integer(Extended value) {
-    static_assert(static_cast<long double>(kLargestRounded) < kWholeShiftLimit);
     const auto x = static_cast<long double>(value);
-    return kWholeByShift && std::fabs(x) <= static_cast<long double>(kLargestRounded)
-               ? nearest_integer(x)
-               : round_by_library(value);
+    if (!(std::fabs(x) <= static_cast<long double>(kLargestRounded))) {
+        return round_far_to_integer(value);
+    }
+    // In the default rounding mode: ties to even.
+#if defined(__x86_64__)
+    // The 80-bit unit's own store as an integer, which the library's llrint makes too, without
+    // the call that passes the real through memory.
+    std::int64_t rounded = 0;
+    asm("fistpll %0" : "=m"(rounded) : "t"(x) : "st");
+    return rounded;
+#else
+    return std::llrint(x);
+#endif
 }
 
 // The nearest 16-bit integer, or nothing when it does not fit (an "Overflow").
