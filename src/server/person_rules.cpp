@@ -39,13 +39,16 @@ std::vector<Sample>::const_iterator after(const std::vector<Sample>& path, Nanos
 }
 
 // How long after the plim showed the pointer began its final approach to it, if it counts. The
-// final approach is the stretch, from the plim's showing on, back from the hit for as long as the
-// pointer was (within a wobble) no nearer to where it hit than it was later, and back to the last
-// rest; it begins with the first move after the last place in it as far as the farthest. It
-// counts when the pointer rested where the plim found it from a while before the showing to the
-// approach: a pointer that was moving (coming closer already, sweeping along, busy with another
-// plim), that came from the hole itself or that never moved tells nothing of a reaction.
-std::optional<Nanoseconds> reaction_to(const std::vector<Sample>& path, const app::ShownPlim& plim,
+// final approach is the stretch back from the hit, from the showing on, for as long as the pointer
+// was (within a wobble) no nearer to where it hit than it was later: a place nearer means that it
+// went away after that. It begins with the first move after the last place in it as far as the
+// farthest. It counts when the pointer rested where the plim found it from a while before the
+// showing until then and hit no other plim on the way: a pointer that was moving (coming closer
+// already, sweeping along, busy with another plim), that came from the hole itself or that never
+// moved tells nothing of a reaction.
+std::optional<Nanoseconds> reaction_to(const std::vector<Sample>& path,
+                                       const std::vector<app::ShownPlim>& plims,
+                                       const app::ShownPlim& plim,
                                        const PersonThresholds& thresholds) {
     const auto first_move = after(path, plim.shown_at);
     const auto end = after(path, plim.gone_at);
@@ -53,39 +56,31 @@ std::optional<Nanoseconds> reaction_to(const std::vector<Sample>& path, const ap
         return std::nullopt;
     }
     const PointerPosition hit = std::prev(end)->position;
-    const auto far = [&](PointerPosition position) { return distance(position, hit); };
-    const PointerPosition at_show = std::prev(first_move)->position;
-    // Back from the hit, the approach goes on while the pointer was no nearer than it is later
-    // on (a place nearer means that it went away after that) and back to where it rested last.
+    const auto far = [&](const Sample& sample) { return distance(sample.position, hit); };
+    const auto at_show = std::prev(first_move);
     auto region = std::prev(end);
     double farthest = 0;
-    while (region != std::prev(first_move)) {
-        const auto before = std::prev(region);
-        if (far(before->position) < farthest - thresholds.wobble_px) {
-            break;
-        }
-        const bool rested = region->at - before->at > thresholds.rest;
-        region = before;
-        farthest = std::max(farthest, far(region->position));
-        if (rested) {
-            break;
-        }
+    while (region != at_show && far(*std::prev(region)) >= farthest - thresholds.wobble_px) {
+        --region;
+        farthest = std::max(farthest, far(*region));
     }
     if (farthest < thresholds.near_px) {
         return std::nullopt;
     }
-    // The last place in it as far as the farthest: the approach began with the move after it.
     auto last_far = std::prev(end);
-    while (far(last_far->position) < farthest - thresholds.wobble_px) {
+    while (far(*last_far) < farthest - thresholds.wobble_px) {
         --last_far;
     }
     const auto start = std::next(last_far);
     const auto still = [&](const Sample& sample) {
-        return distance(sample.position, at_show) < thresholds.wobble_px;
+        return distance(sample.position, at_show->position) < thresholds.wobble_px;
     };
-    const auto settled = after(path, plim.shown_at - thresholds.settle);
-    const bool rested = std::all_of(std::prev(settled), start, still);
-    if (!rested) {
+    const bool rested =
+        std::all_of(std::prev(after(path, plim.shown_at - thresholds.settle)), start, still);
+    const bool hit_another = std::any_of(plims.begin(), plims.end(), [&](const auto& other) {
+        return other.hit && other.gone_at >= start->at && other.gone_at < plim.gone_at;
+    });
+    if (!rested || hit_another) {
         return std::nullopt;
     }
     return start->at - plim.shown_at;
@@ -102,7 +97,7 @@ PersonFigures person_figures(const std::vector<hosts::TimedInput>& inputs,
         if (!plim.hit) {
             continue;
         }
-        if (const auto reaction = reaction_to(path, plim, thresholds)) {
+        if (const auto reaction = reaction_to(path, plims, plim, thresholds)) {
             figures.reactions.push_back(*reaction);
             figures.fast_touches += *reaction < thresholds.fastest_reaction;
         }

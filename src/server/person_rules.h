@@ -28,8 +28,6 @@ struct PersonThresholds {
     double wobble_px = 8;
     // A pointer no further than this from where it hit came from the hole itself.
     double near_px = 40;
-    // A pointer with no move for longer than this rested: an approach begins after a rest.
-    platform::Nanoseconds rest = 50'000'000;
     // A reaction is measured only from a pointer at rest so long before the plim showed and
     // since: one moving then was heading somewhere already.
     platform::Nanoseconds settle = 100'000'000;
