@@ -141,6 +141,16 @@ def headless_rows(build):
             f"ms emulated); the score line alone {letters['ScoreLine']['us']:.0f} µs",
             score["us"] < 1000 and letter["us"] < 1000,
             "`build-release/bench/plim_bench_score`, `build-release/bench/plim_bench_letters`"))
+    replay_exe = os.path.join(bench_dir, "plim_bench_replay")
+    if os.path.exists(replay_exe):
+        replay_ms = headless_figures.google_benchmark(replay_exe)["WholeGameReplay"]["us"] / 1000
+        rows.append(Row(
+            "replays of a whole game a second per core, as the score server checks a day's game "
+            "(a person's recording, `app::replay` on the headless host, the pictures in memory)",
+            "at least 50 (20 ms a replay)",
+            f"{1000 / replay_ms:.0f} a second ({ms(replay_ms)} a replay)",
+            1000 / replay_ms >= 50,
+            "`build-release/bench/plim_bench_replay`"))
     return rows
 
 
