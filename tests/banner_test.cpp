@@ -183,8 +183,11 @@ TEST(Banner, TextOfAnyScriptShowsAPlaceACharacter) {
     const std::pair<const char*, const char*> shown_as[] = {
         {"Zoe\u0308", "Zoe"},
         {"Jos\u00E9", "Jos?"},
+        {"O\u2019Brien", "O'Brien"},
         {"\u674E\u5C0F\u9F99", "???"},
-        {"a\xFF" "b", "a?b"},
+        {"a\xFF"
+         "b",
+         "a?b"},
     };
     for (const auto& [text, like] : shown_as) {
         Framebuffer picture;

@@ -32,6 +32,14 @@ void fill(platform::Framebuffer& picture, const BannerBox& area, std::uint8_t co
     }
 }
 
+// The font's character that shows `c`: itself, the apostrophe for the typographer's, else '?'.
+unsigned char shown_as(char32_t c) {
+    if (c >= ' ' && c < 0x7F) {
+        return static_cast<unsigned char>(c);
+    }
+    return c == U'\u2019' ? '\'' : '?';
+}
+
 // The font's characters that show a line of text, one a place.
 std::vector<unsigned char> places(std::string_view text) {
     std::vector<unsigned char> shown;
@@ -42,7 +50,7 @@ std::vector<unsigned char> places(std::string_view text) {
         } else if (name_class(*c) == NameClass::Mark) {
             continue;
         }
-        shown.push_back(c && *c >= ' ' && *c < 0x7F ? static_cast<unsigned char>(*c) : '?');
+        shown.push_back(c ? shown_as(*c) : '?');
     }
     return shown;
 }

@@ -3,9 +3,9 @@
 // the keys do while the PC stands frozen, and after the program's end, centred on the screen; and
 // a note of a line near its top, under the title line, that says for a moment what a key of the
 // host did. Composed in the screen's colour numbers with the machine's 8 x 16 font, white on a
-// black box with a white frame, by every host that shows a picture. The lines are UTF-8: a
-// character the font lacks shows as '?', and a mark that combines with the letter before it takes
-// no place of its own.
+// black box with a white frame, by every host that shows a picture. The lines are UTF-8: the
+// typographer's apostrophe shows as the font's, another character the font lacks as '?', and a
+// mark that combines with the letter before it takes no place of its own.
 
 #include <optional>
 #include <string>
