@@ -30,6 +30,7 @@ std::uint8_t ImageBuffer::byte(std::size_t index) const {
 
 void ImageBuffer::set_byte(std::size_t index, std::uint8_t value) {
     bytes()[index] = value;
+    colours_.clear();
 }
 
 const std::uint8_t* ImageBuffer::bytes() const {
@@ -50,6 +51,12 @@ std::size_t ImageBuffer::plane_offset(int y, int plane) const {
 }
 
 void ImageBuffer::row(int y, std::span<std::uint8_t> colours) const {
+    const auto width = static_cast<std::size_t>(this->width());
+    if (!colours_.empty() && colours.size() <= width) {
+        std::memcpy(colours.data(), colours_.data() + static_cast<std::size_t>(y) * width,
+                    colours.size());
+        return;
+    }
     const std::uint8_t* plane_0 = bytes() + plane_offset(y, 0);
     const std::size_t stride = bytes_per_plane_row();
     // Eight pixels at once, a byte each, from one byte of each plane.
@@ -70,6 +77,8 @@ void ImageBuffer::row(int y, std::span<std::uint8_t> colours) const {
 }
 
 void ImageBuffer::store_row(int y, std::span<const std::uint8_t> colours) {
+    std::copy(colours.begin(), colours.end(),
+              colours_.begin() + static_cast<std::ptrdiff_t>(y) * width());
     std::uint8_t* plane_0 = bytes() + plane_offset(y, 0);
     const std::size_t stride = bytes_per_plane_row();
     const auto store_eight = [&](std::size_t x, std::uint64_t eight) {

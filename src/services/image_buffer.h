@@ -48,6 +48,9 @@ class ImageBuffer {
     void store_row(int y, std::span<const std::uint8_t> colours);
 
     std::vector<std::int16_t> words_;
+    // The colours of the picture last stored, row by row, so that a stamp need not take them
+    // apart from the planes again; empty once a byte of the words is set by itself.
+    std::vector<std::uint8_t> colours_;
 };
 
 template <class ColourAt>
@@ -65,6 +68,7 @@ template <class RowAt>
 void ImageBuffer::store_rows(int width, int height, RowAt row_at) {
     words_[0] = static_cast<std::int16_t>(width);
     words_[1] = static_cast<std::int16_t>(height);
+    colours_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         store_row(y, row_at(y));
     }
