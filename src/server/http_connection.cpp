@@ -39,12 +39,16 @@ constexpr std::size_t kLoggedPath = 200;
 
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
-    Connection(net::ip::tcp::socket socket, Routes& routes, std::ostream& log)
+    Connection(net::ip::tcp::socket socket, Routes& routes, BodyBudget& bodies, std::ostream& log)
         : socket_(std::move(socket)),
           timer_(socket_.get_executor()),
           buffer_(kBufferLimit),
           routes_(routes),
+          bodies_(bodies),
           log_(log) {}
+    ~Connection() { bodies_.give(taken_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     void start() {
         error_code ignored;
@@ -117,6 +121,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
         if (head.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
             return refuse(400, "a body is sent whole or in chunks");
         }
+        // A body sent in chunks may grow to the largest.
+        const std::size_t body =
+            parser_->chunked() ? kLargestRecording
+                               : static_cast<std::size_t>(parser_->content_length().value_or(0));
+        const std::size_t share = kRequestShare + body;
+        if (!bodies_.take(share)) {
+            return refuse(503, "the server is busy; try again in a moment");
+        }
+        taken_ = share;
         if (boost::beast::iequals(head[http::field::expect], "100-continue")) {
             going_on_.emplace(http::status::continue_, head.version());
             arm(kWriteTime);
@@ -182,6 +195,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
 
     void send(Answered answered, bool keep_alive, bool head) {
+        bodies_.give(taken_);
+        taken_ = 0;
         answer_ = std::move(answered.answer);
         replay_time_ = answered.replay_time;
         answer_.keep_alive(keep_alive);
@@ -260,6 +275,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::vector<char> scratch_;
     std::size_t drained_ = 0;
     Routes& routes_;
+    BodyBudget& bodies_;
+    std::size_t taken_ = 0;
     std::ostream& log_;
     std::string peer_;
     std::string method_;
@@ -269,8 +286,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
-void serve_connection(net::ip::tcp::socket socket, Routes& routes, std::ostream& log) {
-    std::make_shared<Connection>(std::move(socket), routes, log)->start();
+void serve_connection(net::ip::tcp::socket socket, Routes& routes, BodyBudget& bodies,
+                      std::ostream& log) {
+    std::make_shared<Connection>(std::move(socket), routes, bodies, log)->start();
 }
 
 }  // namespace plim::server

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <ostream>
 
+#include "server/body_budget.h"
 #include "server/http_routes.h"
 
 namespace plim::server {
@@ -15,7 +16,11 @@ namespace plim::server {
 inline constexpr std::size_t kLargestHeaders = 16 * 1024;
 inline constexpr std::size_t kLongestHeaderLine = 8 * 1024;
 
+// What a request takes of the budget at least, besides its body.
+inline constexpr std::size_t kRequestShare = 4 * 1024;
+
 // Serves the connection until it ends, on the socket's executor (a strand of its own).
-void serve_connection(boost::asio::ip::tcp::socket socket, Routes& routes, std::ostream& log);
+void serve_connection(boost::asio::ip::tcp::socket socket, Routes& routes, BodyBudget& bodies,
+                      std::ostream& log);
 
 }  // namespace plim::server

@@ -20,6 +20,8 @@ using net::ip::tcp;
 
 // The threads that read and write the connections: they only parse and copy.
 constexpr int kIoThreads = 2;
+// The requests' bodies held at once, read or waiting for their answer.
+constexpr std::size_t kBodiesAtOnce = 256 * 1024 * 1024;
 // Out of file descriptors, accepting waits this long rather than trying again at once.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
@@ -41,7 +43,7 @@ struct HttpService::Parts {
                 return;
             }
             if (!error) {
-                serve_connection(std::move(socket), routes, log);
+                serve_connection(std::move(socket), routes, bodies, log);
             } else if (out_of_descriptors(error)) {
                 pause.expires_after(kAcceptPause);
                 pause.async_wait([this](error_code waited) {
@@ -55,7 +57,9 @@ struct HttpService::Parts {
         });
     }
 
-    // Declared first, ended last: the connections the workers still hold close on it.
+    // Ended after the connections, which give back what they took.
+    BodyBudget bodies{kBodiesAtOnce};
+    // Ended after the workers: the connections they still hold close on it.
     net::io_context io{kIoThreads};
     Routes routes;
     tcp::acceptor acceptor{io};

@@ -5,7 +5,7 @@ held while a new client is answered; headers of 100 MB on 4 connections while th
 small; each request bounded (headers, body, their deadlines, an idle connection's); Content-Length
 with Transfer-Encoding, a body that ends early, a bad chunk and an encoded body refused; pipelined
 requests answered in order; each answer one segment, on a socket with TCP_NODELAY; accepting at
-the open-file limit without spinning; X-Forwarded-For from a trusted proxy only, an IPv6 /64
+the open-file limit without spinning; the bodies held at once bounded; X-Forwarded-For from a trusted proxy only, an IPv6 /64
 counted as one address; a log line for each request. The server takes DAY as today.
 
 Every wait is on the server's answers or its closing of a connection; the only fixed spans are
@@ -249,6 +249,34 @@ def refusal_checks(server):
               "nothing after it read as a request")
 
 
+def body_budget_checks(server, recording):
+    """Bodies of 1 MiB announced on many connections at once: each takes its share of what the
+    server holds for bodies (256 MiB) as its headers are read, told by `100 Continue`, and once
+    that is taken the next is answered 503 at once; the shares come back as they are answered."""
+    head = (b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+            b"Expect: 100-continue\r\nContent-Length: 1048576\r\n\r\n")
+    held, refused = [], []
+    try:
+        while len(held) < 400 and not refused:
+            connection = connect(server)
+            connection.sendall(head)
+            status, headers, body, _ = read_answer(connection)
+            (held if status == 100 else refused).append((connection, status, body))
+        check(200 <= len(held) <= 256 and refused[0][1] == 503 and b'"error"' in refused[0][2],
+              f"bodies of 1 MiB announced at once: {len(held)} go on, the next is answered "
+              f"{refused[0][1] if refused else None} at once")
+        answers = []
+        for connection, _, _ in held:
+            connection.shutdown(socket.SHUT_WR)
+            answers.append(read_answer(connection)[0])
+        check(answers == [400] * len(held), "each then ended early is answered 400")
+        status, _, body = answer_to(server, post_game(recording, "After"))
+        check(status == 201, f"and their shares are back: a game sent then is kept ({status})")
+    finally:
+        for connection, _, _ in held + refused:
+            connection.close()
+
+
 def pipelining_checks(server, today):
     with connect(server) as connection:
         connection.sendall(f"GET /api/days/{today}?limit=3 HTTP/1.1\r\nHost: x\r\n\r\n"
@@ -482,17 +510,20 @@ def main():
         os.mkdir(site)
         with open(os.path.join(site, "index.html"), "w") as out:
             out.write("<!doctype html>")
-        path = os.path.join(work, "today.rec")
-        h.person_game(person_game, path, today)
-        recording = open(path, "rb").read()
+        recordings = []  # two games, as a game sent twice is refused as a copy
+        for seed in (1, 2):
+            path = os.path.join(work, f"today{seed}.rec")
+            h.person_game(person_game, path, today, seed=seed)
+            recordings.append(open(path, "rb").read())
         server = h.Server(server_binary, database.url, site, ["--max-per-minute", "0"],
                           today=today)
         try:
             deadlines = threading.Thread(target=deadline_checks, args=(server,))
             deadlines.start()
-            held_connections_checks(server, recording)
+            held_connections_checks(server, recordings[0])
             header_flood_checks(server)
             refusal_checks(server)
+            body_budget_checks(server, recordings[1])
             pipelining_checks(server, today)
             one_segment_checks(server, today)
             log_checks(server, today)
