@@ -180,6 +180,25 @@ TEST_F(ScreenTest, BoxAndFilledBoxIncludeBothCornersInEitherOrder) {
     }
 }
 
+// A filled box of each narrow width, as narrow as the time bar's slices and wider, colours its
+// pixels and no others, row by row.
+TEST_F(ScreenTest, FilledBoxOfEachNarrowWidthColoursItsPixelsOnly) {
+    for (int width = 1; width <= 12; ++width) {
+        fresh();
+        ASSERT_EQ(draw([&](Screen& screen) {
+                      screen.line({100, 7}, {99.0 + width, 9}, 6, LineKind::FilledBox);
+                  }),
+                  0);
+        EXPECT_EQ(count(6), 3 * width) << "width " << width;
+        for (int y = 7; y <= 9; ++y) {
+            EXPECT_EQ(pixel(99, y), 0) << "width " << width << ", row " << y;
+            EXPECT_EQ(pixel(100, y), 6) << "width " << width << ", row " << y;
+            EXPECT_EQ(pixel(99 + width, y), 6) << "width " << width << ", row " << y;
+            EXPECT_EQ(pixel(100 + width, y), 0) << "width " << width << ", row " << y;
+        }
+    }
+}
+
 TEST_F(ScreenTest, FilledBoxIsClippedToTheScreen) {
     ASSERT_EQ(draw([](Screen& screen) {
                   screen.line({-50, -50}, {5, 5}, 3, LineKind::FilledBox);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -49,8 +50,16 @@ class Vga {
     }
     // Colours `count` pixels of row y from column x; the span must lie on the screen.
     void fill_span(int x, int y, int count, std::uint8_t colour) {
-        std::fill_n(framebuffer_.begin() + static_cast<std::ptrdiff_t>(index(x, y)), count,
-                    static_cast<std::uint8_t>(colour & 0x0F));
+        std::uint8_t* const first = framebuffer_.data() + index(x, y);
+        const auto colour_number = static_cast<std::uint8_t>(colour & 0x0F);
+        if (count >= 4 && count <= 8) {
+            // Two stores of four that overlap: the narrow boxes of the time bar, row by row.
+            const std::uint32_t four = 0x0101'0101U * colour_number;
+            std::memcpy(first, &four, sizeof four);
+            std::memcpy(first + count - 4, &four, sizeof four);
+        } else {
+            std::memset(first, colour_number, static_cast<std::size_t>(count));
+        }
         ++row_writes_[static_cast<std::size_t>(y)];
     }
     // The `count` colours of row y from column x; the span must lie on the screen.
