@@ -100,6 +100,9 @@ class Bench final : private platform::Host {
     void run_until(platform::Machine& m, Nanoseconds deadline, platform::Wake wake) override {
         host_.run_until(m, deadline, wake);
     }
+    Nanoseconds quiet_until(const platform::Machine& m) const override {
+        return host_.quiet_until(m);
+    }
     void record(platform::Machine& m, const platform::Event& event) override;
 
     std::int64_t requests_per_second_;

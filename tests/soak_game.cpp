@@ -140,6 +140,9 @@ class SoakHost final : public platform::Host {
             machine.quit_request = kStoppedExit;
         }
     }
+    Nanoseconds quiet_until(const platform::Machine& machine) const override {
+        return std::min(host_.quiet_until(machine), kLongestGame);
+    }
     void record(platform::Machine& machine, const platform::Event& event) override {
         if (std::holds_alternative<platform::PrinterEvent>(event)) {
             return;
