@@ -238,6 +238,45 @@ TEST_F(HeadlessHostTest, AShotAtTheStartShowsTheScreenBeforeTheFirstRequest) {
     EXPECT_GT(first.count(15), 0) << "the X printed by the first request";
 }
 
+// Most requests pass their time without the host; input still reaches the machine at its own
+// time: the first request to see a move is the first that begins at or after it, whether the move
+// falls inside a request's time or at its end, with a tone and a shot on the way.
+TEST_F(HeadlessHostTest, InputReachesTheMachineAtItsTimeBetweenRequestsThatPassQuietly) {
+    const Nanoseconds c = kRequestCost;
+    BenchSetup setup;
+    const auto move_at = [](Nanoseconds at, int x) {
+        return hosts::script_line({at, platform::PointerPosition{x, x}});
+    };
+    setup.script = move_at(40 * c + c / 3, 10) + move_at(60 * c, 20) + move_at(60 * c + 1, 30) +
+                   move_at(95 * c - 1, 40);
+    setup.shots = {{70 * c + c / 2, file("between.png")}};
+    Bench bench(std::move(setup));
+    std::vector<std::pair<Nanoseconds, int>> seen;  // when a request began, the x it read
+    ASSERT_EQ(bench.run([&](services::Services& s) {
+        s.screen.set_graphics_mode();
+        for (int i = 0; i < 100; ++i) {
+            const Nanoseconds began = s.runtime.now();
+            std::int16_t x = 0;
+            std::int16_t y = 0;
+            s.mouse.MouseGetPosition(x, y);
+            if (seen.empty() || seen.back().second != x) {
+                seen.emplace_back(began, x);
+            }
+            if (i == 50) {
+                s.tone.play(440, 0.1f);
+            }
+        }
+    }),
+              0);
+    const PngImage between = read_png(file("between.png"));
+    EXPECT_TRUE(between.read);
+    const std::vector<Nanoseconds> expected = {c, 41 * c, 60 * c, 61 * c, 95 * c};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, expected[i]) << "change " << i;
+    }
+}
+
 TEST_F(HeadlessHostTest, TimedShotsInAnyOrderAndDuringWaits) {
     BenchSetup setup;
     setup.script = "3 key a\n";
