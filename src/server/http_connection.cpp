@@ -117,7 +117,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                 return refuse(400, "a header is at most 8 KiB");
             }
         }
-        // Content-Length with Transfer-Encoding the parser refuses itself.
+        // The parser itself refuses Content-Length with Transfer-Encoding.
         if (head.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
             return refuse(400, "a body is sent whole or in chunks");
         }
@@ -161,10 +161,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
         const bool head = parser_->get().method() == http::verb::head;
         routes_.answer(parser_->release(), peer_,
                        [self = shared_from_this(), keep_alive, head](Answered answered) {
-                           net::post(self->socket_.get_executor(),
-                                     [self, keep_alive, head, answered = std::move(answered)] {
-                                         self->send(std::move(answered), keep_alive, head);
-                                     });
+                           net::post(
+                               self->socket_.get_executor(),
+                               [self, keep_alive, head, answered = std::move(answered)]() mutable {
+                                   self->send(std::move(answered), keep_alive, head);
+                               });
                        });
     }
 
