@@ -27,7 +27,8 @@ constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 bool out_of_descriptors(error_code error) {
     return error == net::error::no_descriptors || error == net::error::no_buffer_space ||
-           error == net::error::no_memory || error == std::errc::too_many_files_open_in_system;
+           error == net::error::no_memory ||
+           error == boost::system::errc::too_many_files_open_in_system;
 }
 
 }  // namespace
