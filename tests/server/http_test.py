@@ -6,7 +6,8 @@ small; each request bounded (headers, body, their deadlines, an idle connection'
 with Transfer-Encoding, a body that ends early, a bad chunk and an encoded body refused; pipelined
 requests answered in order; each answer one segment, on a socket with TCP_NODELAY; accepting at
 the open-file limit without spinning; the bodies held at once bounded; X-Forwarded-For from a trusted proxy only, an IPv6 /64
-counted as one address; a log line for each request. The server takes DAY as today.
+counted as one address; a log line for each request; PostgreSQL's password from a password file
+(where PostgreSQL is installed). The server takes DAY as today.
 
 Every wait is on the server's answers or its closing of a connection; the only fixed spans are
 where a check is that nothing happens for a while, each said where it is.
@@ -21,9 +22,12 @@ import resource
 import select
 import socket
 import struct
+import subprocess
 import sys
 import threading
 import time
+
+from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import server_harness as h  # noqa: E402
@@ -511,6 +515,41 @@ def ipv6_checks(server_binary, database_url, site, today):
         server.stop()
 
 
+def passfile_checks(server_binary, work, site, today):
+    """PostgreSQL with a password, given in a password file of libpq's that the URL names
+    (passfile=), none on the command line: the server connects with it, and is refused without
+    it."""
+    if not os.path.exists(f"{h.POSTGRES_BIN}/postgres"):
+        print(f"skipped: a password file for PostgreSQL, as {h.POSTGRES_BIN} has no postgres")
+        return
+    postgres = h.Postgres(work, hba=["local all player scram-sha-256"])
+    try:
+        postgres.sql("CREATE ROLE player LOGIN PASSWORD 'board secret'", "postgres")
+        postgres.sql("CREATE DATABASE boards OWNER player", "postgres")
+        passfile = os.path.join(work, "pgpass")
+        with open(passfile, "w") as out:
+            out.write("*:*:boards:player:board secret\n")
+        os.chmod(passfile, 0o600)
+        url = f"postgresql://player@{postgres.dir.replace('/', '%2F')}/boards"
+        # No password file of the user's own either.
+        without = subprocess.run(
+            [server_binary, "--listen", "127.0.0.1:0", "--site", site, "--database", url],
+            capture_output=True, text=True, timeout=60,
+            env=dict(os.environ, HOME=work, PGPASSFILE=os.path.join(work, "none")))
+        check(without.returncode != 0 and "password" in without.stderr,
+              f"PostgreSQL with a password and no password file: refused "
+              f"({without.returncode}: {without.stderr.strip()[:100]!r})")
+        server = h.Server(server_binary, f"{url}?passfile={quote(passfile, safe='')}", site,
+                          today=today)
+        try:
+            status, _, _ = server.request("GET", f"/api/days/{today}")
+            check(status == 200, f"with passfile= in the URL it connects and serves ({status})")
+        finally:
+            server.stop()
+    finally:
+        postgres.stop()
+
+
 def main():
     plim, server_binary, person_game, kind, day = sys.argv[1:6]
     today = h.test_day(day)
@@ -545,6 +584,7 @@ def main():
             forwarded_for_checks(server_binary, database.url, site, today)
             open_file_limit_checks(server_binary, database.url, site, today)
             ipv6_checks(server_binary, database.url, site, today)
+            passfile_checks(server_binary, work, site, today)
         finally:
             server.stop()
             check(server.process.returncode == 0,

@@ -72,9 +72,10 @@ def replayed_events(plim, path):
 
 
 class Postgres:
-    """A PostgreSQL server of the test's own, in a temporary directory."""
+    """A PostgreSQL server of the test's own, in a temporary directory; `hba`: lines of
+    pg_hba.conf put before initdb's, which trust every local user."""
 
-    def __init__(self, work):
+    def __init__(self, work, hba=()):
         self.dir = os.path.join(work, "postgres")
         os.mkdir(self.dir)
         self.user = None
@@ -85,6 +86,12 @@ class Postgres:
         data = os.path.join(self.dir, "data")
         self._run([f"{POSTGRES_BIN}/initdb", "-D", data, "-A", "trust", "-U", "plim",
                    "--no-sync", "-E", "UTF8"])
+        if hba:
+            rules = os.path.join(data, "pg_hba.conf")
+            with open(rules) as given:
+                trusted = given.read()
+            with open(rules, "w") as out:
+                out.write("".join(line + "\n" for line in hba) + trusted)
         self.server = subprocess.Popen(
             self._as_user([f"{POSTGRES_BIN}/postgres", "-D", data, "-k", self.dir, "-c",
                            "listen_addresses=", "-p", "5432"]),
