@@ -2,12 +2,13 @@
 """The score server's HTTP side against servers on 127.0.0.1 (and ::1 where the machine has it),
 with SQLite, as an attacker and a reverse proxy would try it: 1,000 idle and 100 slow connections
 held while a new client is answered; headers of 100 MB on 4 connections while the server stays
-small; each request bounded (headers, body, their deadlines, an idle connection's); Content-Length
-with Transfer-Encoding, a body that ends early, a bad chunk and an encoded body refused; pipelined
-requests answered in order; each answer one segment, on a socket with TCP_NODELAY; accepting at
-the open-file limit without spinning; the bodies held at once bounded; X-Forwarded-For from a trusted proxy only, an IPv6 /64
-counted as one address; a log line for each request; PostgreSQL's password from a password file
-(where PostgreSQL is installed). The server takes DAY as today.
+small; each request bounded (headers, body, their deadlines, an idle connection's);
+Content-Length with Transfer-Encoding, a body that ends early, a bad chunk and an encoded body
+refused; pipelined requests answered in order; each answer one segment, on a socket with
+TCP_NODELAY; accepting at the open-file limit without spinning; the bodies held at once bounded;
+X-Forwarded-For from a trusted proxy only, an IPv6 /64 counted as one address; a log line for
+each request; PostgreSQL's password from a password file (where PostgreSQL is installed). The
+server takes DAY as today.
 
 Every wait is on the server's answers or its closing of a connection; the only fixed spans are
 where a check is that nothing happens for a while, each said where it is.
@@ -146,7 +147,8 @@ def held_connections_checks(server, recording):
     trickler = threading.Thread(target=trickle)
     trickler.start()
     try:
-        (status, _, _), get_s = timed(lambda: answer_to(server, b"GET / HTTP/1.1\r\nHost: x\r\n\r\n"))
+        (status, _, _), get_s = timed(
+            lambda: answer_to(server, b"GET / HTTP/1.1\r\nHost: x\r\n\r\n"))
         check(status == 200 and get_s < ANSWER_BOUND_S,
               f"with {IDLE} idle and {SLOW} slow connections a new GET is answered in "
               f"{get_s * 1000:.0f} ms ({status})")
