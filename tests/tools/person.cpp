@@ -175,7 +175,7 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
             const PointerPosition to = aim_point(machine, *target_);
             return start_reach(pointer, to, now,
                                reach_time(distance(pointer, to), kPlimWidth, 150 * kMillisecond,
-                                          longest_reach(), random_));
+                                          longest_reach(400 * kMillisecond), random_));
         }
         return std::nullopt;
     }
@@ -190,7 +190,7 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
         parked_on_.reset();
         const PointerPosition to = field_.hole_centres[static_cast<std::size_t>(hole)];
         const auto length = reach_time(distance(pointer, to), kPlimWidth, 150 * kMillisecond,
-                                       longest_reach(), random_);
+                                       longest_reach(400 * kMillisecond), random_);
         free_at_ = now + length + static_cast<Nanoseconds>(random_.uniform(1.5, 4) * kSecond);
         return start_reach(pointer, to, now, length);
     }
@@ -211,11 +211,12 @@ std::optional<hosts::Input> Person::move_mouse(const platform::Machine& machine,
         correction_ = aim;
     }
     return start_reach(pointer, to, now,
-                       reach_time(span, kPlimWidth, 150 * kMillisecond, longest_reach(), random_));
+                       reach_time(span, kPlimWidth, 150 * kMillisecond,
+                                  longest_reach(400 * kMillisecond), random_));
 }
 
-Nanoseconds Person::longest_reach() const {
-    return (manner_ == Manner::Heavy ? 700 : 400) * kMillisecond;
+Nanoseconds Person::longest_reach(Nanoseconds plain) const {
+    return manner_ == Manner::Heavy ? 700 * kMillisecond : plain;
 }
 
 void Person::after_reach(Nanoseconds now) {
@@ -287,7 +288,7 @@ std::optional<hosts::Input> Person::tap(const platform::Machine& machine, Nanose
         // The finger is lifted and brought over in the air before it touches.
         const auto travel =
             reach_time(distance(pointer, field_.hole_centres[static_cast<std::size_t>(*target_)]),
-                       kPlimWidth, 120 * kMillisecond, longest_reach(), random_);
+                       kPlimWidth, 120 * kMillisecond, longest_reach(350 * kMillisecond), random_);
         free_at_ = last_tap_ + travel;
     }
     if (now < free_at_) {

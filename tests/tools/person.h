@@ -57,7 +57,8 @@ class Person final : public hosts::InputSource {
     std::optional<hosts::Input> idle(platform::PointerPosition pointer, platform::Nanoseconds now);
     // The heavier manner, after a reach ends: a pause, a hole to park on, or neither.
     void after_reach(platform::Nanoseconds now);
-    platform::Nanoseconds longest_reach() const;
+    // The longest a reach or a tap's travel takes: `plain` in the plain manner.
+    platform::Nanoseconds longest_reach(platform::Nanoseconds plain) const;
     // Starts a reach that shows at once; gives the pointer's first position on it.
     platform::PointerPosition start_reach(platform::PointerPosition from,
                                           platform::PointerPosition to, platform::Nanoseconds now,
