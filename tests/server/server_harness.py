@@ -34,16 +34,6 @@ def test_day(text):
     return datetime.date.fromisoformat(text)
 
 
-def make_recording(plim, path, date=None):
-    """A game of the simulated player recorded to `path`: the day's game of `date`, or an
-    ordinary one. Gives the score the program printed."""
-    command = [plim, "--headless", "--autoplay", "--record", path]
-    if date is not None:
-        command[2:2] = ["--daily", date.isoformat()]
-    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return int(re.search(r"score (\d+)", out).group(1))
-
-
 def person_game(tool, path, date=None, seed=1, pointer="mouse", end="space"):
     """A person's game recorded to `path`: the day's game of `date`, or an ordinary one, with the
     mouse or by touch, ended with space a second or so after GAME OVER or by the final wait's
