@@ -118,13 +118,26 @@ def post_game(recording, name):
             f"Content-Length: {len(recording)}\r\n\r\n").encode() + recording
 
 
+def sanitized(binary):
+    """Whether the binary was built with the sanitizers, which slow the replays and hold memory
+    of their own."""
+    with open(binary, "rb") as content:
+        return b"__asan_init" in content.read()
+
+
+def replay_seconds(server):
+    """The replay's time the server logged for the first game sent, 0 when there is none."""
+    found = re.search(r"POST /api/games 201 [\d.]+ ms \(replay ([\d.]+) ms\)", server.log())
+    return float(found.group(1)) / 1000 if found else 0.0
+
+
 def timed(what):
     start = time.monotonic()
     result = what()
     return result, time.monotonic() - start
 
 
-def held_connections_checks(server, recording):
+def held_connections_checks(server, recording, slowed):
     """1,000 idle and 100 slow connections (a byte every 5 s) held while a new client's GET and a
     game's POST are answered; the slow ones then get 408 at their headers' deadline."""
     idle = [connect(server) for _ in range(IDLE)]
@@ -153,8 +166,12 @@ def held_connections_checks(server, recording):
               f"with {IDLE} idle and {SLOW} slow connections a new GET is answered in "
               f"{get_s * 1000:.0f} ms ({status})")
         (status, _, body), post_s = timed(lambda: answer_to(server, post_game(recording, "Held")))
-        check(status == 201 and post_s < ANSWER_BOUND_S,
-              f"and a game's POST in {post_s * 1000:.0f} ms ({status} {body[:80]!r})")
+        # The sanitizers slow the replay itself some twentyfold, not the wait for it.
+        replay_s = replay_seconds(server) if slowed else 0.0
+        check(status == 201 and post_s - replay_s < ANSWER_BOUND_S,
+              f"and a game's POST in {post_s * 1000:.0f} ms ({status} {body[:80]!r})" +
+              (f", of which the replay under the sanitizers {replay_s * 1000:.0f} ms"
+               if slowed else ""))
         if time.monotonic() - opened < IDLE_S:
             still = sum(is_open(c) for c in idle + slow)
             check(still == IDLE + SLOW, f"all {IDLE + SLOW} held meanwhile ({still} open)")
@@ -175,7 +192,7 @@ def held_connections_checks(server, recording):
             connection.close()
 
 
-def header_flood_checks(server):
+def header_flood_checks(server, slowed):
     """4 connections sending 100 MB of header lines each: cut off after 16 KiB, with the
     server's resident memory under 100 MB all the while."""
     line = b"X-Filler: " + b"f" * 88 + b"\r\n"
@@ -195,16 +212,19 @@ def header_flood_checks(server):
     threads = [threading.Thread(target=flood, args=(n,)) for n in range(FLOOD_CONNECTIONS)]
     for thread in threads:
         thread.start()
+    # The sanitizers' own memory is left out: what the floods may add is counted from before.
+    before = rss_kb(server.process.pid) if slowed else 0
     largest = 0
     while any(t.is_alive() for t in threads):
         largest = max(largest, rss_kb(server.process.pid))
         time.sleep(0.01)  # a sample of the memory each 10 ms while the floods last
     for thread in threads:
         thread.join()
-    check(largest < RSS_BOUND_KB and all(s < HEADER_FLOOD for s in sent),
+    check(largest - before < RSS_BOUND_KB and all(s < HEADER_FLOOD for s in sent),
           f"{FLOOD_CONNECTIONS} connections of {HEADER_FLOOD >> 20} MB of headers each are cut "
           f"off after {max(sent) >> 20} MB at most; the server's memory at most "
-          f"{largest >> 10} MB")
+          f"{largest >> 10} MB" +
+          (f", {before >> 10} MB before, under the sanitizers" if slowed else ""))
     status, headers, body = answer_to(server, b"GET / HTTP/1.1\r\nHost: x\r\n" + line * 170 +
                                       b"\r\n")
     check(status == 431 and headers.get("connection") == "close" and b'"error"' in body,
@@ -452,11 +472,10 @@ def forwarded_for_checks(server_binary, database_url, site, today):
 def open_file_limit_checks(server_binary, database_url, site, today):
     """At its open-file limit the server waits to accept rather than spin, and serves again
     once connections close."""
-    with open(server_binary, "rb") as binary:
-        if b"__asan_init" in binary.read():
-            print("skipped: the open-file limit under the sanitizers, whose own checks of "
-                  "memory take a file descriptor each, and so fail there")
-            return
+    if sanitized(server_binary):
+        print("skipped: the open-file limit under the sanitizers, whose own checks of memory "
+              "take a file descriptor each, and so fail there")
+        return
     limit = 48
     server = h.Server(server_binary, database_url, site, today=today,
                       prefix=["prlimit", f"--nofile={limit}:{limit}", "--"])
@@ -575,8 +594,9 @@ def main():
         try:
             deadlines = threading.Thread(target=deadline_checks, args=(server,))
             deadlines.start()
-            held_connections_checks(server, recordings[0])
-            header_flood_checks(server)
+            slowed = sanitized(server_binary)
+            held_connections_checks(server, recordings[0], slowed)
+            header_flood_checks(server, slowed)
             refusal_checks(server)
             body_budget_checks(server, recordings[1])
             pipelining_checks(server, today)
