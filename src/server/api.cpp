@@ -99,15 +99,19 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
     const auto replay_start = std::chrono::steady_clock::now();
     const auto checked = check_game(request.body, day_of(now), pictures_);
     const std::chrono::nanoseconds replay_time = std::chrono::steady_clock::now() - replay_start;
-    if (const auto* refusal = std::get_if<Refusal>(&checked)) {
-        ApiResponse refused = error(refusal->status, refusal->message);
+    // Every answer after the check tells the log what the check cost.
+    const auto after_check = [&](int status, std::string_view message) {
+        ApiResponse refused = error(status, message);
         refused.replay_time = replay_time;
         return refused;
+    };
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) {
+        return after_check(refusal->status, refusal->message);
     }
     const auto& game = std::get<CheckedGame>(checked);
     // What is kept is the canonical recording, which the limit holds to as well.
     if (game.recording.size() > kLargestRecording) {
-        return error(413, kTooLargeError);
+        return after_check(413, kTooLargeError);
     }
     const auto added = store_.add({
         .date = game.date,
@@ -118,7 +122,7 @@ ApiResponse Api::send_game(const ApiRequest& request) const {
         .submitted = utc_text(now),
     });
     if (std::holds_alternative<CopiedGame>(added)) {
-        return error(409, "this game is a copy of one already on the day's board");
+        return after_check(409, "this game is a copy of one already on the day's board");
     }
     const auto& stored = std::get<StoredGame>(added);
     return {
