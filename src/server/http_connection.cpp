@@ -46,7 +46,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
           routes_(routes),
           bodies_(bodies),
           log_(log) {}
-    ~Connection() { bodies_.give(taken_); }
+    ~Connection() { bodies_.give(taken_, taker_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -93,8 +93,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
         parser_->header_limit(kLargestHeaders);
         // A longer body is refused 413 as soon as its length is known.
         parser_->body_limit(kLargestRecording);
-        method_ = "-";
-        path_ = "-";
+        // Logged as "-" until the head is read (assigned so: GCC 12 takes `= "-"` here, inlined,
+        // for an overlapping copy and warns).
+        method_.assign(1, '-');
+        path_.assign(1, '-');
         arm(kHeaderTime);
         http::async_read_header(
             socket_, buffer_, *parser_,
@@ -126,10 +128,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
             parser_->chunked() ? kLargestRecording
                                : static_cast<std::size_t>(parser_->content_length().value_or(0));
         const std::size_t share = kRequestShare + body;
-        if (!bodies_.take(share)) {
-            return refuse(503, "the server is busy; try again in a moment");
+        std::string taker = routes_.counted_client(head, peer_);
+        switch (bodies_.take(share, taker)) {
+            case BodyBudget::Taken::NoneLeft:
+                return refuse(503, "the server is busy; try again in a moment");
+            case BodyBudget::Taken::AddressFull:
+                return refuse(429,
+                              "too many requests on their way at once; wait for their answers");
+            case BodyBudget::Taken::Yes:
+                break;
         }
         taken_ = share;
+        taker_ = std::move(taker);
         if (boost::beast::iequals(head[http::field::expect], "100-continue")) {
             going_on_.emplace(http::status::continue_, head.version());
             arm(kWriteTime);
@@ -196,7 +206,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
 
     void send(Answered answered, bool keep_alive, bool head) {
-        bodies_.give(taken_);
+        bodies_.give(taken_, taker_);
         taken_ = 0;
         answer_ = std::move(answered.answer);
         replay_time_ = answered.replay_time;
@@ -278,6 +288,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Routes& routes_;
     BodyBudget& bodies_;
     std::size_t taken_ = 0;
+    std::string taker_;  // the counted address that took it
     std::ostream& log_;
     std::string peer_;
     std::string method_;

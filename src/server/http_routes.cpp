@@ -5,6 +5,7 @@
 
 #include "server/client_address.h"
 #include "server/json_text.h"
+#include "server/rate_limit.h"
 #include "server/request_target.h"
 
 namespace plim::server {
@@ -53,7 +54,7 @@ HttpAnswer site_answer(const SiteFiles& site, const std::string& path,
 }
 
 // Every X-Forwarded-For line of the request, in order, as one list.
-std::string forwarded_for(const HttpRequest& request) {
+std::string forwarded_for(const HttpRequest::header_type& request) {
     std::string list;
     for (const auto& field : request) {
         if (boost::beast::iequals(field.name_string(), "X-Forwarded-For")) {
@@ -119,6 +120,11 @@ void Routes::answer(HttpRequest request, const std::string& peer,
         }
         done(std::move(answered));
     });
+}
+
+std::string Routes::counted_client(const HttpRequest::header_type& head,
+                                   const std::string& peer) const {
+    return counted_address(client_address(peer, forwarded_for(head), trusted_proxies_));
 }
 
 }  // namespace plim::server

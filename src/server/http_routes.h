@@ -35,6 +35,8 @@ class Routes {
 
     // Calls `done` once, on a worker's thread or on this one. `peer`: the connection's address.
     void answer(HttpRequest request, const std::string& peer, std::function<void(Answered)> done);
+    // Whose request it is, as the limits count it (counted_address of client_address).
+    std::string counted_client(const HttpRequest::header_type& head, const std::string& peer) const;
 
   private:
     const Api& api_;

@@ -22,6 +22,8 @@ using net::ip::tcp;
 constexpr int kIoThreads = 2;
 // The requests' bodies held at once, read or waiting for their answer.
 constexpr std::size_t kBodiesAtOnce = 256 * 1024 * 1024;
+// Of them, what one address may hold: sixteen recordings of the largest on their way at once.
+constexpr std::size_t kBodiesOfOneAddress = 16 * 1024 * 1024;
 // Out of file descriptors, accepting waits this long rather than trying again at once.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
@@ -59,7 +61,7 @@ struct HttpService::Parts {
     }
 
     // Ended after the connections, which give back what they took.
-    BodyBudget bodies{kBodiesAtOnce};
+    BodyBudget bodies{kBodiesAtOnce, kBodiesOfOneAddress};
     // Ended after the workers: the connections they still hold close on it.
     net::io_context io{kIoThreads};
     Routes routes;

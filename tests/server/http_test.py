@@ -52,8 +52,10 @@ def check(condition, what):
         failures.append(what)
 
 
-def connect(server):
-    return socket.create_connection((server.host, server.port), timeout=120)
+def connect(server, source=None):
+    """A connection to the server, from the loopback address `source` where given."""
+    return socket.create_connection((server.host, server.port), timeout=120,
+                                    source_address=(source, 0) if source else None)
 
 
 def read_answer(connection, buffer=b""):
@@ -277,29 +279,52 @@ def refusal_checks(server):
 
 def body_budget_checks(server, recording):
     """Bodies of 1 MiB announced on many connections at once: each takes its share of what the
-    server holds for bodies (256 MiB) as its headers are read, told by `100 Continue`, and once
-    that is taken the next is answered 503 at once; the shares come back as they are answered."""
+    server holds for bodies as its headers are read, told by `100 Continue`. One address may hold
+    16 MiB of them, its next is answered 429 at once while another address's game is still kept;
+    many addresses (loopback has them all) together hold the server's 256 MiB, and the next is
+    answered 503 at once; the shares come back as they are answered."""
     head = (b"POST /api/games?name=A HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
             b"Expect: 100-continue\r\nContent-Length: 1048576\r\n\r\n")
     held, refused = [], []
-    try:
-        while len(held) < 400 and not refused:
-            connection = connect(server)
+
+    def announce(source):
+        """Announces bodies from `source` until one is refused; that refusal's status."""
+        while len(held) < 400:
+            connection = connect(server, source)
             connection.sendall(head)
-            status, headers, body, _ = read_answer(connection)
-            (held if status == 100 else refused).append((connection, status, body))
-        check(200 <= len(held) <= 256 and refused[0][1] == 503 and b'"error"' in refused[0][2],
-              f"bodies of 1 MiB announced at once: {len(held)} go on, the next is answered "
-              f"{refused[0][1] if refused else None} at once")
+            status, _, body, _ = read_answer(connection)
+            if status != 100:
+                refused.append(connection)
+                return status, body, len(held)
+            held.append(connection)
+        return None, b"", len(held)
+
+    try:
+        status, body, one_address = announce("127.0.0.1")
+        check(12 <= one_address <= 16 and status == 429 and b'"error"' in body,
+              f"bodies of 1 MiB announced at once from one address: {one_address} go on, the "
+              f"next is answered {status} at once")
+        with connect(server, "127.0.0.2") as other:
+            other.sendall(post_game(recording, "Other"))
+            kept, _, _, _ = read_answer(other)
+        check(kept == 201, f"meanwhile another address's game is kept ({kept})")
+        for last in range(3, 60):
+            status, body, _ = announce(f"127.0.0.{last}")
+            if status != 429:
+                break
+        check(200 <= len(held) <= 256 and status == 503 and b'"error"' in body,
+              f"bodies announced from {last - 1} addresses: {len(held)} go on, the next is "
+              f"answered {status} at once")
         answers = []
-        for connection, _, _ in held:
+        for connection in held:
             connection.shutdown(socket.SHUT_WR)
             answers.append(read_answer(connection)[0])
         check(answers == [400] * len(held), "each then ended early is answered 400")
         status, _, body = answer_to(server, post_game(recording, "After"))
-        check(status == 201, f"and their shares are back: a game sent then is kept ({status})")
+        check(status == 409, f"and their shares are back: a game sent then is answered ({status}, "
+              f"the copy of the one kept)")
     finally:
-        for connection, _, _ in held + refused:
+        for connection in held + refused:
             connection.close()
 
 
