@@ -1,6 +1,7 @@
 // The parts of the server's HTTP side that need no socket: whose request it is behind trusted
-// proxies, what the rate limit counts, a request's target taken apart, the listening address on
-// the command line, and the replay workers' count and order.
+// proxies, what the rate limit counts, the bodies held at once and by one address, a request's
+// target taken apart, the listening address on the command line, and the replay workers' count
+// and order.
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -8,6 +9,7 @@
 #include <future>
 #include <numeric>
 
+#include "server/body_budget.h"
 #include "server/client_address.h"
 #include "server/rate_limit.h"
 #include "server/request_target.h"
@@ -63,6 +65,26 @@ TEST(RateLimit, CountsAnIpv6Slash64AsOneAddress) {
     EXPECT_TRUE(limit.allow("192.0.2.1", t0));
     EXPECT_TRUE(limit.allow("192.0.2.1", t0));
     EXPECT_TRUE(limit.allow("192.0.2.2", t0));
+}
+
+TEST(BodyBudget, HoldsTheWholeAndEachAddressesShareAndTakesBackWhatIsGiven) {
+    using Taken = BodyBudget::Taken;
+    BodyBudget budget(10, 4);
+    EXPECT_EQ(budget.take(3, "a"), Taken::Yes);
+    EXPECT_EQ(budget.take(2, "a"), Taken::AddressFull);  // 5 over a's 4
+    EXPECT_EQ(budget.take(4, "b"), Taken::Yes);
+    EXPECT_EQ(budget.take(4, "c"), Taken::NoneLeft);  // 11 over the 10
+    EXPECT_EQ(budget.take(3, "c"), Taken::Yes);
+    budget.give(3, "a");
+    EXPECT_EQ(budget.take(4, "a"), Taken::NoneLeft);  // 3 left
+    EXPECT_EQ(budget.take(3, "a"), Taken::Yes);       // a's share back whole
+    budget.give(3, "a");
+    budget.give(4, "b");
+    budget.give(3, "c");
+    EXPECT_EQ(budget.take(4, "d"), Taken::Yes);
+    EXPECT_EQ(budget.take(4, "e"), Taken::Yes);
+    EXPECT_EQ(budget.take(2, "f"), Taken::Yes);  // all given back: 10 again
+    EXPECT_EQ(budget.take(1, "g"), Taken::NoneLeft);
 }
 
 TEST(RequestTarget, DecodesThePathAndTheQuery) {
