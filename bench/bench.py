@@ -169,18 +169,18 @@ def server_rows(build):
         rows.append(Row(
             f"score server with {name}: day's games verified a second per core (each replayed "
             "whole: its CPU time over the games sent one after the other, and with 50 clients)",
-            "at least 10",
+            "at least 50",
             f"{f['per_cpu_s']:.1f} one at a time ({f['sequential_per_s']:.1f} a second), "
             f"{f['busy_per_cpu_s']:.1f} with 50 clients ({f['busy_per_s']:.0f} a second "
             "on every core)",
-            min(f["per_cpu_s"], f["busy_per_cpu_s"]) >= 10,
+            min(f["per_cpu_s"], f["busy_per_cpu_s"]) >= 50,
             command))
         rows.append(Row(
             f"score server with {name}: a send's latency with 50 clients sending at once "
             f"({f['sends']} sends)",
-            "99th percentile under 500 ms",
+            "99th percentile under 200 ms",
             f"median {f['median_ms']:.0f} ms, 99th percentile {f['p99_ms']:.0f} ms",
-            f["p99_ms"] < 500,
+            f["p99_ms"] < 200,
             command))
         rows.append(Row(
             f"score server with {name}: a new client's GET of the site and POST of a game while "
