@@ -110,9 +110,11 @@ TEST_F(CommandLineTest, AUsageErrorIsOneLineNamingTheProblemAndOneThatPointsToTh
         {"--headless --speed 0", "plim: --speed takes a whole number"},
         {"--headless --speed fast", "plim: --speed takes a whole number"},
         {"--headless --speed 1000000001", "plim: --speed takes a whole number"},
-        // --daily takes the next word only when it is a date.
-        {"--headless --daily 2026-13-01", "plim: unknown option '2026-13-01'"},
-        {"--headless --daily 2027-02-29", "plim: unknown option '2027-02-29'"},
+        // --daily takes the next word when it is a date; one written as a date must be a day.
+        {"--headless --daily 2026-13-01",
+         "plim: --daily takes a day of the calendar, YYYY-MM-DD; there is no 2026-13-01"},
+        {"--headless --daily 2027-02-29",
+         "plim: --daily takes a day of the calendar, YYYY-MM-DD; there is no 2027-02-29"},
         {"--headless --daily tomorrow", "plim: unknown option 'tomorrow'"},
         {"--headless --daily --clock 10:00:00", "plim: --daily and --clock both set the clock"},
         {"--clock 10:00:00 --daily 2026-12-21", "plim: --daily and --clock both set the clock"},
@@ -125,6 +127,8 @@ TEST_F(CommandLineTest, AUsageErrorIsOneLineNamingTheProblemAndOneThatPointsToTh
         {"--watch", "plim: --watch needs a value"},
         {"--watch a.plim --script b.plim", "plim: a replay to watch is played as a script"},
         {"not-a-file-here", "plim: unknown option 'not-a-file-here'"},
+        {"a.plim --nosound b.plim",
+         "plim: one replay is watched at a time, not 'a.plim' and 'b.plim'"},
         // The options that only the headless host takes, in the window.
         {"--shot 1=x.png", "plim: --shot needs --headless"},
         {"--nosound --shot end=x.png --clock 10:00:00", "plim: --shot needs --headless"},
@@ -234,6 +238,10 @@ TEST_F(CommandLineTest, TheBestGamesKeptAreListedAndWatched) {
     const Outcome none = run("--scores", state);
     EXPECT_EQ(none.exit_code, 0);
     EXPECT_EQ(none.out.rfind("No games kept yet", 0), 0u) << none.out;
+    const Outcome watched_none = run("--headless --watch best", state);
+    EXPECT_EQ(watched_none.exit_code, 2);
+    EXPECT_EQ(watched_none.err,
+              "plim: no game is kept yet: the ten best whole games are kept as they are played\n");
 
     // A game recorded headless, kept as the window keeps its best games.
     write("game.rec", "");
@@ -260,10 +268,13 @@ TEST_F(CommandLineTest, TheBestGamesKeptAreListedAndWatched) {
     // The kept game of 120 has lost its replay.
     EXPECT_NE(run("--headless --watch 2", state).err.find("cannot read the script"),
               std::string::npos);
-    // A replay file alone on the command line is watched, as --watch FILE.
+    // A replay file on the command line is watched, as --watch FILE, alone or among options.
     const Outcome alone = run(quoted("gone.plim"), state);
     EXPECT_EQ(alone.exit_code, 2);
     EXPECT_NE(alone.err.find("cannot read the script"), std::string::npos) << alone.err;
+    const Outcome among = run("--headless " + quoted("game.rec") + data);
+    EXPECT_EQ(among.exit_code, 0) << among.err;
+    EXPECT_EQ(among.out, recorded.out);
 }
 
 // The events of a trace's play, from its start to the game's end, with their times: the tones

@@ -50,6 +50,10 @@ std::optional<std::filesystem::path> replay_to_watch(const std::string& watch, s
     }
     const BestGamesFile kept(*path, err);
     const auto& games = kept.games().games();
+    if (games.empty()) {
+        err << "plim: no game is kept yet: the ten best whole games are kept as they are played\n";
+        return std::nullopt;
+    }
     if (*place < 1 || *place > games.size()) {
         err << "plim: there is no kept game " << watch << " (" << games.size()
             << " kept; plim --scores lists them)\n";

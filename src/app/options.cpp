@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include "hosts/common/script.h"
 #include "hosts/common/time_text.h"
@@ -38,13 +39,28 @@ std::optional<headless::ShotRequest> parse_shot(const std::string& text) {
     return shot;
 }
 
-// A replay file as the sole argument: a path ending in .plim, or any file there is.
-bool is_replay_argument(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 1 || arguments[0].empty() || arguments[0][0] == '-') {
+// A replay file among the options: a word that is no option, a path ending in .plim or any file
+// there is.
+bool is_replay_argument(const std::string& argument) {
+    if (argument.empty() || argument[0] == '-') {
         return false;
     }
     std::error_code error;
-    return arguments[0].ends_with(".plim") || std::filesystem::is_regular_file(arguments[0], error);
+    return argument.ends_with(".plim") || std::filesystem::is_regular_file(argument, error);
+}
+
+// A word written as a date, YYYY-MM-DD, whether or not the calendar has that day.
+bool written_as_date(std::string_view word) {
+    if (word.size() != 10) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? word[i] != '-' : word[i] < '0' || word[i] > '9') {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -130,6 +146,10 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
                 if (const auto date = hosts::parse_date(arguments[i + 1])) {
                     options.daily_date = date;
                     ++i;
+                } else if (written_as_date(arguments[i + 1])) {
+                    return UsageError{
+                        "--daily takes a day of the calendar, YYYY-MM-DD; there is no " +
+                        arguments[i + 1]};
                 }
             }
         } else if (option == "--scale") {
@@ -174,8 +194,11 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
                 return missing();
             }
             options.watch = *text;
-        } else if (is_replay_argument(arguments)) {
+        } else if (is_replay_argument(option) && !options.watch) {
             options.watch = option;
+        } else if (is_replay_argument(option)) {
+            return UsageError{"one replay is watched at a time, not '" + *options.watch +
+                              "' and '" + option + "'"};
         } else {
             return UsageError{"unknown option '" + option + "'"};
         }
@@ -209,7 +232,7 @@ std::string usage_text() {
     const Options defaults;
     const realtime::PlayerSettings kept;
     return "Usage: plim [OPTION]...\n"
-           "  or:  plim REPLAY.plim\n"
+           "  or:  plim [OPTION]... REPLAY.plim\n"
            "Zapt the Plim: touch the plims with the mouse pointer before they hide.\n"
            "\n"
            "Options:\n"
