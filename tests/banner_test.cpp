@@ -147,6 +147,7 @@ TEST(Banner, AReplaySaysWhoseGameItIsFromWhereItCame) {
     RecordingHeader bare;
     bare.player = "Mallory";
     const ReplaySource board{ReplaySource::Kind::Board, "Ann"};
+    const ReplaySource board_s{ReplaySource::Kind::Board, "james"};
     const ReplaySource kept{ReplaySource::Kind::Kept, ""};
     const ReplaySource recording{};
     const struct {
@@ -157,9 +158,7 @@ TEST(Banner, AReplaySaysWhoseGameItIsFromWhereItCame) {
     } cases[] = {
         {board, day_of_ann, "Replay of Ann's game of 4 January 2027 - it ends with 990",
          "Ann's game of 4 January 2027"},
-        {{ReplaySource::Kind::Board, "james"},
-         day_of_ann,
-         "Replay of james's game of 4 January 2027 - it ends with 990",
+        {board_s, day_of_ann, "Replay of james's game of 4 January 2027 - it ends with 990",
          "james's game of 4 January 2027"},
         {kept, day_of_ann, "Replay of your game of 4 January 2027, 14:05 - it ends with 990",
          "Your game of 4 January 2027, 14:05"},
