@@ -161,7 +161,10 @@ def reach_pause(game, reference):
     if not game.trace.wait_for(popup_hole):
         return False
     game.window().key("Pause")
-    return game.trace.wait_for(is_key("pause")) is not None
+    pressed = game.trace.wait_for(is_key("pause"))
+    # The program takes the key at its next look and then waits: the host says so.
+    return pressed is not None and game.trace.wait_for_host(
+        lambda e: e["ev"] == "waiting" and e["t"] >= pressed["t"]) is not None
 
 
 def reach_error_prompt(game, reference):
@@ -179,33 +182,35 @@ def reach_unmapped_play(game, reference):
     return True
 
 
-def in_tone(reference, events):
+def in_tone(reference, events, host_events):
     t = events[-1]["t"]
     return phase_at(reference, t) == "opening" and sounding(reference, t)
 
 
-def in_second_wait(reference, events):
+def in_second_wait(reference, events, host_events):
     t = events[-1]["t"]
     tone = wait_after_tone(reference)
     return (tone["t"] + tone["len"] <= t and phase_at(reference, t) == "opening" and
             not sounding(reference, t))
 
 
-def in_play(reference, events):
+def in_play(reference, events, host_events):
     return phase_at(reference, events[-1]["t"]) == "play"
 
 
-def in_pause(reference, events):
-    """After the Pause key, nothing sounded or scored."""
-    keys = [i for i, e in enumerate(events) if is_key("pause")(e)]
-    return bool(keys) and all(e["ev"] in ("key", "exit") for e in events[keys[-1]:])
+def in_pause(reference, events, host_events):
+    """Once the program waits after the Pause key (the pass it was in may still show or hide a
+    plim), nothing sounded or scored."""
+    keys = [e["t"] for e in events if is_key("pause")(e)]
+    waits = [e["t"] for e in host_events if e["ev"] == "waiting" and keys and e["t"] >= keys[-1]]
+    return bool(waits) and all(e["ev"] in ("key", "exit") for e in events if e["t"] > waits[0])
 
 
-def at_error_prompt(reference, events):
+def at_error_prompt(reference, events, host_events):
     return len(events) >= 2 and events[-2]["ev"] == "error"
 
 
-def in_final_wait(reference, events):
+def in_final_wait(reference, events, host_events):
     return phase_at(reference, events[-1]["t"]) == "wait"
 
 
@@ -290,7 +295,8 @@ def ending(moment, how, reference, figures):
             session.check(game.exit_code in codes,
                           f"{what}: exit code {' or '.join(map(str, codes))} ({game.exit_code})")
             session.check(events and events[-1]["ev"] == "exit" and
-                          events[-1]["code"] == game.exit_code and lies_in(reference, events),
+                          events[-1]["code"] == game.exit_code and
+                          lies_in(reference, events, game.trace.host_events),
                           f"{what}: the trace ends with its exit at "
                           f"{events[-1]['t'] if events else None} s, in {moment}")
             said = [ERROR_LINE] if env else []
@@ -331,7 +337,7 @@ def sound_lost(reference, figures):
             matching, count = same_events(events, reference)
             after = sum(e["t"] > said_by for e in without_exit(events))
             session.check(matching and after >= 10 and game.exit_code == 143 and
-                          in_play(reference, events),
+                          in_play(reference, events, game.trace.host_events),
                           f"without its audio device the game goes on with the times of a "
                           f"headless run: {count} events to the nanosecond, {after} after the "
                           f"loss was said, then SIGTERM in play ends it with {game.exit_code}")
