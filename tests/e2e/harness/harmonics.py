@@ -3,12 +3,15 @@ harmonics and the stretch's loudness, each in dB of full scale."""
 
 import cmath
 import math
+import statistics
 
 from harness.tone_recording import RATE_HZ
 
 # A harmonic is looked for this far (a fraction of its frequency) either side of where it lies.
 SEARCH = 0.003
 SEARCH_STEPS = 3
+# A tone is measured in this many stretches (each a few cycles of its fundamental at least).
+PARTS = 5
 
 
 def _amplitude(samples, window, frequency_hz):
@@ -35,6 +38,19 @@ def harmonic_levels(samples, first, last, frequency_hz, harmonics):
         amplitude = max(_amplitude(part, window, f) for f in around)
         levels[k] = 20 * math.log10(max(amplitude, 1e-12))
     return levels
+
+
+def steady_levels(samples, first, last, frequency_hz, harmonics, parts=PARTS):
+    """The harmonics' levels ({k: dB}) and the loudness (dB RMS) of the tone in frames first to
+    last, each the median over `parts` equal stretches of it. A click inside the tone, as a late
+    buffer on a busy machine leaves, spreads over every frequency and would raise the quieter
+    harmonics by dBs; it spoils one stretch, not the tone's colour."""
+    length = (last - first) // parts
+    stretches = [(first + i * length, first + (i + 1) * length) for i in range(parts)]
+    levels = [harmonic_levels(samples, a, b, frequency_hz, harmonics) for a, b in stretches]
+    loudness = [rms_level(samples, a, b) for a, b in stretches]
+    return ({k: statistics.median(level[k] for level in levels) for k in harmonics},
+            statistics.median(loudness))
 
 
 def rms_level(samples, first, last):

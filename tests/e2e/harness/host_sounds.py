@@ -85,7 +85,6 @@ def go_tone(samples, tones):
 
 def go_tone_sound(samples, go):
     """How the GO tone at `go` (see go_tone) sounds: the level of each of its odd harmonics 1 to
-    15, {k: dB}, and its loudness (dB RMS)."""
+    15, {k: dB}, and its loudness (dB RMS), each as most of the tone has it."""
     first, last, frequency = go
-    return (harmonics.harmonic_levels(samples, first, last, frequency, HARMONICS),
-            harmonics.rms_level(samples, first, last))
+    return harmonics.steady_levels(samples, first, last, frequency, HARMONICS)
