@@ -116,11 +116,13 @@ TEST(Banner, SaysWhatTheKeysDo) {
     EXPECT_TRUE(has(end_banner(0, std::nullopt, Pointing::Mouse, true), "Day's best: none yet"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Enter or click: play again"));
     EXPECT_TRUE(has(end_banner(0, std::nullopt), "Escape or Q: quit"));
-    // On a touch screen a tap does what the click and the keys that a finger lacks do.
-    EXPECT_TRUE(has(pause_banner(true, Pointing::Touch), "Tap: play on"));
-    EXPECT_FALSE(has(pause_banner(true, Pointing::Touch), "Escape: play on"));
-    EXPECT_TRUE(has(end_banner(0, std::nullopt, Pointing::Touch), "Tap: play again"));
-    EXPECT_FALSE(has(end_banner(0, std::nullopt, Pointing::Touch), "Enter or click: play again"));
+    // On a touch screen a tap does what the click does, and no key is named: a finger has none.
+    EXPECT_EQ(pause_banner(true, Pointing::Touch).lines,
+              (std::vector<std::string>{"Paused", "", "Tap: play on"}));
+    EXPECT_EQ(pause_banner(false, Pointing::Touch), pause_banner(true, Pointing::Touch));
+    EXPECT_EQ(
+        end_banner(0, std::nullopt, Pointing::Touch).lines,
+        (std::vector<std::string>{"Your score: 0", "Best score: none yet", "", "Tap: play again"}));
     // The best games in columns, this one marked at its place.
     const Banner listed = end_banner(99'981, 99'990, Pointing::Mouse, false, ten_long_games(), 9);
     ASSERT_EQ(listed.lines.size(), 17u);
@@ -172,7 +174,7 @@ TEST(Banner, AReplaySaysWhoseGameItIsFromWhereItCame) {
         EXPECT_EQ(replay_note(c.source, c.header, 990), (Banner{{c.note}, BannerPlace::Top}));
         EXPECT_EQ(replay_end_banner(c.source, c.header, 990, Pointing::Touch).lines,
                   (std::vector<std::string>{"End of the replay", c.whose, "Score: 990", "",
-                                            "Tap: play a game", "Escape or Q: quit"}));
+                                            "Tap: play a game"}));
     }
 }
 

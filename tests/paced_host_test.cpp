@@ -37,6 +37,7 @@ using testing::kMs;
 using testing::kSecond;
 using testing::Quit;
 using testing::Stall;
+using testing::Touch;
 
 constexpr std::int64_t kClock = 10 * 3600 * 100;  // 10:00:00.00
 
@@ -59,14 +60,15 @@ struct PacedRun {
 };
 
 PacedRun run_paced(FakeWorld& world, std::map<std::string, std::string> environment = {},
-                   PacingLimits limits = {}, const hosts::Banner* end_banner = nullptr) {
+                   PacingLimits limits = {}, const hosts::Banner* end_banner = nullptr,
+                   hosts::Pointing pointing = hosts::Pointing::Mouse) {
     std::ostringstream trace;
     std::ostringstream recording;
     hosts::RunLog log(&trace, &recording);
     std::ostringstream out;
     std::ostringstream err;
     FramePace frames(world, world);
-    PacedHost host({world, world, world, world}, frames, {}, log, out, err, limits);
+    PacedHost host({world, world, world, world, pointing}, frames, {}, log, out, err, limits);
     PacedRun run{.exit_code = 0,
                  .trace = {},
                  .recording = {},
@@ -530,6 +532,44 @@ TEST(PacedHost, WhileABannerIsUpThePlayersPointerFollowsTheMouseWithoutReachingT
         // Nothing of it in the recording, which replays to the same trace.
         EXPECT_TRUE(recorded_moves(run.recording, first.x, first.y).empty()) << c.when;
         EXPECT_EQ(run_headless(run.recording), test::program_lines(run.trace)) << c.when;
+    }
+}
+
+// A finger points only while it touches the screen: on a touch screen no pointer stays over a
+// banner where the last tap was, frozen or after the end, while the player taps elsewhere.
+TEST(PacedHost, OnATouchScreenNoPointerStaysOverABanner) {
+    const hosts::Banner end = hosts::end_banner(120, 980, hosts::Pointing::Touch);
+    const struct {
+        const char* when;
+        std::vector<Happening> happenings;
+        bool after_the_end;
+    } cases[] = {
+        {"frozen",
+         {{29 * kSecond, Touch{{200, 150}}},
+          {30 * kSecond, key("escape")},
+          {33 * kSecond, Touch{{300, 200}}},
+          {40 * kSecond, Click{}},
+          {117 * kSecond, key("enter")}},
+         false},
+        {"after the end",
+         {{100 * kSecond, Touch{{200, 150}}},
+          {107 * kSecond, key("enter")},
+          {108 * kSecond, Touch{{300, 200}}},
+          {110 * kSecond, Click{}}},
+         true},
+    };
+    for (const auto& c : cases) {
+        FakeWorld world(c.happenings);
+        run_paced(world, {}, {}, c.after_the_end ? &end : nullptr, hosts::Pointing::Touch);
+        int with_banner = 0;
+        for (const Frame& frame : world.frames) {
+            if (frame.banner.shown()) {
+                ++with_banner;
+                EXPECT_EQ(frame.pointer, hosts::no_pointer()) << c.when << " at " << frame.at;
+            }
+        }
+        EXPECT_GT(with_banner, 0) << c.when;
+        EXPECT_EQ(world.pointer, hosts::machines_pointer()) << c.when;
     }
 }
 

@@ -333,9 +333,11 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         }
         EXPECT_EQ(exit_codes, c.exit_codes);
         // The game's pointer is left out only of the last screen of a session that the player
-        // quit; every game that follows shows the machine's again.
+        // quit, and on a touch screen under a banner, where no finger points; every game that
+        // follows shows the machine's again.
         for (std::size_t i = 0; i < world.frames.size(); ++i) {
-            if (world.frames[i].pointer.whose == hosts::ShownPointer::Whose::Nobody) {
+            if (world.frames[i].pointer.whose == hosts::ShownPointer::Whose::Nobody &&
+                !(pointing == hosts::Pointing::Touch && world.frames[i].banner.shown())) {
                 EXPECT_NE(std::find(last_frames.begin(), last_frames.end(), i), last_frames.end())
                     << "frame " << i << " at " << world.frames[i].at << " shows no pointer";
             }

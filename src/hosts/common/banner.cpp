@@ -79,8 +79,12 @@ int text_width(std::string_view text) {
 }  // namespace
 
 Banner pause_banner(bool sound_on, Pointing pointing) {
-    return {{"Paused", "", pointing == Pointing::Touch ? "Tap: play on" : "Escape: play on",
-             sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
+    // A finger has no keys: a tap plays on, and the page's own buttons do the rest.
+    if (pointing == Pointing::Touch) {
+        return {{"Paused", "", "Tap: play on"}};
+    }
+    return {
+        {"Paused", "", "Escape: play on", sound_on ? "M: sound off" : "M: sound on", "Q: quit"}};
 }
 
 Banner end_banner(int score, std::optional<int> best, Pointing pointing, bool days_game,
@@ -104,9 +108,12 @@ Banner end_banner(int score, std::optional<int> best, Pointing pointing, bool da
         }
         banner.lines.emplace_back("");
     }
-    banner.lines.emplace_back(pointing == Pointing::Touch ? "Tap: play again"
-                                                          : "Enter or click: play again");
-    banner.lines.emplace_back("Escape or Q: quit");
+    if (pointing == Pointing::Touch) {
+        banner.lines.emplace_back("Tap: play again");
+    } else {
+        banner.lines.emplace_back("Enter or click: play again");
+        banner.lines.emplace_back("Escape or Q: quit");
+    }
     return banner;
 }
 
@@ -143,9 +150,14 @@ Banner replay_end_banner(const ReplaySource& source, const RecordingHeader& head
     if (source.kind != ReplaySource::Kind::Board) {
         whose[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whose[0])));
     }
-    return {{"End of the replay", whose, "Score: " + std::to_string(score), "",
-             pointing == Pointing::Touch ? "Tap: play a game" : "Enter or click: play a game",
-             "Escape or Q: quit"}};
+    Banner banner{{"End of the replay", whose, "Score: " + std::to_string(score), ""}};
+    if (pointing == Pointing::Touch) {
+        banner.lines.emplace_back("Tap: play a game");
+    } else {
+        banner.lines.emplace_back("Enter or click: play a game");
+        banner.lines.emplace_back("Escape or Q: quit");
+    }
+    return banner;
 }
 
 Banner sound_note(bool sound_on) {

@@ -36,7 +36,8 @@ struct BannerBox {
     friend bool operator==(const BannerBox&, const BannerBox&) = default;
 };
 
-// How the player points, which the banners' words follow: a mouse clicks, a finger taps.
+// How the player points, which the banners' words follow: a mouse clicks beside a keyboard's keys,
+// a finger taps and has no keys.
 enum class Pointing { Mouse, Touch };
 
 // While the PC stands frozen.

@@ -25,8 +25,13 @@ std::optional<int> Standstill::hold(const platform::Machine& machine, State stat
         return state == State::Frozen ? hosts::pause_banner(sound_.sound_on(), pointing_)
                                       : end_banner;
     };
+    // A finger points only while it touches: no pointer stays over the banner where it last was.
+    const auto players = [&](platform::PointerPosition at) {
+        return pointing_ == hosts::Pointing::Touch ? hosts::no_pointer()
+                                                   : hosts::players_pointer(at);
+    };
     display_.show_banner(banner());
-    display_.show_pointer(hosts::players_pointer(inbox.pointer.value_or(pointer)));
+    display_.show_pointer(players(inbox.pointer.value_or(pointer)));
     bool to_show = true;
     inbox.keys.clear();
     inbox.clicked = false;
@@ -46,7 +51,7 @@ std::optional<int> Standstill::hold(const platform::Machine& machine, State stat
         }
         events_.wait_until(wake, inbox);
         if (inbox.pointer) {
-            display_.show_pointer(hosts::players_pointer(*inbox.pointer));
+            display_.show_pointer(players(*inbox.pointer));
             to_show = true;
         }
         bool go_on = inbox.clicked;

@@ -1,9 +1,9 @@
 #pragma once
 // The frozen and the ended screens of a real-time host: the machine's last screen stays with a
 // banner over it that says what the keys do, the player's pointer follows the mouse over it
-// without reaching the machine, and the host sleeps in one wait without a time limit (but for a
-// frame that the display's refresh holds back, and the note's end) until the player chooses. The
-// banner goes when its choice is made.
+// without reaching the machine (a finger's shows nowhere), and the host sleeps in one wait
+// without a time limit (but for a frame that the display's refresh holds back, and the note's
+// end) until the player chooses. The banner goes when its choice is made.
 
 #include <optional>
 
