@@ -43,6 +43,15 @@ TEST(BestGames, BestFirstAndOfEqualScoresTheEarlierFirst) {
     EXPECT_EQ(games.games()[3].played.date.day, 12);
 }
 
+// The best score is none until a game scores, and the list agrees with it.
+TEST(BestGames, AGameThatScoredNothingIsNoBestGame) {
+    BestGames games;
+    EXPECT_EQ(games.add(game(0, 10)).place, std::nullopt);
+    EXPECT_TRUE(games.empty());
+    EXPECT_TRUE(BestGames::read("0 2026-12-10 14:00\n").games.empty());
+    EXPECT_EQ(BestGames::read("0 2026-12-10 14:00\n").bad_line, 0);
+}
+
 TEST(BestGames, AnEleventhGameIsKeptOnlyWhenItBeatsTheTenth) {
     BestGames games;
     for (int i = 1; i <= 10; ++i) {

@@ -69,6 +69,10 @@ BestGames::Read BestGames::read(std::string_view text) {
 }
 
 BestGames::Added BestGames::add(const PlayedGame& game) {
+    // A game that scored nothing is no best game, as it is no best score.
+    if (game.score <= 0) {
+        return {};
+    }
     // After every game at least as good: of equal games, the one kept first stays first.
     const auto at = std::find_if(games_.begin(), games_.end(),
                                  [&](const PlayedGame& kept) { return better(game, kept); });

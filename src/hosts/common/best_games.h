@@ -1,7 +1,8 @@
 #pragma once
-// The ten best whole games a person played, best first (of equal scores the earlier first), each
-// with its score, the local time it started and whether it was a day's game; kept as text, one
-// game a line: "SCORE YYYY-MM-DD HH:MM", with " daily" after it for a day's game.
+// The ten best whole games a person played that scored, best first (of equal scores the earlier
+// first; a score of 0 is no best game, as it is no best score), each with its score, the local
+// time it started and whether it was a day's game; kept as text, one game a line:
+// "SCORE YYYY-MM-DD HH:MM", with " daily" after it for a day's game.
 
 #include <cstddef>
 #include <optional>
