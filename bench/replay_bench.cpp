@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/directory_disk.h"
-#include "app/replay.h"
 #include "hosts/common/script.h"
+#include "replay/replay.h"
 #include "services/runtime.h"
 
 namespace plim::app {
@@ -57,10 +57,10 @@ void WholeGameReplay(benchmark::State& state) {
     }
     const auto pictures =
         std::make_shared<const PicturesInMemory>(DirectoryDisk(PLIM_BENCH_DATA_DIR));
-    ReplayResult result;
+    replay::Result result;
     for (auto _ : state) {
-        result = replay(platform::MachineSetup{.environment = {}, .disk = pictures}, *script,
-                        services::kDefaultRequestsPerSecond);
+        result = replay::play(platform::MachineSetup{.environment = {}, .disk = pictures}, *script,
+                              services::kDefaultRequestsPerSecond);
     }
     if (!result.whole_game) {
         state.SkipWithError("the replay is not one whole game");

@@ -13,9 +13,9 @@
 
 #include "app/directory_disk.h"
 #include "app/playing_field.h"
-#include "app/replay.h"
 #include "game/driver.h"
 #include "game_fixture.h"
+#include "replay/replay.h"
 #include "services/runtime.h"
 
 namespace plim::app {
@@ -44,7 +44,8 @@ TEST(ReplayPlims, AreThoseTheProgramShowedHidOrSawHitAsItsTraceSays) {
     platform::MachineSetup setup;
     setup.disk = std::make_shared<DirectoryDisk>(testing::data_directory());
     const auto script = std::get<hosts::Script>(hosts::parse_script(script_text));
-    const ReplayResult replayed = replay(setup, script, services::kDefaultRequestsPerSecond);
+    const replay::Result replayed =
+        replay::play(setup, script, services::kDefaultRequestsPerSecond);
     ASSERT_TRUE(replayed.whole_game);
 
     platform::Nanoseconds play = 0;
@@ -70,7 +71,7 @@ TEST(ReplayPlims, AreThoseTheProgramShowedHidOrSawHitAsItsTraceSays) {
 
     std::vector<platform::Nanoseconds> hits;
     std::map<int, platform::Nanoseconds> free_from;  // a hole's last plim went then
-    for (const ShownPlim& plim : replayed.plims) {
+    for (const replay::ShownPlim& plim : replayed.plims) {
         EXPECT_TRUE(shown.contains({plim.hole, plim.shown_at}))
             << plim.hole << " " << plim.shown_at;
         EXPECT_GE(plim.shown_at, play);

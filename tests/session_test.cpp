@@ -13,11 +13,11 @@
 
 #include "app/directory_disk.h"
 #include "app/game_recipe.h"
-#include "app/replay.h"
 #include "fake_world.h"
 #include "game_fixture.h"
 #include "hosts/realtime/session.h"
 #include "hosts/realtime/title.h"
+#include "replay/replay.h"
 
 namespace plim::realtime {
 namespace {
@@ -395,8 +395,8 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
             const auto script = hosts::parse_script(scores.recordings[i]);
             ASSERT_TRUE(std::holds_alternative<hosts::Script>(script)) << scores.recordings[i];
             EXPECT_TRUE(std::get<hosts::Script>(script).header.played.has_value());
-            const app::ReplayResult replayed = app::replay(setup, std::get<hosts::Script>(script),
-                                                           services::kDefaultRequestsPerSecond);
+            const replay::Result replayed = replay::play(setup, std::get<hosts::Script>(script),
+                                                         services::kDefaultRequestsPerSecond);
             EXPECT_EQ(replayed.score, offers[i]);
         }
         std::vector<hosts::Banner> shown_end_banners;
@@ -532,10 +532,10 @@ TEST(Session, TheRecordingSaysTouchOnceAFingerMovedThePointer) {
         const auto script = hosts::parse_script(scores.recordings[i]);
         ASSERT_TRUE(std::holds_alternative<hosts::Script>(script)) << scores.recordings[i];
         EXPECT_EQ(std::get<hosts::Script>(script).header.pointer, kinds[i]) << "game " << i;
-        EXPECT_EQ(
-            app::replay(setup, std::get<hosts::Script>(script), services::kDefaultRequestsPerSecond)
-                .score,
-            scores.offers[i]);
+        EXPECT_EQ(replay::play(setup, std::get<hosts::Script>(script),
+                               services::kDefaultRequestsPerSecond)
+                      .score,
+                  scores.offers[i]);
     }
 }
 

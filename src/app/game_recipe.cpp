@@ -1,9 +1,9 @@
 #include "app/game_recipe.h"
 
 #include "app/playing_field.h"
-#include "app/replay.h"
 #include "game/driver.h"
 #include "hosts/common/autoplayer.h"
+#include "replay/replay.h"
 #include "services/services.h"
 
 namespace plim::app {
@@ -65,7 +65,7 @@ GameRecipe::GameRecipe(RecipeSettings settings) : settings_(std::move(settings))
     if (settings_.watch && settings_.script) {
         replay_ = realtime::Replay{
             *settings_.watch, settings_.script->header,
-            app::replay(machine_setup(true), *settings_.script, settings_.requests_per_second)
+            replay::play(machine_setup(true), *settings_.script, settings_.requests_per_second)
                 .score};
     }
 }

@@ -1,4 +1,4 @@
-#include "app/window_run.h"
+#include "app/window_module.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,8 +66,7 @@ std::optional<SettingsFile> settings_file() {
     return std::nullopt;
 }
 
-}  // namespace
-
+// A run of the game in a window, in real time, as the command line asks for it.
 int run_window(const Options& options, std::int64_t wall_speed) {
     auto files = open_run_files(options);
     if (!files) {
@@ -104,4 +103,10 @@ int run_window(const Options& options, std::int64_t wall_speed) {
     return check_run_files(options, *files, exit_code);
 }
 
+}  // namespace
 }  // namespace plim::app
+
+extern "C" __attribute__((visibility("default"))) int plim_run_window(
+    const plim::app::Options& options, std::int64_t wall_speed) {
+    return plim::app::run_window(options, wall_speed);
+}

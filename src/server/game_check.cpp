@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "app/replay.h"
 #include "hosts/common/daily_clock.h"
 #include "hosts/common/script.h"
+#include "replay/replay.h"
 #include "server/person_rules.h"
 #include "services/runtime.h"
 
@@ -23,7 +23,7 @@ bool moved_within(const std::vector<hosts::TimedInput>& inputs, platform::Nanose
     });
 }
 
-std::vector<Touch> touches_moved_to(const std::vector<app::ShownPlim>& plims,
+std::vector<Touch> touches_moved_to(const std::vector<replay::ShownPlim>& plims,
                                     const std::vector<hosts::TimedInput>& inputs) {
     std::vector<Touch> touches;
     for (const auto& plim : plims) {
@@ -69,11 +69,11 @@ std::variant<CheckedGame, Refusal> check_game(std::string_view recording, std::i
         return Refusal{422, "played on a test's fast clock, not by a person"};
     }
     const hosts::CalendarDate date = *daily;
-    const app::ReplayResult result =
-        app::replay(platform::MachineSetup{.time_of_day_hundredths = *script.clock_hundredths,
-                                           .environment = {},
-                                           .disk = std::move(pictures)},
-                    script, services::kDefaultRequestsPerSecond);
+    const replay::Result result =
+        replay::play(platform::MachineSetup{.time_of_day_hundredths = *script.clock_hundredths,
+                                            .environment = {},
+                                            .disk = std::move(pictures)},
+                     script, services::kDefaultRequestsPerSecond);
     if (!result.whole_game) {
         return Refusal{422, "the recording does not play one whole game to its end"};
     }

@@ -47,8 +47,8 @@ std::vector<Sample>::const_iterator after(const std::vector<Sample>& path, Nanos
 // already, sweeping along, busy with another plim), that came from the hole itself or that never
 // moved tells nothing of a reaction.
 std::optional<Nanoseconds> reaction_to(const std::vector<Sample>& path,
-                                       const std::vector<app::ShownPlim>& plims,
-                                       const app::ShownPlim& plim,
+                                       const std::vector<replay::ShownPlim>& plims,
+                                       const replay::ShownPlim& plim,
                                        const PersonThresholds& thresholds) {
     const auto first_move = after(path, plim.shown_at);
     const auto end = after(path, plim.gone_at);
@@ -89,7 +89,7 @@ std::optional<Nanoseconds> reaction_to(const std::vector<Sample>& path,
 }  // namespace
 
 PersonFigures person_figures(const std::vector<hosts::TimedInput>& inputs,
-                             const std::vector<app::ShownPlim>& plims,
+                             const std::vector<replay::ShownPlim>& plims,
                              const PersonThresholds& thresholds) {
     const std::vector<Sample> path = pointer_path(inputs);
     PersonFigures figures;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/replay.h"
 #include "hosts/common/autoplayer.h"
 #include "hosts/common/input.h"
 #include "hosts/common/script.h"
 #include "platform/timer.h"
+#include "replay/replay.h"
 
 namespace plim::server {
 
@@ -56,7 +56,7 @@ struct PersonFigures {
 };
 
 PersonFigures person_figures(const std::vector<hosts::TimedInput>& inputs,
-                             const std::vector<app::ShownPlim>& plims,
+                             const std::vector<replay::ShownPlim>& plims,
                              const PersonThresholds& thresholds = kPersonThresholds);
 
 // Why the game is not a person's, for the player to read, or nothing when it may be ranked.

@@ -49,7 +49,7 @@ std::vector<Move> joined(std::vector<Move> first, const std::vector<Move>& secon
     return first;
 }
 
-app::ShownPlim hit_plim(double shown_ms, double hit_ms) {
+replay::ShownPlim hit_plim(double shown_ms, double hit_ms) {
     return {.hole = 7,
             .shown_at = static_cast<Nanoseconds>(shown_ms * kMs),
             .gone_at = static_cast<Nanoseconds>(hit_ms * kMs),
@@ -59,7 +59,7 @@ app::ShownPlim hit_plim(double shown_ms, double hit_ms) {
 struct ApproachCase {
     std::string what;
     std::vector<Move> moves;
-    app::ShownPlim plim;
+    replay::ShownPlim plim;
     bool counted = false;
     double quickest_ms = 0;  // of the reaction, when counted
     double slowest_ms = 0;

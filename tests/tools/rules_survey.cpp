@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "app/playing_field.h"
-#include "app/replay.h"
 #include "bots.h"
 #include "disguise.h"
 #include "hosts/common/daily_clock.h"
 #include "person.h"
 #include "played_game.h"
+#include "replay/replay.h"
 #include "server/game_check.h"
 #include "server/person_rules.h"
 #include "server/picture_disk.h"
@@ -49,11 +49,11 @@ struct Tally {
 server::PersonFigures figures_of(const std::string& recording,
                                  const std::shared_ptr<const platform::Disk>& pictures) {
     const auto script = std::get<hosts::Script>(hosts::parse_script(recording));
-    const app::ReplayResult result =
-        app::replay(platform::MachineSetup{.time_of_day_hundredths = *script.clock_hundredths,
-                                           .environment = {},
-                                           .disk = pictures},
-                    script, services::kDefaultRequestsPerSecond);
+    const replay::Result result =
+        replay::play(platform::MachineSetup{.time_of_day_hundredths = *script.clock_hundredths,
+                                            .environment = {},
+                                            .disk = pictures},
+                     script, services::kDefaultRequestsPerSecond);
     return server::person_figures(script.inputs, result.plims);
 }
 

@@ -10,10 +10,10 @@
 #include "platform/machine.h"
 #include "platform/timer.h"
 
-namespace plim::app {
+namespace plim::replay {
 
 // Far more than a whole game with its final wait takes; a replay stops there.
-inline constexpr platform::Nanoseconds kReplayLimit = 20 * 60 * platform::kNanosecondsPerSecond;
+inline constexpr platform::Nanoseconds kLimit = 20 * 60 * platform::kNanosecondsPerSecond;
 
 // A plim the game showed while play went on: in which hole, when it showed and when it went,
 // either hit (then `gone_at` is the moment the game took the hit) or hidden by the game, or still
@@ -27,7 +27,7 @@ struct ShownPlim {
     friend bool operator==(const ShownPlim&, const ShownPlim&) = default;
 };
 
-struct ReplayResult {
+struct Result {
     int score = 0;
     std::vector<ShownPlim> plims;  // in the order they showed
     // The program came to its own end after its final wait, within the limit. Input after that
@@ -38,7 +38,7 @@ struct ReplayResult {
 
 // Plays `script` at `requests_per_second` on a machine set up from `setup`, its clock from the
 // script's clock line where it has one.
-ReplayResult replay(platform::MachineSetup setup, hosts::Script script,
-                    std::int64_t requests_per_second, platform::Nanoseconds limit = kReplayLimit);
+Result play(platform::MachineSetup setup, hosts::Script script, std::int64_t requests_per_second,
+            platform::Nanoseconds limit = kLimit);
 
-}  // namespace plim::app
+}  // namespace plim::replay

@@ -1,4 +1,4 @@
-#include "app/replay.h"
+#include "replay/replay.h"
 
 #include <algorithm>
 #include <map>
@@ -12,7 +12,7 @@
 #include "hosts/headless/headless_host.h"
 #include "services/services.h"
 
-namespace plim::app {
+namespace plim::replay {
 namespace {
 
 // The plims of the play phase from the program's facts: a score is a hit on the plim that goes
@@ -108,8 +108,8 @@ class BoundedHost final : public platform::Host {
 
 }  // namespace
 
-ReplayResult replay(platform::MachineSetup setup, hosts::Script script,
-                    std::int64_t requests_per_second, platform::Nanoseconds limit) {
+Result play(platform::MachineSetup setup, hosts::Script script, std::int64_t requests_per_second,
+            platform::Nanoseconds limit) {
     setup.time_of_day_hundredths = script.clock_hundredths.value_or(setup.time_of_day_hundredths);
     platform::Machine machine(std::move(setup));
     BoundedHost host(std::move(script), limit);
@@ -122,4 +122,4 @@ ReplayResult replay(platform::MachineSetup setup, hosts::Script script,
     };
 }
 
-}  // namespace plim::app
+}  // namespace plim::replay
