@@ -99,9 +99,11 @@ int plim_page_best_games_size();
 void plim_page_best_games_copy(char* destination);
 void plim_page_keep_best_games(const char* text, const char* shown);
 
-// A whole game ended: the page offers to save its recording (`text`) as a file `name`, and a
-// day's game that a person played (`by_a_person` not 0) to the day's board.
-void plim_page_offer_replay(const char* name, const char* text, int length, int by_a_person);
+// A whole game ended: the page offers to save its recording (`text`) as a file `name`; a person's
+// day's game, of the date `day` ("YYYY-MM-DD"), it offers to share as `line` and to send to the
+// day's board (both null for any other game).
+void plim_page_offer_replay(const char* name, const char* text, int length, const char* day,
+                            const char* line);
 
 // Returns to the browser until the player asks for another game, after the session ended (the
 // player quit, or a game ended by Ctrl+Break or an error): the page keeps the last screen.

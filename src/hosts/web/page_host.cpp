@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "hosts/common/day_share.h"
 #include "hosts/realtime/score_store.h"
 #include "hosts/realtime/settings_store.h"
 #include "hosts/web/page_calls.h"
@@ -89,9 +90,14 @@ hosts::DateAndTime local_date_and_time() {
     return {{parts[0], parts[1], parts[2]}, parts[3], parts[4]};
 }
 
-void offer_replay(const hosts::PlayedGame& game, std::string_view recording, bool by_a_person) {
+// A whole game ended: the page offers its recording, and what of it may be shared and sent.
+void offer_replay(const std::optional<hosts::CalendarDate>& daily, const hosts::PlayedGame& game,
+                  std::string_view recording, bool by_a_person) {
+    const auto shared = hosts::day_share(daily, game, by_a_person);
+    const std::string date = shared ? hosts::date_text(shared->date) : std::string();
     plim_page_offer_replay(hosts::replay_file_name(game).c_str(), recording.data(),
-                           static_cast<int>(recording.size()), by_a_person ? 1 : 0);
+                           static_cast<int>(recording.size()), shared ? date.c_str() : nullptr,
+                           shared ? shared->line.c_str() : nullptr);
 }
 
 }  // namespace
@@ -106,6 +112,11 @@ void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log, std::int6
     sound.set_sound_on(settings.kept().sound_on);
     const hosts::Pointing pointing =
         plim_page_touch_screen() != 0 ? hosts::Pointing::Touch : hosts::Pointing::Mouse;
+    const auto game_ended = [daily = games.header().daily](const hosts::PlayedGame& game,
+                                                           std::string_view recording,
+                                                           bool by_a_person) {
+        offer_replay(daily, game, recording, by_a_person);
+    };
     // Printed text copied to the printer goes to the browser's console, as do run-time errors.
     realtime::Session session({clock, events, display, sound, pointing}, scores, games, log,
                               std::cout, std::cerr,
@@ -114,7 +125,7 @@ void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log, std::int6
                                .game_starts = [] { plim_page_game_started(); },
                                .settings = &settings,
                                .local_time = local_date_and_time,
-                               .game_ended = offer_replay});
+                               .game_ended = game_ended});
     for (;;) {
         session.run();
         plim_page_await_next_game();

@@ -138,8 +138,9 @@ mergeInto(LibraryManager.library, {
     Module.page.keepBestGames(UTF8ToString(text), UTF8ToString(shown));
   },
 
-  plim_page_offer_replay: function (name, text, length, byAPerson) {
-    Module.page.offerReplay(UTF8ToString(name), UTF8ToString(text, length), byAPerson !== 0);
+  plim_page_offer_replay: function (name, text, length, day, line) {
+    Module.page.offerReplay(UTF8ToString(name), UTF8ToString(text, length),
+                            day ? { date: UTF8ToString(day), line: UTF8ToString(line) } : null);
   },
 
   plim_page_settings_size: function () {

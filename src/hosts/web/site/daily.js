@@ -1,17 +1,16 @@
 // The day's game in the page: the date it is of (?daily=YYYY-MM-DD; a bare ?daily, or "Today's
 // plims" on the title card, is the page's local date), the key of that day's best in
-// localStorage, apart from the ordinary best, and "Share" after a day's game: the line "Zapt the
-// Plim, 21 December 2026: 540" with the page's address for that day, through navigator.share
-// where there is one, else the clipboard.
+// localStorage, apart from the ordinary best, and "Share" after a person's whole day's game: the
+// line the program gives ("Zapt the Plim, 21 December 2026: 540") with the page's address for
+// that day, through navigator.share where there is one, else the clipboard.
 
 const BEST_SCORE_KEY = 'plim-best-score';
 
 const todayButton = document.getElementById('daily');
 const shareButton = document.getElementById('share');
 
-let date = null;  // YYYY-MM-DD of the day's game, or null for an ordinary game
-let phase = '';
-let score = 0;
+let date = null;    // YYYY-MM-DD of the day's game, or null for an ordinary game
+let shared = null;  // what Share offers: { date, line }, or null
 
 // The page's local date as YYYY-MM-DD.
 function localDate() {
@@ -19,15 +18,6 @@ function localDate() {
   const digits = (n, width) => String(n).padStart(width, '0');
   return `${digits(now.getFullYear(), 4)}-${digits(now.getMonth() + 1, 2)}-` +
          digits(now.getDate(), 2);
-}
-
-// "21 December 2026" for 2026-12-21.
-function dateWords(text) {
-  const [year, month, day] = text.split('-').map(Number);
-  const when = new Date(0);
-  when.setUTCFullYear(year, month - 1, day);
-  return when.toLocaleDateString(
-      'en-GB', { day: 'numeric', month: 'long', year: 'numeric', timeZone: 'UTC' });
 }
 
 // Takes the address's parameters; `start` starts the day's game when the title card's choice is
@@ -47,11 +37,6 @@ export function setUpDay(parameters, start) {
   });
 }
 
-// The date of the day's game, or null for an ordinary game.
-export function dayOfGame() {
-  return date;
-}
-
 // The program's arguments for the day: the date, or none.
 export function dayArguments() {
   return date ? ['daily=' + date] : [];
@@ -64,29 +49,18 @@ export function bestScoreKey() {
 // ---- Share ----
 
 export function gameStarted() {
-  phase = '';
-  score = 0;
-  shareButton.hidden = true;
+  offerShare(null);
 }
 
-// Follows the trace: after a day's game that came to its final wait, Share offers its score.
-export function traced(event) {
-  if (event.ev === 'phase') {
-    phase = event.name;
-  } else if (event.ev === 'score') {
-    score = event.value;
-  } else if (event.ev === 'exit' && phase === 'wait' && date) {
-    shareButton.hidden = false;
-  }
+// What the program says a game ended may share ({ date, line }), or nothing (null).
+export function offerShare(day) {
+  shared = day;
+  shareButton.hidden = !day;
 }
 
-function shareLine() {
-  return `Zapt the Plim, ${dateWords(date)}: ${score}`;
-}
-
-function dayAddress() {
+function dayAddress(day) {
   const address = new URL(window.location.href);
-  address.search = '?daily=' + date;
+  address.search = '?daily=' + day;
   address.hash = '';
   return address.href;
 }
@@ -95,8 +69,11 @@ function dayAddress() {
 export function listenForShare(say) {
   shareButton.addEventListener('click', async function () {
     shareButton.blur();  // an Enter meant for the game does not share again
-    const text = shareLine();
-    const url = dayAddress();
+    if (!shared) {
+      return;
+    }
+    const text = shared.line;
+    const url = dayAddress(shared.date);
     if (typeof navigator.share === 'function') {
       try {
         await navigator.share({ title: 'Zapt the Plim', text: text, url: url });

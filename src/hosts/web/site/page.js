@@ -20,9 +20,7 @@
 
 import { boardGameEnded, boardGameStarted, setUpBoard } from './board.js';
 import { setUpButtons } from './buttons.js';
-import {
-  dayArguments, dayOfGame, gameStarted, listenForShare, setUpDay, traced,
-} from './daily.js';
+import { dayArguments, gameStarted, listenForShare, offerShare, setUpDay } from './daily.js';
 import { fetchGameFiles, missingInBrowser } from './fetched.js';
 import { readBestGames, readBestScore, showKeptBestGames, writeBestGames, writeBestScore }
   from './kept_games.js';
@@ -112,7 +110,6 @@ const asked = {
   trace: function (line) {
     const event = JSON.parse(line);
     window.plimTrace.push(event);
-    traced(event);
     if (event.ev === 'phase') {
       phase = event.name;
     }
@@ -121,9 +118,11 @@ const asked = {
   keepBestScore: writeBestScore,
   keepSettings: writeSettings,
   keepBestGames: writeBestGames,
-  offerReplay: function (name, text, byAPerson) {
+  // `day`: what of a person's day's game may be shared and sent ({ date, line }), or null.
+  offerReplay: function (name, text, day) {
     offerReplay(name, text);
-    boardGameEnded(byAPerson ? dayOfGame() : null, text);
+    offerShare(day);
+    boardGameEnded(day ? day.date : null, text);
   },
   title: function (text) {
     document.title = text;

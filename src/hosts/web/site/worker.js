@@ -383,8 +383,8 @@
       bestGames = text;
       tell(['keepBestGames', text, shown]);
     },
-    offerReplay: function (name, text, byAPerson) {
-      tell(['offerReplay', name, text, byAPerson]);
+    offerReplay: function (name, text, day) {
+      tell(['offerReplay', name, text, day]);
     },
     title: function (text) {
       tell(['title', text]);
