@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/best_games_file.h"
-#include "app/user_files.h"
-#include "app/window_score_store.h"
 #include "hosts/common/best_games.h"
+#include "hosts/files/best_games_file.h"
+#include "hosts/files/user_files.h"
+#include "hosts/files/window_score_store.h"
 #include "player_files_fixture.h"
 
 namespace plim::hosts {
@@ -108,17 +108,17 @@ class BestGamesFileTest : public PlayerFilesTest {
 
 TEST_F(BestGamesFileTest, KeepsTheTenAndTheirReplaysAcrossRuns) {
     {
-        app::BestGamesFile file(directory_ / "best-games", err_);
+        files::BestGamesFile file(directory_ / "best-games", err_);
         EXPECT_TRUE(file.games().empty());
         for (int i = 1; i <= 10; ++i) {
             EXPECT_TRUE(file.offer(game(i * 10, i), "clock 10:00:00.00\n# " + std::to_string(i)));
         }
     }
-    app::BestGamesFile again(directory_ / "best-games", err_);
+    files::BestGamesFile again(directory_ / "best-games", err_);
     EXPECT_EQ(scores_of(again.games()),
               (std::vector<int>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
     EXPECT_EQ(replays().size(), 10u);
-    EXPECT_EQ(app::read_whole_file(again.replay_path(game(30, 3))), "clock 10:00:00.00\n# 3");
+    EXPECT_EQ(files::read_whole_file(again.replay_path(game(30, 3))), "clock 10:00:00.00\n# 3");
     // An eleventh game that is not among the ten leaves everything as it was; one that is takes
     // the tenth's place and its replay.
     EXPECT_EQ(again.offer(game(5, 11), "x"), std::nullopt);
@@ -126,41 +126,41 @@ TEST_F(BestGamesFileTest, KeepsTheTenAndTheirReplaysAcrossRuns) {
     EXPECT_EQ(replays().size(), 10u);
     EXPECT_FALSE(fs::exists(again.replay_path(game(10, 1))));
     EXPECT_TRUE(fs::exists(again.replay_path(game(55, 12))));
-    EXPECT_EQ(scores_of(app::BestGamesFile(directory_ / "best-games", err_).games()),
+    EXPECT_EQ(scores_of(files::BestGamesFile(directory_ / "best-games", err_).games()),
               (std::vector<int>{100, 90, 80, 70, 60, 55, 50, 40, 30, 20}));
     EXPECT_EQ(err_.str(), "");
 }
 
 TEST_F(BestGamesFileTest, ADamagedListIsSaidInOneLineAndWrittenAnewByTheNextGame) {
-    ASSERT_FALSE(app::replace_file(directory_ / "best-games",
-                                   "300 2026-12-01 10:00\n\x01garbage\n200 2026-12-02 10:00\n"));
-    app::BestGamesFile file(directory_ / "best-games", err_);
+    ASSERT_FALSE(files::replace_file(directory_ / "best-games",
+                                     "300 2026-12-01 10:00\n\x01garbage\n200 2026-12-02 10:00\n"));
+    files::BestGamesFile file(directory_ / "best-games", err_);
     EXPECT_EQ(scores_of(file.games()), (std::vector<int>{300, 200}));
     const std::string said = err_.str();
     EXPECT_NE(said.find("best-games cannot be read from line 2"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     file.offer(game(250, 3), "z");
-    EXPECT_EQ(app::read_whole_file(directory_ / "best-games"),
+    EXPECT_EQ(files::read_whole_file(directory_ / "best-games"),
               "300 2026-12-01 10:00\n250 2026-12-03 14:00\n200 2026-12-02 10:00\n");
 }
 
 TEST_F(BestGamesFileTest, TheWindowsStoreStillReadsTheBestScoreOfBefore) {
-    ASSERT_FALSE(app::replace_file(directory_ / "state" / "plim" / "best-score", "900\n"));
+    ASSERT_FALSE(files::replace_file(directory_ / "state" / "plim" / "best-score", "900\n"));
     const char* kept = std::getenv("XDG_STATE_HOME");
     const std::optional<std::string> before =
         kept ? std::optional<std::string>(kept) : std::nullopt;
     setenv("XDG_STATE_HOME", (directory_ / "state").c_str(), 1);
     {
-        app::WindowScoreStore store(err_);
+        files::WindowScoreStore store(err_);
         EXPECT_EQ(store.best(), 900);
         EXPECT_TRUE(store.best_games().empty());
         EXPECT_EQ(store.offer(game(500, 1), "a"), 0u);
         EXPECT_EQ(store.offer(game(950, 2), "b"), 0u);
     }
-    const app::WindowScoreStore again(err_);
+    const files::WindowScoreStore again(err_);
     EXPECT_EQ(again.best(), 950);
     EXPECT_EQ(scores_of(again.best_games()), (std::vector<int>{950, 500}));
-    EXPECT_EQ(app::read_whole_file(directory_ / "state" / "plim" / "best-score"), "950\n");
+    EXPECT_EQ(files::read_whole_file(directory_ / "state" / "plim" / "best-score"), "950\n");
     if (before) {
         setenv("XDG_STATE_HOME", before->c_str(), 1);
     } else {

@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/best_score_file.h"
+#include "hosts/files/best_score_file.h"
 #include "player_files_fixture.h"
 
-namespace plim::app {
+namespace plim::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,4 +135,4 @@ TEST(BestScoreFilePath, FollowsXdgStateHomeElseHomeAndKeepsEachDaysBestApart) {
 }
 
 }  // namespace
-}  // namespace plim::app
+}  // namespace plim::files

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings_file.h"
+#include "hosts/files/settings_file.h"
 #include "player_files_fixture.h"
 
-namespace plim::app {
+namespace plim::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,4 +101,4 @@ TEST(SettingsFilePath, FollowsXdgConfigHomeElseHome) {
 }
 
 }  // namespace
-}  // namespace plim::app
+}  // namespace plim::files

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/best_games_file.h"
+#include "hosts/files/best_games_file.h"
 
 namespace plim::app {
 namespace {
@@ -23,9 +23,9 @@ std::optional<std::size_t> named_place(const std::string& watch) {
 }  // namespace
 
 int print_kept_games(std::ostream& out, std::ostream& err) {
-    const auto path = BestGamesFile::default_path();
-    const std::optional<BestGamesFile> kept =
-        path ? std::optional<BestGamesFile>(std::in_place, *path, err) : std::nullopt;
+    const auto path = files::BestGamesFile::default_path();
+    const std::optional<files::BestGamesFile> kept =
+        path ? std::optional<files::BestGamesFile>(std::in_place, *path, err) : std::nullopt;
     if (!kept || kept->games().empty()) {
         out << "No games kept yet: the ten best games played in the window are kept"
             << (path ? " in " + path->string() : std::string()) << ".\n";
@@ -43,12 +43,12 @@ std::optional<std::filesystem::path> replay_to_watch(const std::string& watch, s
     if (!place) {
         return std::filesystem::path(watch);
     }
-    const auto path = BestGamesFile::default_path();
+    const auto path = files::BestGamesFile::default_path();
     if (!path) {
         err << "plim: no games are kept where neither XDG_STATE_HOME nor HOME is set\n";
         return std::nullopt;
     }
-    const BestGamesFile kept(*path, err);
+    const files::BestGamesFile kept(*path, err);
     const auto& games = kept.games().games();
     if (games.empty()) {
         err << "plim: no game is kept yet: the ten best whole games are kept as they are played\n";

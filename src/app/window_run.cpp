@@ -10,9 +10,9 @@
 #include "app/game_recipe.h"
 #include "app/kept_games.h"
 #include "app/run_setup.h"
-#include "app/settings_file.h"
-#include "app/window_score_store.h"
 #include "hosts/common/run_log.h"
+#include "hosts/files/settings_file.h"
+#include "hosts/files/window_score_store.h"
 #include "hosts/sdl/window_host.h"
 
 namespace plim::app {
@@ -59,9 +59,9 @@ sdl::Settings window_settings(const Options& options, const realtime::PlayerSett
 }
 
 // The window's settings file; none is kept where the environment names no directory for it.
-std::optional<SettingsFile> settings_file() {
-    if (const auto path = SettingsFile::default_path()) {
-        return std::optional<SettingsFile>(std::in_place, *path, std::cerr);
+std::optional<files::SettingsFile> settings_file() {
+    if (const auto path = files::SettingsFile::default_path()) {
+        return std::optional<files::SettingsFile>(std::in_place, *path, std::cerr);
     }
     return std::nullopt;
 }
@@ -72,8 +72,8 @@ int run_window(const Options& options, std::int64_t wall_speed) {
     if (!files) {
         return kUsageExit;
     }
-    WindowScoreStore scores(std::cerr, files->daily);
-    std::optional<SettingsFile> settings = settings_file();
+    plim::files::WindowScoreStore scores(std::cerr, files->daily);
+    std::optional<plim::files::SettingsFile> settings = settings_file();
     // Read before the script moves into the recipe.
     const std::int64_t speed = run_speed(options, *files);
     const GameRecipe recipe(RecipeSettings{

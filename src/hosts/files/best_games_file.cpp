@@ -1,10 +1,10 @@
-#include "app/best_games_file.h"
+#include "hosts/files/best_games_file.h"
 
 #include <system_error>
 
-#include "app/user_files.h"
+#include "hosts/files/user_files.h"
 
-namespace plim::app {
+namespace plim::files {
 
 std::optional<std::filesystem::path> BestGamesFile::default_path() {
     return user_file("XDG_STATE_HOME", std::filesystem::path(".local") / "state", "best-games");
@@ -51,4 +51,4 @@ std::optional<std::size_t> BestGamesFile::offer(const hosts::PlayedGame& game,
     return added.place;
 }
 
-}  // namespace plim::app
+}  // namespace plim::files

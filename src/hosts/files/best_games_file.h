@@ -14,7 +14,7 @@
 
 #include "hosts/common/best_games.h"
 
-namespace plim::app {
+namespace plim::files {
 
 class BestGamesFile {
   public:
@@ -38,4 +38,4 @@ class BestGamesFile {
     hosts::BestGames games_;
 };
 
-}  // namespace plim::app
+}  // namespace plim::files

@@ -1,4 +1,4 @@
-#include "app/best_score_file.h"
+#include "hosts/files/best_score_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/user_files.h"
+#include "hosts/files/user_files.h"
 
-namespace plim::app {
+namespace plim::files {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
@@ -66,4 +66,4 @@ std::error_code BestScoreFile::write(int score) const {
     return replace_file(path_, std::to_string(score) + "\n");
 }
 
-}  // namespace plim::app
+}  // namespace plim::files

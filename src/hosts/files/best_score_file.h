@@ -14,7 +14,7 @@
 
 #include "hosts/common/calendar_date.h"
 
-namespace plim::app {
+namespace plim::files {
 
 class BestScoreFile {
   public:
@@ -41,4 +41,4 @@ class BestScoreFile {
     int best_ = 0;
 };
 
-}  // namespace plim::app
+}  // namespace plim::files

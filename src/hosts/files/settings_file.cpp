@@ -1,10 +1,10 @@
-#include "app/settings_file.h"
+#include "hosts/files/settings_file.h"
 
 #include <variant>
 
-#include "app/user_files.h"
+#include "hosts/files/user_files.h"
 
-namespace plim::app {
+namespace plim::files {
 
 std::optional<std::filesystem::path> SettingsFile::default_path() {
     return user_file("XDG_CONFIG_HOME", ".config", "settings");
@@ -38,4 +38,4 @@ void SettingsFile::write() {
     }
 }
 
-}  // namespace plim::app
+}  // namespace plim::files

@@ -11,7 +11,7 @@
 
 #include "hosts/realtime/settings_store.h"
 
-namespace plim::app {
+namespace plim::files {
 
 class SettingsFile final : public realtime::SettingsStore {
   public:
@@ -32,4 +32,4 @@ class SettingsFile final : public realtime::SettingsStore {
     realtime::PlayerSettings kept_;
 };
 
-}  // namespace plim::app
+}  // namespace plim::files

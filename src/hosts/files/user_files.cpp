@@ -1,4 +1,4 @@
-#include "app/user_files.h"
+#include "hosts/files/user_files.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace plim::app {
+namespace plim::files {
 namespace {
 
 // Writes all of `text` to the descriptor.
@@ -80,4 +80,4 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace plim::app
+}  // namespace plim::files

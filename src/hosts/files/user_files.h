@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace plim::app {
+namespace plim::files {
 
 // `$variable`/plim/`name`, else `$HOME`/`under_home`/plim/`name`; nothing when neither variable
 // is set.
@@ -24,4 +24,4 @@ std::error_code replace_file(const std::filesystem::path& path, std::string_view
 // The file's whole text; nothing when it cannot be opened (none kept yet).
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
-}  // namespace plim::app
+}  // namespace plim::files

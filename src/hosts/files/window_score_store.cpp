@@ -1,6 +1,6 @@
-#include "app/window_score_store.h"
+#include "hosts/files/window_score_store.h"
 
-namespace plim::app {
+namespace plim::files {
 
 WindowScoreStore::WindowScoreStore(std::ostream& err, std::optional<hosts::CalendarDate> daily) {
     if (const auto path =
@@ -29,4 +29,4 @@ std::optional<std::size_t> WindowScoreStore::offer(const hosts::PlayedGame& game
     return games_ ? games_->offer(game, recording) : std::nullopt;
 }
 
-}  // namespace plim::app
+}  // namespace plim::files

@@ -7,11 +7,11 @@
 #include <optional>
 #include <ostream>
 
-#include "app/best_games_file.h"
-#include "app/best_score_file.h"
+#include "hosts/files/best_games_file.h"
+#include "hosts/files/best_score_file.h"
 #include "hosts/realtime/score_store.h"
 
-namespace plim::app {
+namespace plim::files {
 
 class WindowScoreStore final : public realtime::ScoreStore {
   public:
@@ -28,4 +28,4 @@ class WindowScoreStore final : public realtime::ScoreStore {
     std::optional<BestGamesFile> games_;
 };
 
-}  // namespace plim::app
+}  // namespace plim::files
