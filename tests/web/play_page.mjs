@@ -1,17 +1,21 @@
 // Plays the page's opening aloud, for the test that holds its sound against the window's
-// (tests/e2e/hosts_sound_test.py): the page at clock=CLOCK&start=now in a Chromium of its own
-// that plays to the sound server of its environment (PULSE_SERVER), followed by its trace until
-// emulated time has gone AFTER seconds past the opening's last tone and by its audio context until
-// that tone has come out of it (however far the browser's sound trails the page); then the trace
-// goes to TRACE as JSON Lines.
+// (tests/e2e/hosts_sound_test.py): the page at clock=CLOCK, fresh in a Chromium of its own that
+// plays to the sound server of its environment (PULSE_SERVER), started as START says (click: by a
+// click on its play button once it is ready, as a player starts it; now: with start=now), followed
+// by its trace until emulated time has gone AFTER seconds past the opening's last tone and by its
+// audio context until that tone has come out of it (however far the browser's sound trails the
+// page); then the trace goes to TRACE as JSON Lines.
 //
-// node play_page.mjs CLOCK AFTER TRACE   (with the environment of the browser tests)
+// node play_page.mjs CLOCK AFTER TRACE START   (with the environment of the browser tests)
 
 import { writeFileSync } from 'node:fs';
 
-import { openPage, trace, waitForEvent, withBrowser } from './harness.mjs';
+import { openPage, trace, waitForEvent, waitForState, withBrowser } from './harness.mjs';
 
-const [clock, after, tracePath] = process.argv.slice(2);
+const [clock, after, tracePath, start] = process.argv.slice(2);
+if (start !== 'click' && start !== 'now') {
+    throw new Error(`START is click or now, not ${start}`);
+}
 const RATE = 48000;
 // The speaker plays its timeline this far behind the audio clock (hosts/sound/audio_format.h),
 // and a tone's fall to silence takes a millisecond more.
@@ -52,8 +56,13 @@ function watchSpeaker() {
 }
 
 await withBrowser({}, async (browser, server) => {
-    const page = await openPage(browser, server, `clock=${clock}&start=now`,
+    const page = await openPage(browser, server,
+                                `clock=${clock}` + (start === 'now' ? '&start=now' : ''),
                                 { before: watchSpeaker });
+    if (start === 'click') {
+        await waitForState(page, 'ready');
+        await page.click('#play');
+    }
     const play = await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
     const end = (await trace(page)).slice(0, play.index)
         .filter((event) => event.ev === 'tone')

@@ -49,6 +49,10 @@ void plim_page_cursor(const std::uint8_t* rgba, int hot_x, int hot_y);
 // tone. Without one, the page still follows the machine's freeze from the calls below.
 void plim_page_make_speaker(int make);
 
+// Whether the program's time may start (1): the page's speaker has rendered its first samples and
+// the page has read its audio clock, or the page found it cannot make one. 0 before.
+int plim_page_speaker_running();
+
 // The speaker's timeline starts at wall time `origin_ms` (performance.now()'s milliseconds): the
 // page sets that once against its audio clock. Before the first tone.
 void plim_page_sound_start(double origin_ms);

@@ -70,6 +70,10 @@ mergeInto(LibraryManager.library, {
     Module.page.makeSpeaker(make !== 0);
   },
 
+  plim_page_speaker_running: function () {
+    return Module.page.speakerRunning() ? 1 : 0;
+  },
+
   plim_page_sound_start: function (originMs) {
     Module.page.soundStart(originMs);
   },

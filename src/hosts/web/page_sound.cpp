@@ -18,6 +18,13 @@ PageSound::PageSound(const PageClock& clock) : clock_(clock), speaker_(clock.spe
     plim_page_make_speaker(speaker_ ? 1 : 0);
 }
 
+std::optional<Nanoseconds> PageSound::start_moment() {
+    if (speaker_ && plim_page_speaker_running() == 0) {
+        return std::nullopt;
+    }
+    return clock_.now();
+}
+
 void PageSound::play(std::span<const platform::SpeakerChange> changes, Nanoseconds origin) {
     if (!speaker_) {
         return;

@@ -18,8 +18,8 @@ class PageSound final : public realtime::Sound {
     // Tells the page whether it is to make its speaker.
     explicit PageSound(const PageClock& clock);
 
-    // The player's click that started the program started the sound too: time 0 is now.
-    std::optional<platform::Nanoseconds> start_moment() override { return clock_.now(); }
+    // Time 0 is now once the page's speaker plays (or the page plays none); nothing before.
+    std::optional<platform::Nanoseconds> start_moment() override;
     void play(std::span<const platform::SpeakerChange> changes,
               platform::Nanoseconds origin) override;
     void hold_sound() override;

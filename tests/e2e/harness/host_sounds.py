@@ -39,16 +39,18 @@ def opening_over(trace):
     return any(e["t"] >= end + AFTER_OPENING_S for e in trace)
 
 
-def page_opening(session, name, node, play_page):
+def page_opening(session, name, node, play_page, start="now"):
     """The page's opening tones and its recording's path: the page played by PLAY_PAGE
-    (tests/web/play_page.mjs) under NODE, in the surroundings of the session's run `name`."""
+    (tests/web/play_page.mjs) under NODE, in the surroundings of the session's run `name`, started
+    by a click on its play button (`start` "click") or by its address (start=now)."""
     env = session.environment(name)
     recording = session.path(name + ".raw")
     trace_path = session.path(name + ".jsonl")
     sink = NullSink(env, recording)
     try:
         # The browser it starts inherits the processor first.
-        browser = subprocess.Popen([node, play_page, CLOCK, str(AFTER_OPENING_S), trace_path],
+        browser = subprocess.Popen([node, play_page, CLOCK, str(AFTER_OPENING_S), trace_path,
+                                    start],
                                    env=dict(env, **sink.audio))
         prefer(browser)
         if browser.wait(timeout=3 * HANG) != 0:

@@ -81,8 +81,11 @@ def runs_of(tones):
     return runs
 
 
-def measure_run(samples, stretch, run):
-    """Each tone of `run` as heard in the loud `stretch`: [(length_s, frequency_hz or None)]."""
+def run_joins(samples, stretch, run):
+    """Where each tone of `run` begins as heard in the loud `stretch`, and where the last ends
+    (frames, one more than the tones), with the line through each tone's zero crossings (intercept,
+    slope, or None where it has too few): (joins, lines), or None where two tones cannot be told
+    apart."""
     start = stretch[0] - RAMP_FRAMES / 2
     end = stretch[1] - RAMP_FRAMES / 2
     first_s = run[0][0]
@@ -99,8 +102,32 @@ def measure_run(samples, stretch, run):
             return None  # too short to find where they join
         joins.append((b[0] - a[0]) / (a[1] - b[1]))
     joins.append(end)
+    return joins, lines
+
+
+def measure_run(samples, stretch, run):
+    """Each tone of `run` as heard in the loud `stretch`: [(length_s, frequency_hz or None)]."""
+    found = run_joins(samples, stretch, run)
+    if found is None:
+        return None
+    joins, lines = found
     return [((joins[i + 1] - joins[i]) / RATE_HZ, line[1] * RATE_HZ / 2 if line else None)
             for i, line in enumerate(lines)]
+
+
+def timing_errors(samples, tones):
+    """How far each tone begins in the recording from where it should against the first, for a
+    recording that holds `tones` whole (check_tones): [(start_s, error_s)], the error positive
+    for a tone heard late."""
+    stretches = loud_stretches(samples, plateau_level(samples))
+    first_heard = stretches[0][0] - RAMP_FRAMES / 2
+    first_s = tones[0][0]
+    errors = []
+    for run, stretch in zip(runs_of(tones), stretches):
+        joins, _ = run_joins(samples, stretch, run)
+        for tone, join in zip(run, joins):
+            errors.append((tone[0], (join - first_heard) / RATE_HZ - (tone[0] - first_s)))
+    return errors
 
 
 def plateau_level(samples):

@@ -86,7 +86,9 @@ const asked = {
     performance.mark('plim-first-frame');
   },
   makeSpeaker: function (make) {
-    startSpeaker(make, Number.parseInt(settingOf(readSettings(), 'volume'), 10));
+    startSpeaker(make, Number.parseInt(settingOf(readSettings(), 'volume'), 10), function () {
+      tellWorker({ kind: 'speakerRunning' });
+    });
   },
   soundStart: soundStart,
   tone: tone,

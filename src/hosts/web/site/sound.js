@@ -4,7 +4,8 @@
 // The page sets the timeline's start against the audio context's clock, and follows that clock;
 // the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
 // holds it while the machine is frozen. The player's gesture that starts the game opens the
-// audio context; the program then says whether the page makes its speaker or plays no sound.
+// audio context; the program then says whether the page makes its speaker or plays no sound,
+// and its time starts once the speaker plays, as the window's starts with its audio device.
 
 const RATE = 48000;
 
@@ -35,7 +36,7 @@ let audio = null;
 let node = null;         // the speaker, once its worklet is loaded
 let pending = [];        // the items for the speaker not yet handed to it; null: no speaker
 let timelineStart = null;  // performance.now()'s milliseconds at the timeline's start
-let followingClock = false;
+let clockAhead = null;  // seconds the audio clock is ahead of performance.now(), once read
 let flushing = false;
 
 // Hands the speaker the items of one message of the worker together.
@@ -86,31 +87,37 @@ function readClock(done) {
 }
 
 // Sets the frame of the audio clock at which the timeline starts: where the context renders at
-// that moment of performance.now(); and keeps it there. The context may say it runs a good while
-// before its clock moves.
-function followClock() {
-  readClock(function (ahead) {
-    const frame = Math.round((ahead + timelineStart / 1000) * RATE);
-    if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
-      clockStartFrame = frame;
-      send(['origin', frame]);
-    }
-    setTimeout(followClock, CLOCK_FOLLOW_MS);
-  });
+// that moment of performance.now(), as last read.
+function setOrigin() {
+  const frame = Math.round((clockAhead + timelineStart / 1000) * RATE);
+  if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
+    clockStartFrame = frame;
+    send(['origin', frame]);
+  }
 }
 
+// Keeps the timeline's start where the audio clock has it.
+function followClock() {
+  setTimeout(function () {
+    readClock(function (ahead) {
+      clockAhead = ahead;
+      setOrigin();
+      followClock();
+    });
+  }, CLOCK_FOLLOW_MS);
+}
+
+// Once both the timeline's start and the audio clock are known.
 function startFollowingClock() {
-  if (timelineStart !== null && audio.state === 'running' && !followingClock) {
-    followingClock = true;
+  if (timelineStart !== null && clockAhead !== null) {
+    setOrigin();
     followClock();
   }
 }
 
 export function soundStart(originMs) {
   timelineStart = originMs;
-  if (audio) {
-    startFollowingClock();
-  }
+  startFollowingClock();
 }
 
 export function tone(startFrame, endFrame, frequency) {
@@ -139,14 +146,15 @@ export function openAudio() {
   }
   const Audio = window.AudioContext || window.webkitAudioContext;
   audio = new Audio({ sampleRate: RATE, latencyHint: 'interactive' });
-  audio.addEventListener('statechange', startFollowingClock);
   // Never waited for: without a gesture the promise may never settle.
   audio.resume().catch(function () {});
 }
 
 // Makes the speaker at the loudness of `volume` (0 to 100; none: the default), or (`make`
-// false) closes the audio context and plays no sound: as the program says, once.
-export function startSpeaker(make, volume) {
+// false) closes the audio context and plays no sound: as the program says, once. `running` is
+// called once the speaker has rendered its first samples and the audio clock is read (the
+// program's time starts then), or once the speaker cannot be made.
+export function startSpeaker(make, volume, running) {
   if (!make) {
     pending = null;
     audio.close().catch(function () {});
@@ -155,7 +163,16 @@ export function startSpeaker(make, volume) {
   makeSpeaker(audio, pending, Number.isInteger(volume) ? volume : undefined).then(function (made) {
     node = made;
     pending = [];
+    node.port.onmessage = function () {
+      readClock(function (ahead) {
+        clockAhead = ahead;
+        running();
+        startFollowingClock();
+      });
+    };
   }).catch(function (error) {
     console.error('The game plays without sound: ' + error.message);
+    pending = null;
+    running();
   });
 }

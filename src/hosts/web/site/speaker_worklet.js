@@ -4,7 +4,8 @@
 // when it makes the node (processorOptions: { module, items }), later items through its port, a
 // list a message; an item is [what, ...values]: ['origin', frame] (timeline frame 0 is due at
 // that frame of the context's clock), ['tone', startFrame, endFrame, frequency], ['hold'],
-// ['resume', frames], ['sound', on].
+// ['resume', frames], ['sound', on]. It tells the page through its port, once, that it has
+// rendered its first quantum: the context's clock has begun to move.
 'use strict';
 
 // Frames of a quantum, which the module renders at a time.
@@ -41,6 +42,7 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     };
     this.take(items);
     this.port.onmessage = (event) => this.take(event.data);
+    this.rendered = false;
   }
 
   take(items) {
@@ -56,6 +58,10 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     if (this.speaker) {
       this.calls.plim_speaker_render(this.speaker, currentFrame);
       outputs[0][0].set(this.quantum);
+    }
+    if (!this.rendered) {
+      this.rendered = true;
+      this.port.postMessage('rendered');
     }
     return true;
   }

@@ -39,6 +39,7 @@
   let touched = false;      // a finger moved the pointer since the program last looked
   let wentAway = false;     // the page was hidden or frozen since the program last looked
   let hidden = false;
+  let speakerRunning = false;  // the page's speaker has begun to play
   let bestScore = -1;
   let bestGames = null;     // the text of the best games kept, null while none are
   const keys = [];
@@ -275,6 +276,11 @@
     factor: function (message) {
       setFactor(message.factor);
     },
+    // The page's speaker plays: the program's time may start.
+    speakerRunning: function () {
+      speakerRunning = true;
+      wake();
+    },
     // The page changed a setting of its own: the program keeps it as it keeps its own.
     settings: function (message) {
       settings = message.settings;
@@ -326,6 +332,9 @@
     },
     makeSpeaker: function (make) {
       tell(['makeSpeaker', make]);
+    },
+    speakerRunning: function () {
+      return speakerRunning;
     },
     // The timeline's start goes to the page on the page's clock.
     soundStart: function (originMs) {
