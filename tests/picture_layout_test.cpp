@@ -190,6 +190,31 @@ TEST(PictureLayout, MapsWindowPointsToScreenPixels) {
     }
 }
 
+TEST(PictureLayout, TakesEachScreenPixelToTheWindowPointAtItsMiddle) {
+    struct Case {
+        const char* name;
+        PictureLayout layout;
+    };
+    const Case cases[] = {
+        {"scale 1", PictureLayout({640, 480}, {640, 480}, ScaleMode::Whole)},
+        {"scale 2 with bars", PictureLayout({1400, 1000}, {1400, 1000}, ScaleMode::Whole)},
+        {"high density", PictureLayout({700, 500}, {1400, 1000}, ScaleMode::Whole)},
+        {"fit", PictureLayout({1000, 600}, {1000, 600}, ScaleMode::Fit)},
+        {"smaller than the screen", PictureLayout({300, 200}, {300, 200}, ScaleMode::Fit)},
+    };
+    for (const auto& c : cases) {
+        for (int y = 0; y < platform::kScreenHeight; y += 7) {
+            for (int x = 0; x < platform::kScreenWidth; x += 3) {
+                const auto [window_x, window_y] = c.layout.window_point({x, y});
+                ASSERT_TRUE(c.layout.on_picture(window_x, window_y)) << c.name << " " << x;
+                ASSERT_EQ(c.layout.screen_point(window_x, window_y),
+                          (platform::PointerPosition{x, y}))
+                    << c.name << " " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(PictureLayout, SharpensFittedPicturesFromTheNextWholeFactor) {
     EXPECT_EQ(PictureLayout({1000, 600}, {1000, 600}, ScaleMode::Fit).sharp_factor(), 2);
     EXPECT_FALSE(PictureLayout({1000, 600}, {1000, 600}, ScaleMode::Fit).whole_scale());

@@ -151,6 +151,61 @@ def one_pointer_and_the_way_back(session):
         session.check(game.wait() and game.exit_code == 0, "the game closes with exit code 0")
 
 
+def pointer_location(game):
+    """Where the X pointer is on the X screen."""
+    fields = dict(line.split("=", 1) for line in
+                  xdotool(game.env, "getmouselocation", "--shell").split())
+    return int(fields["X"]), int(fields["Y"])
+
+
+def first_move_after(game, skip, nudge_to):
+    """The screen pixel of the first move the game recorded after its first `skip` lines, the
+    X pointer nudged to `nudge_to` so that there is one."""
+    xdotool(game.env, "mousemove", str(nudge_to[0]), str(nudge_to[1]))
+    line = game.wait_for_recorded(lambda line: " move " in line, skip=skip)
+    return line and tuple(map(int, line.split()[-2:]))
+
+
+def switch_keeps_the_pointer(session):
+    """F11 into full screen and Alt+Enter out of it keep the game's pointer on the same pixel of
+    the picture: the desktop's pointer is moved to it, and the first move the game takes after
+    the switch is the player's next, a pixel on. The moves are read from the game's recording;
+    the X pointer's place is waited for before the nudge, so that the nudge comes after it."""
+    with h.Game(session, "switch-pointer", sound="off", window_manager=True) as game:
+        window = game.window()
+        if not session.check(window is not None, "the window opens on the desktop"):
+            return
+        game.trace.wait_for(is_phase("play"))
+        window.place_inside()
+        kept = (440, 110)
+        session.check(pointer_moved(game, (window.left + kept[0], window.top + kept[1]),
+                                    at(*kept)),
+                      f"the game's pointer is at {kept} in the window")
+        # The 1024 x 768 screen holds the 640 x 480 picture at scale 1 from (192, 144).
+        for switch, screen_origin, full in (("F11", lambda: (192, 144), True),
+                                            ("alt+Return",
+                                             lambda: (window.left, window.top), False)):
+            before = len(game.recording())
+            window.key(switch)
+            if not session.check(window.wait_for_states(lambda states: (FULLSCREEN in states)
+                                                        == full), f"{switch} switches"):
+                return
+            sized(window, (1024, 768) if full else (h.WIDTH, h.HEIGHT))
+            window.place_inside()
+            origin = screen_origin()
+            over_kept = (origin[0] + kept[0], origin[1] + kept[1])
+            warped = before_a_hang(lambda: pointer_location(game) == over_kept,
+                                   lambda: time.sleep(0.02))
+            session.check(warped, f"after {switch} the desktop's pointer is over the game's, "
+                                  f"at {over_kept} ({pointer_location(game)})")
+            kept = (kept[0] + 1, kept[1])
+            moved = first_move_after(game, before, (origin[0] + kept[0], origin[1] + kept[1]))
+            session.check(moved == kept, f"after {switch} the game's pointer stays where it was "
+                                         f"and its next move is the player's ({moved})")
+        game.end("close")
+        session.check(game.wait() and game.exit_code == 0, "the game closes with exit code 0")
+
+
 def greenish(pixel):
     red, green, blue = pixel
     return green > red + 60 and green > blue + 60
@@ -253,7 +308,8 @@ def main():
     if h.missing_tool("Xvfb", "xdotool", "xwininfo", "import", "convert", "openbox"):
         return 1
     with h.Session(sys.argv[1]) as session:
-        session.run_all([one_pointer_and_the_way_back, fills_the_screen, too_large_a_scale])
+        session.run_all([one_pointer_and_the_way_back, switch_keeps_the_pointer, fills_the_screen,
+                          too_large_a_scale])
         return session.result()
 
 

@@ -107,6 +107,15 @@ platform::PointerPosition PictureLayout::screen_point(double window_x, double wi
     return {std::clamp(column, 0, kScreenWidth - 1), std::clamp(row, 0, kScreenHeight - 1)};
 }
 
+std::array<double, 2> PictureLayout::window_point(platform::PointerPosition pixel) const {
+    if (output_.width <= 0 || output_.height <= 0) {
+        return {};
+    }
+    const double x = picture_.x + (pixel.x + 0.5) * picture_.width / kScreenWidth;
+    const double y = picture_.y + (pixel.y + 0.5) * picture_.height / kScreenHeight;
+    return {x * window_.width / output_.width, y * window_.height / output_.height};
+}
+
 bool PictureLayout::on_picture(double window_x, double window_y) const {
     if (window_.width <= 0 || window_.height <= 0) {
         return false;

@@ -64,6 +64,8 @@ class PictureLayout {
 
     // The screen pixel under the window point, clamped to the screen.
     platform::PointerPosition screen_point(double window_x, double window_y) const;
+    // The window point at the middle of a screen pixel, which screen_point takes back to it.
+    std::array<double, 2> window_point(platform::PointerPosition pixel) const;
     // Whether the window point lies on the picture, not on a bar.
     bool on_picture(double window_x, double window_y) const;
     // Output pixels a screen pixel, across.

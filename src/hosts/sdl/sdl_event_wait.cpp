@@ -1,14 +1,11 @@
-#include "hosts/sdl/event_wait.h"
+#include "hosts/sdl/sdl_event_wait.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <ctime>
 
 namespace plim::sdl {
@@ -41,34 +38,25 @@ Display* x_display(SDL_Window* window) {
 }  // namespace
 
 SdlEventWait::SdlEventWait(SDL_Window* window, SignalWatch& signals,
-                           const realtime::SteadyWallClock& clock, Handler handle)
+                           const realtime::SteadyWallClock& clock, const Wakeup& wakeup,
+                           WindowEvents& meaning)
     : signals_(signals),
       clock_(clock),
-      handle_(std::move(handle)),
-      display_(x_display(window)),
-      wake_descriptor_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+      wakeup_(wakeup),
+      meaning_(meaning),
+      display_(x_display(window)) {
     SDL_AddEventWatch(&SdlEventWait::watch_pushed, this);
 }
 
 SdlEventWait::~SdlEventWait() {
     SDL_DelEventWatch(&SdlEventWait::watch_pushed, this);
-    if (wake_descriptor_ >= 0) {
-        close(wake_descriptor_);
-    }
-}
-
-void SdlEventWait::wake() const {
-    if (wake_descriptor_ >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = write(wake_descriptor_, &one, sizeof one);
-    }
 }
 
 // Events that SDL queues from its own threads (the audio device's) do not come through the
 // display's connection: they end the wait through the wake-up descriptor.
 int SDLCALL SdlEventWait::watch_pushed(void* self, SDL_Event* event) {
     if (event->type == SDL_AUDIODEVICEREMOVED) {
-        static_cast<const SdlEventWait*>(self)->wake();
+        static_cast<const SdlEventWait*>(self)->wakeup_.wake();
     }
     return 0;
 }
@@ -83,7 +71,7 @@ bool SdlEventWait::collect(realtime::Inbox& inbox) {
     last_pump_ = clock_.now();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        handle_(event, inbox);
+        meaning_.handle(event, inbox);
         any = true;
     }
     if (any) {
@@ -126,7 +114,7 @@ void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
     }
     std::array<pollfd, 3> watched = {{{ConnectionNumber(display_), POLLIN, 0},
                                       {signals_.descriptor(), POLLIN, 0},
-                                      {wake_descriptor_, POLLIN, 0}}};
+                                      {wakeup_.descriptor(), POLLIN, 0}}};
     timespec timeout{};
     if (wall != kForever && wall > now) {
         const Nanoseconds left = clock_.system_span(wall - now);
@@ -136,8 +124,7 @@ void SdlEventWait::wait_until(Nanoseconds wall, realtime::Inbox& inbox) {
     const int ready =
         ppoll(watched.data(), watched.size(), wall == kForever ? nullptr : &timeout, nullptr);
     if (watched[2].revents != 0) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const auto read_bytes = read(wake_descriptor_, &count, sizeof count);
+        wakeup_.take();
     }
     if (ready != 0 || clock_.now() - last_pump_ >= longest_without_pump) {
         collect(inbox);

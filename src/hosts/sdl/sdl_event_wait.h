@@ -7,12 +7,11 @@
 
 #include <SDL.h>
 
-#include <functional>
-
 #include "hosts/realtime/event_wait.h"
 #include "hosts/realtime/steady_wall_clock.h"
-#include "hosts/realtime/wall_clock.h"
 #include "hosts/sdl/signal_watch.h"
+#include "hosts/sdl/wakeup.h"
+#include "hosts/sdl/window_events.h"
 
 struct _XDisplay;  // Xlib's display connection
 
@@ -20,19 +19,15 @@ namespace plim::sdl {
 
 class SdlEventWait final : public realtime::EventWait {
   public:
-    // `handle` takes each SDL event and puts what it means for the program into the inbox.
-    using Handler = std::function<void(const SDL_Event&, realtime::Inbox&)>;
-
+    // `meaning` takes each SDL event of `window` and puts what it means for the program into the
+    // inbox; `wakeup` ends a wait from another thread.
     SdlEventWait(SDL_Window* window, SignalWatch& signals, const realtime::SteadyWallClock& clock,
-                 Handler handle);
+                 const Wakeup& wakeup, WindowEvents& meaning);
     ~SdlEventWait() override;
     SdlEventWait(const SdlEventWait&) = delete;
     SdlEventWait& operator=(const SdlEventWait&) = delete;
 
     void wait_until(platform::Nanoseconds wall, realtime::Inbox& inbox) override;
-
-    // Ends a wait in progress from another thread (the audio thread); safe at any time.
-    void wake() const;
 
   private:
     // Handles what came; returns whether anything did.
@@ -43,11 +38,11 @@ class SdlEventWait final : public realtime::EventWait {
 
     SignalWatch& signals_;
     const realtime::SteadyWallClock& clock_;
-    Handler handle_;
+    const Wakeup& wakeup_;
+    WindowEvents& meaning_;
     _XDisplay* display_ = nullptr;  // X11's, else none
     platform::Nanoseconds last_pump_ = 0;
     platform::Nanoseconds last_event_ = 0;  // the last pump that brought an event
-    int wake_descriptor_ = -1;
 };
 
 }  // namespace plim::sdl

@@ -1,6 +1,5 @@
 #include "hosts/sdl/window_events.h"
 
-#include "hosts/realtime/steady_wall_clock.h"
 #include "hosts/sdl/key_mapping.h"
 
 namespace plim::sdl {
@@ -24,11 +23,10 @@ void WindowEvents::handle(const SDL_Event& event, realtime::Inbox& inbox) {
             inbox.clicked = true;
             break;
         case SDL_MOUSEMOTION:
-            inbox.pointer = window_.pointer_at(event.motion.x, event.motion.y);
-            // SDL moves the mouse for a finger on a touch screen too, and says so.
-            inbox.touched = inbox.touched || event.motion.which == SDL_TOUCH_MOUSEID;
-            if (stats_) {
-                stats_->pointer_moved(realtime::SteadyWallClock::Clock::now());
+            if (const auto moved = window_.pointer_moved(event.motion.x, event.motion.y)) {
+                inbox.pointer = moved;
+                // SDL moves the mouse for a finger on a touch screen too, and says so.
+                inbox.touched = inbox.touched || event.motion.which == SDL_TOUCH_MOUSEID;
             }
             break;
         case SDL_WINDOWEVENT:
@@ -58,13 +56,13 @@ void WindowEvents::handle_window_event(const SDL_WindowEvent& event, realtime::I
             inbox.went_away = true;
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            display_.display_changed();
+            window_.display_changed();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             // The picture moved, or the window went to or from the full screen.
-            window_.repaint_all();
+            window_.resized();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:

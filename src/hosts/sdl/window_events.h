@@ -7,19 +7,15 @@
 #include <ostream>
 
 #include "hosts/realtime/event_wait.h"
-#include "hosts/sdl/frame_stats.h"
 #include "hosts/sdl/window.h"
-#include "hosts/sdl/window_display.h"
 #include "hosts/sdl/window_sound.h"
 
 namespace plim::sdl {
 
 class WindowEvents {
   public:
-    // `stats` may be missing (no figures kept).
-    WindowEvents(Window& window, WindowDisplay& display, WindowSound& sound, FrameStats* stats,
-                 std::ostream& err)
-        : window_(window), display_(display), sound_(sound), stats_(stats), err_(err) {}
+    WindowEvents(Window& window, WindowSound& sound, std::ostream& err)
+        : window_(window), sound_(sound), err_(err) {}
 
     void handle(const SDL_Event& event, realtime::Inbox& inbox);
 
@@ -27,9 +23,7 @@ class WindowEvents {
     void handle_window_event(const SDL_WindowEvent& event, realtime::Inbox& inbox);
 
     Window& window_;
-    WindowDisplay& display_;
     WindowSound& sound_;
-    FrameStats* stats_;
     std::ostream& err_;
 };
 

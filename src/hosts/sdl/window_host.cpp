@@ -3,16 +3,17 @@
 #include <SDL.h>
 
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "hosts/realtime/steady_wall_clock.h"
 #include "hosts/sdl/display_loss.h"
-#include "hosts/sdl/event_wait.h"
+#include "hosts/sdl/sdl_event_wait.h"
 #include "hosts/sdl/signal_watch.h"
+#include "hosts/sdl/timed_window.h"
+#include "hosts/sdl/wakeup.h"
 #include "hosts/sdl/window.h"
-#include "hosts/sdl/window_display.h"
 #include "hosts/sdl/window_events.h"
 #include "hosts/sdl/window_sound.h"
 
@@ -56,20 +57,20 @@ int run_in_window(const Settings& settings, hosts::RunLog& log, realtime::ScoreS
     const auto stats = FrameStats::from_environment();
     const sound::SoundSettings sound_settings{sound::level_at(settings.player.volume_percent),
                                               true};
-    std::optional<WindowEvents> meaning;
-    SdlEventWait events(
-        window->sdl_window(), signals, clock,
-        [&](const SDL_Event& event, realtime::Inbox& inbox) { meaning->handle(event, inbox); });
+    const Wakeup wakeup;
     WindowSound sound(settings.audio_device
                           ? AudioOutput::open(tones, sound_settings, stats.get(), std::cerr,
-                                              [&events] { events.wake(); })
+                                              [&wakeup] { wakeup.wake(); })
                           : nullptr,
                       tones, clock);
     sound.set_sound_on(settings.player.sound_on);
-    WindowDisplay display(*window, stats.get());
-    meaning.emplace(*window, display, sound, stats.get(), std::cerr);
-    realtime::Session games_in_window({clock, events, display, sound}, scores, games, log,
-                                      std::cout, std::cerr, std::move(session));
+    WindowEvents meaning(*window, sound, std::cerr);
+    SdlEventWait events(window->sdl_window(), signals, clock, wakeup, meaning);
+    const auto timed = stats ? std::make_unique<TimedWindow>(*window, events, *stats) : nullptr;
+    realtime::Session games_in_window(
+        {clock, timed ? static_cast<realtime::EventWait&>(timed->events) : events,
+         timed ? static_cast<realtime::Display&>(timed->display) : *window, sound},
+        scores, games, log, std::cout, std::cerr, std::move(session));
     const DisplayLoss display_loss([&] {
         if (platform::Machine* running = games_in_window.running()) {
             log.event(*running, platform::ExitEvent{1});
