@@ -12,7 +12,8 @@
 #include "hosts/common/best_games.h"
 #include "hosts/files/best_games_file.h"
 #include "hosts/files/user_files.h"
-#include "hosts/files/window_score_store.h"
+#include "hosts/files/window_score_shelf.h"
+#include "hosts/realtime/kept_scores.h"
 #include "player_files_fixture.h"
 
 namespace plim::hosts {
@@ -151,13 +152,15 @@ TEST_F(BestGamesFileTest, TheWindowsStoreStillReadsTheBestScoreOfBefore) {
         kept ? std::optional<std::string>(kept) : std::nullopt;
     setenv("XDG_STATE_HOME", (directory_ / "state").c_str(), 1);
     {
-        files::WindowScoreStore store(err_);
+        files::WindowScoreShelf shelf(err_);
+        realtime::KeptScores store(shelf);
         EXPECT_EQ(store.best(), 900);
         EXPECT_TRUE(store.best_games().empty());
         EXPECT_EQ(store.offer(game(500, 1), "a"), 0u);
         EXPECT_EQ(store.offer(game(950, 2), "b"), 0u);
     }
-    const files::WindowScoreStore again(err_);
+    files::WindowScoreShelf shelf(err_);
+    const realtime::KeptScores again(shelf);
     EXPECT_EQ(again.best(), 950);
     EXPECT_EQ(scores_of(again.best_games()), (std::vector<int>{950, 500}));
     EXPECT_EQ(files::read_whole_file(directory_ / "state" / "plim" / "best-score"), "950\n");

@@ -35,28 +35,21 @@ class BestScoreFileTest : public PlayerFilesTest {
 TEST_F(BestScoreFileTest, AMissingFileIsNoneAndTheFirstScoreMakesItsDirectory) {
     BestScoreFile best(file(), err_);
     EXPECT_EQ(best.best(), 0);
-    best.offer(0);
-    EXPECT_FALSE(fs::exists(file()));  // 0 beats nothing
-    best.offer(120);
+    EXPECT_FALSE(fs::exists(file()));
+    best.keep(120);
     EXPECT_EQ(best.best(), 120);
     EXPECT_EQ(read_text(), "120\n");
     EXPECT_EQ(err_.str(), "");
     EXPECT_EQ(BestScoreFile(file(), err_).best(), 120);
 }
 
-TEST_F(BestScoreFileTest, WrittenOnlyWhenBeatenAndReplacedWholeWithNothingLeftBeside) {
+TEST_F(BestScoreFileTest, ReplacedWholeWithNothingLeftBeside) {
     write_text("500\n");
     BestScoreFile best(file(), err_);
     EXPECT_EQ(best.best(), 500);
     struct stat before {};
     ASSERT_EQ(stat(file().c_str(), &before), 0);
-    best.offer(490);
-    best.offer(500);
-    struct stat same {};
-    ASSERT_EQ(stat(file().c_str(), &same), 0);
-    EXPECT_EQ(same.st_ino, before.st_ino);
-    EXPECT_EQ(read_text(), "500\n");
-    best.offer(980);
+    best.keep(980);
     // A new file renamed over the old one, never the old one rewritten in place.
     struct stat after {};
     ASSERT_EQ(stat(file().c_str(), &after), 0);
@@ -92,8 +85,8 @@ TEST_F(BestScoreFileTest, ReadsTolerantlyAndSaysOnceWhenTheFileIsDamaged) {
         EXPECT_EQ(said.rfind("plim: ", 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(file().string()), std::string::npos) << said;
-        // The next better score replaces it.
-        best.offer(10);
+        // The next score kept replaces it.
+        best.keep(10);
         EXPECT_EQ(read_text(), "10\n") << c.text;
     }
 }
@@ -102,7 +95,7 @@ TEST_F(BestScoreFileTest, AWriteThatFailsIsSaidInOneLineAndTheBestKeptForTheRun)
     // The state directory is a plain file: no directory can be made in it, whoever runs this.
     std::ofstream(directory_ / "state") << "not a directory";
     BestScoreFile best(file(), err_);
-    best.offer(300);
+    best.keep(300);
     EXPECT_EQ(best.best(), 300);
     const std::string said = err_.str();
     EXPECT_EQ(said.rfind("plim: cannot keep the best score in ", 0), 0u) << said;

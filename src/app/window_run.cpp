@@ -12,7 +12,7 @@
 #include "app/run_setup.h"
 #include "hosts/common/run_log.h"
 #include "hosts/files/settings_file.h"
-#include "hosts/files/window_score_store.h"
+#include "hosts/files/window_score_shelf.h"
 #include "hosts/sdl/window_host.h"
 
 namespace plim::app {
@@ -72,7 +72,8 @@ int run_window(const Options& options, std::int64_t wall_speed) {
     if (!files) {
         return kUsageExit;
     }
-    plim::files::WindowScoreStore scores(std::cerr, files->daily);
+    plim::files::WindowScoreShelf shelf(std::cerr, files->daily);
+    realtime::KeptScores scores(shelf);
     std::optional<plim::files::SettingsFile> settings = settings_file();
     // Read before the script moves into the recipe.
     const std::int64_t speed = run_speed(options, *files);

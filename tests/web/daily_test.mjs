@@ -88,10 +88,11 @@ test('three dates give the native traces, and Share offers the day\'s line', asy
             text: 'Zapt the Plim, 21 December 2026: 0',
             url: `${server.url}?daily=2026-12-21`,
         });
-        // The day's best is kept apart from the ordinary best, and the tab names the day.
+        // A game that scored nothing is no best, the day's or the ordinary one, as in the window;
+        // and the tab names the day.
         assert.deepEqual(await page.evaluate(() => [
             window.localStorage.getItem('plim-best-score-2026-12-21'),
-            window.localStorage.getItem('plim-best-score')]), ['0', null]);
+            window.localStorage.getItem('plim-best-score')]), [null, null]);
         assert.equal(await page.title(), 'Zapt the Plim, 21 December 2026');
         assert.deepEqual(page.errors, []);
     });

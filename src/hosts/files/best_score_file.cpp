@@ -51,10 +51,7 @@ BestScoreFile::BestScoreFile(std::filesystem::path path, std::ostream& err)
     }
 }
 
-void BestScoreFile::offer(int score) {
-    if (score <= best_) {
-        return;
-    }
+void BestScoreFile::keep(int score) {
     best_ = score;
     if (const std::error_code error = write(score)) {
         err_ << "plim: cannot keep the best score in " << path_.string() << " (" << error.message()

@@ -4,8 +4,9 @@
 // day's best of the day's game of a date apart from it, in the same way, in
 // $XDG_STATE_HOME/plim/day-best/YYYY-MM-DD.
 // Read tolerantly: a missing file is 0, a damaged one is said in one line and counts as 0 until
-// a better score replaces it. Written atomically (a temporary file in the same directory renamed
-// over it), and only when a game beats it; a write that fails is said in one line.
+// a score is kept over it. Written atomically (a temporary file in the same directory renamed
+// over it); a write that fails is said in one line. Which score beats it is the score store's
+// rule (realtime::KeptScores).
 
 #include <filesystem>
 #include <optional>
@@ -28,9 +29,8 @@ class BestScoreFile {
 
     // 0 while there is none.
     int best() const { return best_; }
-    // A game ended with `score`: kept when it beats the best, which it then is, even when the
-    // file could not be written.
-    void offer(int score);
+    // `score` is the best now, even when the file could not be written.
+    void keep(int score);
 
   private:
     // Writes `score` over the file; gives why it could not.
