@@ -93,8 +93,11 @@ export function listenForInput(life, share) {
   stage.addEventListener('contextmenu', function (event) {
     event.preventDefault();
   });
+  // A finger moves the pointer, not the page; the strip's panels scroll where they must.
   stage.addEventListener('touchmove', function (event) {
-    event.preventDefault();
+    if (!controls.contains(event.target)) {
+      event.preventDefault();
+    }
   }, { passive: false });
   stage.addEventListener('dblclick', function (event) {
     event.preventDefault();

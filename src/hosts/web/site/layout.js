@@ -1,6 +1,6 @@
 // Where the picture lies in the page: the 640 x 480 canvas as large as the page allows at 4:3
-// with square pixels, beside a strip for the page's buttons, never under them; the full screen;
-// and the page's points as the screen's pixels.
+// with square pixels, beside a strip for the page's buttons and panels, never under them; the full
+// screen; and the page's points as the screen's pixels.
 //
 // Two ways to scale, as in the window: "fit" (the default), as large as fits, each pixel made a
 // block of the next whole factor of device pixels (the worker draws the canvas that large) and
@@ -12,12 +12,15 @@ export const HEIGHT = 480;
 export const SCALE_MODES = ['fit', 'whole'];
 // The strip for the buttons, in CSS pixels: room for a finger.
 const STRIP = 56;
+// The strip's padding around what it holds, in CSS pixels (page.css).
+const STRIP_PADDING = 6;
 // The largest factor the canvas is drawn at: 5120 x 3840 device pixels.
 const LARGEST_FACTOR = 8;
 
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
+const panels = document.getElementById('panels');
 const overPicture = document.querySelectorAll('.over-picture');
 
 // Where the picture lies in the page, in CSS pixels, as layOut placed it.
@@ -28,13 +31,22 @@ let factorChanged = function () {};
 let laidOut = function () {};
 
 // The picture in a page of `width` x `height` CSS pixels at `ratio` device pixels to one, scaled
-// the `mode` way: { left, top, width, height } in CSS pixels, the factor by which the canvas is
-// drawn, whether it is smoothed, and where the strip lies ('right' or 'bottom').
-export function placePicture(width, height, ratio, scaleMode) {
-  const sideways = width * HEIGHT > height * WIDTH;
-  const roomWidth = Math.max(sideways ? width - STRIP : width, 1);
-  const roomHeight = Math.max(sideways ? height : height - STRIP, 1);
-  const fit = Math.min(roomWidth / WIDTH, roomHeight / HEIGHT) * ratio;  // device pixels a pixel
+// the `mode` way, beside a strip that holds the buttons and the page's panels, which need
+// `shown.width` CSS pixels beside the picture or `shown.height` under it (0 while none shows):
+// { left, top, width, height } in CSS pixels, the factor by which the canvas is drawn, whether it
+// is smoothed, and where the strip lies ('right' or 'bottom'). The strip of the buttons alone lies
+// at the right of a page wider than 4:3, else at the bottom, as page.css lays it out from the
+// first paint; with panels, on the side that leaves the larger picture.
+export function placePicture(width, height, ratio, scaleMode, shown = { width: 0, height: 0 }) {
+  const right = Math.max(STRIP, shown.width);
+  const bottom = STRIP + shown.height;
+  // Device pixels a pixel, with the strip at the right or at the bottom.
+  const fitBeside = (room, high) => Math.max(Math.min(room / WIDTH, high / HEIGHT), 1e-9) * ratio;
+  const fitRight = fitBeside(width - right, height);
+  const fitBottom = fitBeside(width, height - bottom);
+  const sideways = shown.height === 0 ? width * HEIGHT > height * WIDTH : fitRight > fitBottom;
+  const strip = sideways ? right : bottom;
+  const fit = sideways ? fitRight : fitBottom;
   const whole = Math.floor(fit + 1e-9);
   const sharp = whole >= 1 && (scaleMode === 'whole' || fit - whole < 1e-9);
   const scale = sharp ? whole : fit;
@@ -45,9 +57,9 @@ export function placePicture(width, height, ratio, scaleMode) {
   let top = centred(height, shownHeight);
   // Centred while the strip has room beside it; else moved over, away from the strip.
   if (sideways) {
-    left = Math.min(left, Math.floor((width - STRIP - shownWidth) * ratio) / ratio);
+    left = Math.min(left, Math.floor((width - strip - shownWidth) * ratio) / ratio);
   } else {
-    top = Math.min(top, Math.floor((height - STRIP - shownHeight) * ratio) / ratio);
+    top = Math.min(top, Math.floor((height - strip - shownHeight) * ratio) / ratio);
   }
   return {
     left: Math.max(left, 0),
@@ -60,10 +72,25 @@ export function placePicture(width, height, ratio, scaleMode) {
   };
 }
 
+// What the panels shown need of the strip: as wide as the widest of them beside the picture, as
+// high as they lie under it (page.css lays them out for either side).
+function panelsShown() {
+  if (panels.offsetHeight === 0) {
+    return { width: 0, height: 0 };
+  }
+  const side = controls.className;
+  controls.className = 'right';
+  const width = panels.offsetWidth + 2 * STRIP_PADDING;
+  controls.className = 'bottom';
+  const height = panels.offsetHeight;
+  controls.className = side;
+  return { width: width, height: height };
+}
+
 export function layOut() {
   const width = stage.clientWidth;
   const height = stage.clientHeight;
-  const placed = placePicture(width, height, window.devicePixelRatio || 1, mode);
+  const placed = placePicture(width, height, window.devicePixelRatio || 1, mode, panelsShown());
   box = { left: placed.left, top: placed.top, width: placed.width, height: placed.height };
   // Placed and scaled by a transform, which keeps the exact fractions of CSS pixels that lie
   // on whole device pixels (a box's own size and place round to 1/64 of a CSS pixel, and the
@@ -120,6 +147,8 @@ export function followLayout(changed, after) {
   laidOut = after;
   layOut();
   window.addEventListener('resize', layOut);
+  // A panel shown or gone, or grown, before the next paint.
+  new ResizeObserver(layOut).observe(panels);
   const watchDevicePixelRatio = function () {
     const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     query.addEventListener('change', function () {
