@@ -339,6 +339,19 @@ TEST_F(DeviceClock, OneBufferTakenLateOrEarlyLeavesTheCourseAlone) {
     }
 }
 
+TEST_F(DeviceClock, ARestartedDeviceRunsOnFromTheFrameTheWallClockHasDueThen) {
+    ASSERT_FALSE(take(0));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(take(0.5 + i * kBufferS), i * kBufferFrames) << "buffer " << i;
+    }
+    // Stopped for 2.013 s after its tenth buffer: 2.213 s after its running clock started.
+    clock_.restart();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(take(0.5 + 2.213 + i * kBufferS), 106'224 + i * kBufferFrames)
+            << "buffer " << i << " after the restart";
+    }
+}
+
 TEST_F(DeviceClock, AStepThatHoldsIsFollowedAfterAFewBuffers) {
     ASSERT_FALSE(take(0));
     for (int i = 0; i < 60; ++i) {

@@ -27,6 +27,9 @@ void FakeWorld::wait_until(Nanoseconds until, realtime::Inbox& inbox) {
     if (since_start() < sound_starts_) {
         next = std::min(next, kEpoch + sound_starts_);  // the audio thread's wake-up
     }
+    if (restarted_at_ && wall_ < *restarted_at_) {
+        next = std::min(next, *restarted_at_);  // and again after a restart
+    }
     if (until == kForever && next == kForever) {
         ADD_FAILURE() << "the host waits for ever at " << since_start();
         inbox.quit_exit_code = 99;

@@ -90,9 +90,17 @@ class FakeWorld final : public realtime::WallClock,
         sound_held = true;
         ++holds;
     }
+    // The device plays again `restart_takes` after it was asked to, with a wake-up then.
+    void restart_sound() override {
+        EXPECT_TRUE(sound_held);
+        restarted_at_ = wall_ + restart_takes;
+    }
+    bool sound_restarted() override { return !restarted_at_ || wall_ >= *restarted_at_; }
     void resume_sound(Nanoseconds frozen) override {
         EXPECT_TRUE(sound_held);
+        EXPECT_TRUE(restarted_at_ && wall_ >= *restarted_at_) << "resumed before the device played";
         sound_held = false;
+        restarted_at_.reset();
         frozen_in_all += frozen;
     }
 
@@ -110,6 +118,7 @@ class FakeWorld final : public realtime::WallClock,
     bool sound_held = false;
     int holds = 0;
     Nanoseconds frozen_in_all = 0;
+    Nanoseconds restart_takes = 0;
     int held_forever_waits = 0;
     int held_timed_waits = 0;
 
@@ -121,6 +130,7 @@ class FakeWorld final : public realtime::WallClock,
     Nanoseconds wall_ = kEpoch;
     std::deque<Happening> happenings_;
     Nanoseconds sound_starts_;
+    std::optional<Nanoseconds> restarted_at_;  // when the device plays again after a freeze
     std::int64_t speed_;
     bool hidden_ = false;
     Nanoseconds last_present_ = 0;

@@ -273,6 +273,20 @@ std::vector<double> recorded_moves(const std::string& recording, int x, int y) {
     return times;
 }
 
+TEST(PacedHost, AfterAFreezeTheProgramGoesOnOnlyOnceTheSoundDevicePlaysAgain) {
+    FakeWorld world({{30 * kSecond, key("escape")},
+                     {40 * kSecond, key("space")},
+                     {117 * kSecond, key("enter")}});
+    world.restart_takes = 45'000'000;
+    const PacedRun run = run_paced(world);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_FALSE(world.sound_held);
+    // The time the device took to start again is frozen time too: no tone of the program is
+    // due before the device can play it.
+    EXPECT_NEAR(static_cast<double>(world.frozen_in_all), 10.045e9, 1e6);
+    EXPECT_EQ(run.origin, world.frozen_in_all);
+}
+
 TEST(PacedHost, EscapeFreezesTheMachineAndPlayGoesOnWhereItStood) {
     // Escape 30 s into the game, the pointer moved twice while frozen, a key ten seconds later
     // plays on; then the game runs to its end.

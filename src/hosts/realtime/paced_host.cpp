@@ -227,6 +227,9 @@ bool PacedHost::freeze(platform::Machine& machine, hosts::FreezeCause cause) {
         machine.quit_request = *quit;
         return false;
     }
+    if (!restart_sound(machine)) {
+        return false;
+    }
     const Nanoseconds frozen = clock_.now() - frozen_at;
     keep_tones(log_.host_event(machine, hosts::ThawedEvent{frozen}));
     *origin_ += frozen;
@@ -234,6 +237,19 @@ bool PacedHost::freeze(platform::Machine& machine, hosts::FreezeCause cause) {
     last_flush_ += frozen;
     sound_.resume_sound(frozen);
     picture_changed_ = true;
+    return true;
+}
+
+bool PacedHost::restart_sound(platform::Machine& machine) {
+    sound_.restart_sound();
+    const Nanoseconds asked = clock_.now();
+    while (!sound_.sound_restarted() && clock_.now() - asked < limits_.start_hold) {
+        events_.wait_until(asked + limits_.start_hold, inbox_);
+        if (inbox_.quit_exit_code) {
+            machine.quit_request = *inbox_.quit_exit_code;
+            return false;
+        }
+    }
     return true;
 }
 

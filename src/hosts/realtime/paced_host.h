@@ -106,6 +106,9 @@ class PacedHost final : public platform::Host {
     // Holds the machine frozen until the player plays on, with the freeze and the thaw in the
     // trace; false when the call must end now (a quit, whose exit code the machine then has).
     bool freeze(platform::Machine& machine, hosts::FreezeCause cause);
+    // Starts the sound's device again after a freeze and waits until it plays (at most the
+    // start's hold); false on a quit meanwhile, whose exit code the machine then has.
+    bool restart_sound(platform::Machine& machine);
     // Where the player's pointer is, as far as the host knows: where it last came, else the
     // machine's.
     platform::PointerPosition player_position(const platform::Machine& machine) const;

@@ -27,9 +27,15 @@ class Sound {
         on_ = on;
         hear(on);
     }
-    // The machine froze: its sound stops at once where it is, a tone cut short included...
+    // The machine froze: its sound stops at once where it is, a tone cut short included, and
+    // the device may stop with it...
     virtual void hold_sound() = 0;
-    // ... and goes on from there now, `frozen` of wall time later than it would have.
+    // ... the machine is about to play on: a stopped device starts again, and is playing (still
+    // the silence of the standstill) once sound_restarted(), when no tone of it would be cut...
+    virtual void restart_sound() {}
+    virtual bool sound_restarted() { return true; }
+    // ... and the sound goes on from where it stood now, `frozen` of wall time later than it
+    // would have.
     virtual void resume_sound(platform::Nanoseconds frozen) = 0;
 
   protected:

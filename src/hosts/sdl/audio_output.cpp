@@ -51,6 +51,17 @@ void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int bytes) {
                                           bytes / static_cast<int>(sizeof(float)));
 }
 
+void AudioOutput::hold() {
+    holding_.store(true, std::memory_order_release);
+    SDL_PauseAudioDevice(device_, 1);
+    running_.store(false, std::memory_order_release);
+}
+
+void AudioOutput::restart() {
+    restarting_.store(true, std::memory_order_release);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
 void AudioOutput::resume(std::int64_t frames) {
     held_frames_.fetch_add(frames, std::memory_order_relaxed);
     holding_.store(false, std::memory_order_release);
@@ -59,6 +70,9 @@ void AudioOutput::resume(std::int64_t frames) {
 void AudioOutput::fill(float* frames, int count) {
     const auto now = Clock::now();
     const std::span<float> out(frames, static_cast<std::size_t>(count));
+    if (restarting_.exchange(false, std::memory_order_acq_rel)) {
+        playback_.restart();
+    }
     const bool holding = holding_.load(std::memory_order_acquire);
     const auto rendered = playback_.fill(out, now, feed_.events,
                                          {holding, held_frames_.load(std::memory_order_relaxed)});
@@ -68,12 +82,15 @@ void AudioOutput::fill(float* frames, int count) {
     if (muted_.load(std::memory_order_relaxed)) {
         std::fill(out.begin(), out.end(), 0.0f);
     }
-    if (started_ticks_.load(std::memory_order_relaxed) == kNotStarted) {
-        const Clock::time_point started = *playback_.started_at();
-        started_ticks_.store(started.time_since_epoch().count(), std::memory_order_release);
-        if (stats_) {
-            stats_->audio_started(started);
+    if (!running_.load(std::memory_order_relaxed)) {
+        if (started_ticks_.load(std::memory_order_relaxed) == kNotStarted) {
+            const Clock::time_point started = *playback_.started_at();
+            started_ticks_.store(started.time_since_epoch().count(), std::memory_order_release);
+            if (stats_) {
+                stats_->audio_started(started);
+            }
         }
+        running_.store(true, std::memory_order_release);
         if (on_start_) {
             on_start_();
         }

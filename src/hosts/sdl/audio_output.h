@@ -25,8 +25,9 @@ class AudioOutput {
 
     // Opens and starts the default device, or says on `err` in one line why there is no sound
     // and gives nothing. `stats`, when given, takes the timing of each buffer. `on_start` is
-    // called once, on the audio thread, when the device first asks for samples of its running
-    // clock (after any it takes at once to fill its own buffer); it must be quick.
+    // called on the audio thread when the device first asks for samples of its running clock
+    // (after any it takes at once to fill its own buffer), and again each time it plays after a
+    // restart(); it must be quick.
     static std::unique_ptr<AudioOutput> open(sound::ToneFeed& feed, sound::SoundSettings sound,
                                              FrameStats* stats, std::ostream& err,
                                              std::function<void()> on_start);
@@ -38,9 +39,13 @@ class AudioOutput {
     // When the device first asked for samples: the moment timeline frame 0 is due. Any thread.
     std::optional<Clock::time_point> started_at() const;
 
-    // The machine froze: the device plays silence from its next buffer on and the timeline
-    // stands still, a tone cut short waiting to go on.
-    void hold() { holding_.store(true, std::memory_order_release); }
+    // The machine froze: the timeline stands still, a tone cut short waiting to go on, and the
+    // device stops: SDL feeds it silence without asking for buffers.
+    void hold();
+    // The device asks for buffers again, silence while the timeline still stands still; running()
+    // once it has taken the first.
+    void restart();
+    bool running() const { return running_.load(std::memory_order_acquire); }
     // Plays on where the timeline stood, now `frames` further behind the device's clock.
     void resume(std::int64_t frames);
     // Silence, or the sound again; the timeline runs on either way.
@@ -61,6 +66,10 @@ class AudioOutput {
     std::function<void()> on_start_;
     std::atomic<Clock::rep> started_ticks_{kNotStarted};  // since the steady clock's epoch
     std::atomic<bool> holding_{false};
+    // Whether the device has taken a buffer since it started or was last restarted, and whether
+    // its next buffer is the first after a restart.
+    std::atomic<bool> running_{false};
+    std::atomic<bool> restarting_{false};
     // Frames the timeline stood still in all, behind the device's clock; written before
     // `holding_` is cleared, so the audio thread that sees it cleared sees them.
     std::atomic<std::int64_t> held_frames_{0};

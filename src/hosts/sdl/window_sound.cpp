@@ -46,6 +46,16 @@ void WindowSound::hold_sound() {
     }
 }
 
+void WindowSound::restart_sound() {
+    if (audio_) {
+        audio_->restart();
+    }
+}
+
+bool WindowSound::sound_restarted() {
+    return !audio_ || audio_->running();
+}
+
 void WindowSound::resume_sound(Nanoseconds frozen) {
     const std::int64_t held = timeline_.stood_still(frozen);
     if (audio_) {

@@ -24,6 +24,8 @@ class WindowSound final : public realtime::Sound {
     void play(std::span<const platform::SpeakerChange> changes,
               platform::Nanoseconds origin) override;
     void hold_sound() override;
+    void restart_sound() override;
+    bool sound_restarted() override;
     void resume_sound(platform::Nanoseconds frozen) override;
 
     // The audio device `device` went away: plays on without sound, and says so on `err`.

@@ -41,6 +41,18 @@ double AudioClock::Course::offset_ns() const {
     return (offset_ * frames_squared_ - frames_ * frames_offset_) / spread;
 }
 
+std::int64_t AudioClock::start_running(Clock::time_point now, int frames,
+                                       std::int64_t first_frame) {
+    run_started_at_ = now;
+    run_first_frame_ = first_frame;
+    frames_taken_ = 0;
+    last_frames_ = frames;
+    course_.clear();
+    course_.add(0);
+    off_course_buffers_ = 0;
+    return first_frame;
+}
+
 bool AudioClock::priming(Clock::time_point now, int frames) {
     const bool waited = last_taken_ && nanoseconds(now - *last_taken_) >=
                                            static_cast<double>(time_of_frame(last_frames_)) / 2;
@@ -55,16 +67,21 @@ std::optional<std::int64_t> AudioClock::buffer_taken(Clock::time_point now, int 
             return std::nullopt;
         }
         started_at_ = now;
-        course_.add(0);
-        return 0;
+        return start_running(now, frames, 0);
+    }
+    if (restarting_) {
+        restarting_ = false;
+        return start_running(now, frames,
+                             std::llround(nanoseconds(now - *started_at_) * kSampleRateHz / 1e9));
     }
     frames_taken_ += last_frames_;
     course_.advance(last_frames_);
     last_frames_ = frames;
-    const double offset =
-        nanoseconds(now - *started_at_) - static_cast<double>(frames_taken_) * 1e9 / kSampleRateHz;
+    const double offset = nanoseconds(now - run_started_at_) -
+                          static_cast<double>(frames_taken_) * 1e9 / kSampleRateHz;
     const auto due = [&] {
-        return frames_taken_ + std::llround(course_.offset_ns() * kSampleRateHz / 1e9);
+        return run_first_frame_ + frames_taken_ +
+               std::llround(course_.offset_ns() * kSampleRateHz / 1e9);
     };
     if (std::abs(offset - course_.offset_ns()) > static_cast<double>(kStepNs)) {
         if (++off_course_buffers_ < kStepBuffers) {

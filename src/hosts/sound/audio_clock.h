@@ -3,7 +3,8 @@
 // it waits for its first, only prime it; the first it asks for after a wait starts its running
 // clock, and timeline frame 0 is due at that moment. From then on the frames it has taken say
 // where it is, and the moments it took them, smoothed (they are jittery), say how far its clock
-// has strayed from the wall clock: together, which timeline frame is due at each buffer.
+// has strayed from the wall clock: together, which timeline frame is due at each buffer. A device
+// stopped for a while and started again starts its running clock anew, at the frame then due.
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +30,10 @@ class AudioClock {
     // When the running clock started (timeline frame 0 is due then), once it has.
     std::optional<Clock::time_point> started_at() const { return started_at_; }
 
+    // The device stopped taking buffers and starts again: its next buffer, taken at once, starts
+    // the running clock anew at the timeline frame that the wall clock has due then.
+    void restart() { restarting_ = true; }
+
   private:
     // The smoothed course of the device's clock: a straight line through how far the moments
     // the buffers were taken lie from where the frames taken put them, fitted by least squares
@@ -53,12 +58,19 @@ class AudioClock {
     };
 
     bool priming(Clock::time_point now, int frames);
+    // The running clock starts with a buffer of `frames` taken at `now`, with `first_frame` due.
+    std::int64_t start_running(Clock::time_point now, int frames, std::int64_t first_frame);
 
     std::optional<Clock::time_point> last_taken_;
     int last_frames_ = 0;
     int priming_buffers_ = 0;
     std::optional<Clock::time_point> started_at_;
-    std::int64_t frames_taken_ = 0;  // since the start, before the latest buffer
+    bool restarting_ = false;
+    // When the running clock last started, and the timeline frame due then.
+    Clock::time_point run_started_at_;
+    std::int64_t run_first_frame_ = 0;
+    std::int64_t frames_taken_ =
+        0;  // since the running clock last started, before the latest buffer
     Course course_;
     int off_course_buffers_ = 0;
 };

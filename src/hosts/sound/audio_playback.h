@@ -29,6 +29,9 @@ class SpeakerPlayback {
     // When timeline frame 0 is due: the moment the device's running clock started.
     std::optional<Clock::time_point> started_at() const { return clock_.started_at(); }
 
+    // The device stopped taking buffers and starts again (AudioClock::restart).
+    void restart() { clock_.restart(); }
+
   private:
     AudioClock clock_;
     TimelinePlayback timeline_;
