@@ -1,27 +1,36 @@
 #!/usr/bin/env python3
 """What each program maps: the window's libraries (SDL, X and xcb) only in the window's module.
 
-The game's program and the score server link none of them (ldd), and a headless game, its own
-HOME and XDG directories in a directory of its own, maps none of them while it runs
-(LD_DEBUG=files); the window's module does link them, which shows that the names looked for are
-the names the libraries have.
+The game's program and the score server link none of them (ldd), nor do their link lines name
+them, where the build says them (which --as-needed cannot hide, as it can hide them from ldd);
+and a headless game, its own HOME and XDG directories in a directory of its own, maps none of
+them while it runs (LD_DEBUG=files). The window's module does link them, which shows that the
+names looked for are the names the libraries have.
 
-Usage: link_facts_test.py PLIM WINDOW_MODULE [PLIM_SERVER]
+Usage: link_facts_test.py PLIM WINDOW_MODULE [--server PLIM_SERVER] [--link-line WHAT=FILE]...
 """
 
+import argparse
 import os
 import re
 import subprocess
 import sys
 import tempfile
 
-WINDOW_LIBRARIES = re.compile(r"lib(SDL2|X11|xcb)[-.\w]*\.so")
+WINDOW_LIBRARIES = re.compile(r"(lib|-l)(SDL2|X11|xcb)")
 
 
 def linked(binary):
     """The shared libraries that ldd says the binary loads, by name."""
     out = subprocess.run(["ldd", binary], capture_output=True, text=True, check=True).stdout
     return {line.split()[0] for line in out.splitlines() if ".so" in line}
+
+
+def named_on_link_line(path):
+    """The libraries a link line names, by the words in it that name a shared library or -l."""
+    with open(path) as line:
+        words = line.read().split()
+    return {word for word in words if ".so" in word or word.startswith("-l")}
 
 
 def mapped_by_headless_game(plim):
@@ -40,14 +49,21 @@ def mapped_by_headless_game(plim):
 
 
 def main():
-    plim, module = sys.argv[1], sys.argv[2]
-    server = sys.argv[3] if len(sys.argv) > 3 else None
+    parser = argparse.ArgumentParser()
+    parser.add_argument("plim")
+    parser.add_argument("module")
+    parser.add_argument("--server")
+    parser.add_argument("--link-line", action="append", default=[], metavar="WHAT=FILE")
+    arguments = parser.parse_args()
     # (what, its libraries, whether the window's are to be among them)
-    cases = [("plim", linked(plim), False),
-             ("a headless game", mapped_by_headless_game(plim), False),
-             ("the window's module", linked(module), True)]
-    if server:
-        cases.append(("plim-server", linked(server), False))
+    cases = [("plim", linked(arguments.plim), False),
+             ("a headless game", mapped_by_headless_game(arguments.plim), False),
+             ("the window's module", linked(arguments.module), True)]
+    if arguments.server:
+        cases.append(("plim-server", linked(arguments.server), False))
+    for link_line in arguments.link_line:
+        what, path = link_line.split("=", 1)
+        cases.append((f"the link line of {what}", named_on_link_line(path), what == "plim_window"))
     failures = 0
     for what, libraries, window_expected in cases:
         window = sorted(name for name in libraries if WINDOW_LIBRARIES.search(name))
