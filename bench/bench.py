@@ -146,7 +146,7 @@ def headless_rows(build):
         replay_ms = headless_figures.google_benchmark(replay_exe)["WholeGameReplay"]["us"] / 1000
         rows.append(Row(
             "replays of a whole game a second per core, as the score server checks a day's game "
-            "(a person's recording, `app::replay` on the headless host, the pictures in memory)",
+            "(a person's recording, `replay::play` on the headless host, the pictures in memory)",
             "at least 50 (20 ms a replay)",
             f"{1000 / replay_ms:.0f} a second ({ms(replay_ms)} a replay)",
             1000 / replay_ms >= 50,
