@@ -4,7 +4,9 @@
 Checks that the game's pointer is the only one, in a maximised window as in full screen: over the
 picture the desktop's cursor is the game's arrow, over the bars it is blank from the moment the
 window manager has made the window so, while the game's arrow stops at the picture's edge; that a
-maximised window comes back maximised after Alt+Enter and F11; that full screen on a 1920 x 1080
+maximised window comes back maximised after Alt+Enter and F11; that a switch to or from the full
+screen, from a plain window or a maximised one, keeps the game's pointer on its pixel of the
+picture, the desktop's pointer moved to it; that full screen on a 1920 x 1080
 desktop shows the picture as high as the screen by default and in whole pixels, 960 rows high,
 with --scale 2 or whole pixels kept in the settings file (--scale fit winning over the file for
 its run); and that a --scale too large for the desktop's usable area (frame included) gives the
@@ -158,6 +160,13 @@ def pointer_location(game):
     return int(fields["X"]), int(fields["Y"])
 
 
+def picture_point(window, pixel):
+    """Where the screen pixel lies on the X screen, the picture at scale 1 in the middle of the
+    window (whose place was taken from the window itself)."""
+    return (window.left + (window.width - h.WIDTH) // 2 + pixel[0],
+            window.top + (window.height - h.HEIGHT) // 2 + pixel[1])
+
+
 def first_move_after(game, skip, nudge_to):
     """The screen pixel of the first move the game recorded after its first `skip` lines, the
     X pointer nudged to `nudge_to` so that there is one."""
@@ -167,10 +176,11 @@ def first_move_after(game, skip, nudge_to):
 
 
 def switch_keeps_the_pointer(session):
-    """F11 into full screen and Alt+Enter out of it keep the game's pointer on the same pixel of
-    the picture: the desktop's pointer is moved to it, and the first move the game takes after
-    the switch is the player's next, a pixel on. The moves are read from the game's recording;
-    the X pointer's place is waited for before the nudge, so that the nudge comes after it."""
+    """F11 and Alt+Enter, into full screen and out of it, from a plain window and from a
+    maximised one, keep the game's pointer on the same pixel of the picture: the desktop's
+    pointer is moved to it, and the first move the game takes after the switch is the player's
+    next, a pixel on. The moves are read from the game's recording; the X pointer's place is
+    waited for before the nudge, so that the nudge comes after it."""
     with h.Game(session, "switch-pointer", sound="off", window_manager=True) as game:
         window = game.window()
         if not session.check(window is not None, "the window opens on the desktop"):
@@ -178,29 +188,43 @@ def switch_keeps_the_pointer(session):
         game.trace.wait_for(is_phase("play"))
         window.place_inside()
         kept = (440, 110)
-        session.check(pointer_moved(game, (window.left + kept[0], window.top + kept[1]),
-                                    at(*kept)),
+        session.check(pointer_moved(game, picture_point(window, kept), at(*kept)),
                       f"the game's pointer is at {kept} in the window")
-        # The 1024 x 768 screen holds the 640 x 480 picture at scale 1 from (192, 144).
-        for switch, screen_origin, full in (("F11", lambda: (192, 144), True),
-                                            ("alt+Return",
-                                             lambda: (window.left, window.top), False)):
+        for switch, full, from_maximised in (("F11", True, False), ("alt+Return", False, False),
+                                             ("F11", True, True), ("F11", False, True)):
+            if from_maximised and full:
+                window.maximize()
+                session.check(window.wait_for_states(lambda states: MAXIMISED <= states) and
+                              before_a_hang(lambda: window.width == 1024, window.update),
+                              "the window is maximised")
+                window.place_inside()
+                kept = (kept[0] + 1, kept[1])
+                session.check(pointer_moved(game, picture_point(window, kept), at(*kept)),
+                              f"the game's pointer is at {kept} in the maximised window")
             before = len(game.recording())
             window.key(switch)
-            if not session.check(window.wait_for_states(lambda states: (FULLSCREEN in states)
-                                                        == full), f"{switch} switches"):
+            name = f"{switch} {'into' if full else 'out of'} full screen" + (
+                " from the maximised window" if from_maximised else "")
+            if not session.check(window.wait_for_states(
+                    lambda states: (FULLSCREEN in states) == full and
+                    (full or not from_maximised or MAXIMISED <= states)), f"{name} switches"):
                 return
-            sized(window, (1024, 768) if full else (h.WIDTH, h.HEIGHT))
+            if full:
+                sized(window, (1024, 768))
+            elif not from_maximised:
+                sized(window, (h.WIDTH, h.HEIGHT))
+            else:
+                before_a_hang(lambda: window.width == 1024 and window.height < 768,
+                              window.update)
             window.place_inside()
-            origin = screen_origin()
-            over_kept = (origin[0] + kept[0], origin[1] + kept[1])
+            over_kept = picture_point(window, kept)
             warped = before_a_hang(lambda: pointer_location(game) == over_kept,
                                    lambda: time.sleep(0.02))
-            session.check(warped, f"after {switch} the desktop's pointer is over the game's, "
-                                  f"at {over_kept} ({pointer_location(game)})")
+            session.check(warped, f"after {name} the desktop's pointer is over the game's, at "
+                                  f"{over_kept} ({pointer_location(game)})")
             kept = (kept[0] + 1, kept[1])
-            moved = first_move_after(game, before, (origin[0] + kept[0], origin[1] + kept[1]))
-            session.check(moved == kept, f"after {switch} the game's pointer stays where it was "
+            moved = first_move_after(game, before, picture_point(window, kept))
+            session.check(moved == kept, f"after {name} the game's pointer stays where it was "
                                          f"and its next move is the player's ({moved})")
         game.end("close")
         session.check(game.wait() and game.exit_code == 0, "the game closes with exit code 0")

@@ -121,14 +121,17 @@ void Window::toggle_fullscreen() {
 
 void Window::resized() {
     repaint_all_ = true;
+    const bool switched = fullscreen() != fullscreen_;
+    if (switched) {
+        fullscreen_ = !fullscreen_;
+        if (!following_) {
+            following_ = true;
+            stale_mouse_ = mouse_at_;
+        }
+    }
     picture::Size size{};
     SDL_GetWindowSize(window_, &size.width, &size.height);
-    if (fullscreen() != fullscreen_) {
-        fullscreen_ = !fullscreen_;
-        switched_from_ = switched_from_.value_or(last_size_);
-    }
-    if (switched_from_ && size != *switched_from_) {
-        switched_from_.reset();
+    if (following_ && (switched || size != last_size_)) {
         follow_switch();
     }
     last_size_ = size;
@@ -136,8 +139,8 @@ void Window::resized() {
 
 void Window::follow_switch() {
     const auto [x, y] = layout().window_point(game_pointer_);
-    stale_mouse_ = mouse_at_;
-    SDL_WarpMouseInWindow(window_, static_cast<int>(x), static_cast<int>(y));
+    warped_to_ = {static_cast<int>(x), static_cast<int>(y)};
+    SDL_WarpMouseInWindow(window_, warped_to_[0], warped_to_[1]);
 }
 
 void Window::display_changed() {
@@ -147,11 +150,16 @@ void Window::display_changed() {
 
 std::optional<platform::PointerPosition> Window::pointer_moved(int window_x, int window_y) {
     const std::array<int, 2> at{window_x, window_y};
-    if (stale_mouse_ == at) {
+    if (following_ && at == stale_mouse_) {
         return std::nullopt;
     }
-    stale_mouse_.reset();
     mouse_at_ = at;
+    if (following_ && at == warped_to_) {
+        // The window's own move, which may come after the window's next change of size: to the
+        // pixel it was made for.
+        return game_pointer_;
+    }
+    following_ = false;
     // The centre of the window point, which on a high-density display covers several pixels.
     game_pointer_ = layout().screen_point(window_x + 0.5, window_y + 0.5);
     return game_pointer_;

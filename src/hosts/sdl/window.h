@@ -73,8 +73,8 @@ class Window final : public realtime::Display {
     // The screen pixel the mouse points at over the picture; none when it is elsewhere.
     std::optional<platform::PointerPosition> mouse_on_picture(const picture::PictureLayout& layout);
     bool fullscreen() const;
-    // After a switch to or from the full screen, once the window has its new size: the mouse to
-    // the game's pointer on the picture where it now lies.
+    // After a switch to or from the full screen: the mouse to the game's pointer on the picture
+    // where it now lies.
     void follow_switch();
     platform::Nanoseconds refresh_period() const;
 
@@ -90,10 +90,13 @@ class Window final : public realtime::Display {
     platform::PointerPosition game_pointer_{};
     // The window point of the mouse's last move.
     std::array<int, 2> mouse_at_{};
-    // A switch to or from the full screen not yet followed: the window's size before it.
-    std::optional<picture::Size> switched_from_;
-    // After a switch was followed, until the mouse moves elsewhere: where it was before.
-    std::optional<std::array<int, 2>> stale_mouse_;
+    // From a switch to or from the full screen until the player moves the mouse, the mouse
+    // follows the game's pointer through each change of the window's size (a window maximised
+    // again after the full screen changes twice): it was at `stale_mouse_` before, where SDL
+    // repeats its last move after the switch, and the window moved it to `warped_to_`.
+    bool following_ = false;
+    std::array<int, 2> stale_mouse_{};
+    std::array<int, 2> warped_to_{};
     picture::Size last_size_;
     bool fullscreen_ = false;
     bool maximized_before_fullscreen_ = false;
