@@ -35,11 +35,16 @@ function watchSpeaker() {
         }
     };
     const Node = window.AudioWorkletNode;
+    // As the speaker sets the one against the other, to within its slack.
+    let start = null;
+    let ahead = null;
     const keep = (items) => {
-        for (const [what, frame] of items) {
-            if (what === 'origin') {
-                window.plimTimelineStart = frame;
-            }
+        for (const [what, value] of items) {
+            start = what === 'start' ? value : start;
+            ahead = what === 'clock' ? value : ahead;
+        }
+        if (start !== null && ahead !== null) {
+            window.plimTimelineStart = Math.round((ahead + start / 1000) * 48000);
         }
     };
     window.AudioWorkletNode = class extends Node {

@@ -165,7 +165,8 @@ async function renderAndMeasure(page, handed) {
     const total = handed[handed.length - 1][1] - first;
     const samples = await page.evaluate(async (list, rate, origin, frames) => {
         const audio = new OfflineAudioContext(1, frames, rate);
-        await window.plimMakeSpeaker(audio, [['origin', origin], ...list]);
+        // The timeline starts at 0 of performance.now(), where the context's clock is at origin.
+        await window.plimMakeSpeaker(audio, [['start', 0], ['clock', origin / rate], ...list]);
         return Array.from((await audio.startRendering()).getChannelData(0));
     }, handed.map(([start, end, f]) => ['tone', start - first, end - first, f]), RATE, lead,
     lead + PLAYBACK_DELAY_FRAMES + total + RATE / 10);

@@ -73,14 +73,20 @@ void AudioOutput::fill(float* frames, int count) {
     if (restarting_.exchange(false, std::memory_order_acq_rel)) {
         playback_.restart();
     }
+    // What the main thread asked of the timeline, as the timeline takes it.
+    sound::TimelinePlayback& timeline = playback_.timeline();
     const bool holding = holding_.load(std::memory_order_acquire);
-    const auto rendered = playback_.fill(out, now, feed_.events,
-                                         {holding, held_frames_.load(std::memory_order_relaxed)});
+    if (holding) {
+        timeline.hold();
+    } else {
+        const std::int64_t held = held_frames_.load(std::memory_order_relaxed);
+        timeline.resume(held - held_taken_);
+        held_taken_ = held;
+    }
+    timeline.set_heard(!muted_.load(std::memory_order_relaxed));
+    const auto rendered = playback_.fill(out, now, feed_.events);
     if (!rendered) {
         return;
-    }
-    if (muted_.load(std::memory_order_relaxed)) {
-        std::fill(out.begin(), out.end(), 0.0f);
     }
     if (!running_.load(std::memory_order_relaxed)) {
         if (started_ticks_.load(std::memory_order_relaxed) == kNotStarted) {

@@ -71,8 +71,10 @@ class AudioOutput {
     std::atomic<bool> running_{false};
     std::atomic<bool> restarting_{false};
     // Frames the timeline stood still in all, behind the device's clock; written before
-    // `holding_` is cleared, so the audio thread that sees it cleared sees them.
+    // `holding_` is cleared, so the audio thread that sees it cleared sees them. Of those, the
+    // timeline has taken `held_taken_` (the audio thread's own).
     std::atomic<std::int64_t> held_frames_{0};
+    std::int64_t held_taken_ = 0;
     std::atomic<bool> muted_{false};
     SDL_AudioDeviceID device_ = 0;
 };

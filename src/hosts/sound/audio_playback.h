@@ -21,10 +21,11 @@ class SpeakerPlayback {
     explicit SpeakerPlayback(SoundSettings sound) : timeline_(sound) {}
 
     // Fills `out`, the buffer the device takes at `now`, with the tones of the queue: gives what
-    // of the timeline it holds, or nothing for silence that only primes the device. While
-    // holding, the buffer is silence and the timeline does not move.
-    std::optional<Rendered> fill(std::span<float> out, Clock::time_point now, ToneQueue& queue,
-                                 TimelineStandstill standstill = {});
+    // of the timeline it holds, or nothing for silence that only primes the device.
+    std::optional<Rendered> fill(std::span<float> out, Clock::time_point now, ToneQueue& queue);
+
+    // The timeline, held still and silenced as the machine asks.
+    TimelinePlayback& timeline() { return timeline_; }
 
     // When timeline frame 0 is due: the moment the device's running clock started.
     std::optional<Clock::time_point> started_at() const { return clock_.started_at(); }

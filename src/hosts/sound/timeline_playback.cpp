@@ -10,9 +10,9 @@ namespace plim::sound {
 TimelinePlayback::TimelinePlayback(SoundSettings sound) : renderer_(sound, -kPlaybackDelayFrames) {}
 
 TimelinePlayback::Rendered TimelinePlayback::fill(std::span<float> out, std::int64_t device_due,
-                                                  ToneQueue& queue, TimelineStandstill standstill) {
-    const std::int64_t due = device_due - standstill.held_frames;
-    if (standstill.holding) {
+                                                  ToneQueue& queue) {
+    const std::int64_t due = device_due - held_frames_;
+    if (holding_) {
         std::fill(out.begin(), out.end(), 0.0f);
         return Rendered{renderer_.position(), due, {}};
     }
@@ -20,6 +20,9 @@ TimelinePlayback::Rendered TimelinePlayback::fill(std::span<float> out, std::int
     renderer_.set_correction(std::abs(strayed) > kSlackFrames ? strayed : 0);
     const std::int64_t first_frame = renderer_.position();
     renderer_.render(out, queue);
+    if (!heard_) {
+        std::fill(out.begin(), out.end(), 0.0f);
+    }
     return Rendered{first_frame, due, renderer_.starts()};
 }
 

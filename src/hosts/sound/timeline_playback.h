@@ -3,7 +3,8 @@
 // buffer, which timeline frame is due: from timeline frame -kPlaybackDelayFrames on, a fixed
 // delay behind that. Where the device's clock strays from the timeline, the timeline is steered
 // back to the frame then due, less the delay: at once in silence, a frame now and then during a
-// tone. The window's device and the page's audio worklet play through this.
+// tone. While the machine stands frozen the timeline stands still, and it may be silenced (M).
+// The window's device and the page's audio worklet play through this.
 
 #include <cstdint>
 #include <span>
@@ -12,13 +13,6 @@
 #include "hosts/sound/tone_timeline.h"
 
 namespace plim::sound {
-
-// Where the speaker's timeline stands against the device's clock: still while the machine is
-// frozen, and behind by all the frames it stood still before.
-struct TimelineStandstill {
-    bool holding = false;
-    std::int64_t held_frames = 0;
-};
 
 class TimelinePlayback {
   public:
@@ -39,11 +33,25 @@ class TimelinePlayback {
     // Fills `out`, the buffer the device takes when timeline frame `device_due` is due by its
     // clock (before the standstill), with the tones of the queue. While holding, the buffer is
     // silence and the timeline does not move.
-    Rendered fill(std::span<float> out, std::int64_t device_due, ToneQueue& queue,
-                  TimelineStandstill standstill);
+    Rendered fill(std::span<float> out, std::int64_t device_due, ToneQueue& queue);
+
+    // The machine froze: silence from the next buffer on, and the timeline stands still, a tone
+    // cut short waiting...
+    void hold() { holding_ = true; }
+    // ... to go on where it stood, the timeline now `frames` further behind the device's clock.
+    void resume(std::int64_t frames) {
+        holding_ = false;
+        held_frames_ += frames;
+    }
+    bool holding() const { return holding_; }
+    // Silence, or the sound again (`heard`); the timeline runs on either way.
+    void set_heard(bool heard) { heard_ = heard; }
 
   private:
     ToneRenderer renderer_;
+    bool holding_ = false;
+    std::int64_t held_frames_ = 0;  // in all, behind the device's clock
+    bool heard_ = true;
 };
 
 }  // namespace plim::sound

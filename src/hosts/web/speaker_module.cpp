@@ -10,6 +10,7 @@
 #include <span>
 
 #include "hosts/sound/audio_format.h"
+#include "hosts/sound/context_origin.h"
 #include "hosts/sound/sound_settings.h"
 #include "hosts/sound/timeline_playback.h"
 #include "hosts/sound/tone_timeline.h"
@@ -27,10 +28,7 @@ struct Speaker {
 
     plim::sound::TimelinePlayback playback;
     plim::sound::ToneQueue tones;
-    plim::sound::TimelineStandstill standstill;
-    bool origin_known = false;
-    std::int64_t origin_frame = 0;  // of the context's clock, at which timeline frame 0 is due
-    bool muted = false;
+    plim::sound::ContextOrigin origin;
     float quantum[kQuantumFrames] = {};
 };
 
@@ -53,11 +51,16 @@ __attribute__((export_name("plim_speaker_new"))) Speaker* plim_speaker_new(int s
         Speaker(volume_percent < 0 ? plim::sound::kDefaultVolumePercent : volume_percent);
 }
 
-// Timeline frame 0 is due at frame `frame` of the context's clock (before the playback delay).
-__attribute__((export_name("plim_speaker_origin"))) void plim_speaker_origin(Speaker* speaker,
-                                                                             double frame) {
-    speaker->origin_known = true;
-    speaker->origin_frame = whole(frame);
+// The timeline starts at `wall_ms` of the page's clock (performance.now()).
+__attribute__((export_name("plim_speaker_start"))) void plim_speaker_start(Speaker* speaker,
+                                                                           double wall_ms) {
+    speaker->origin.start_at(wall_ms);
+}
+
+// The context's clock is `ahead_s` seconds ahead of the page's, as last read.
+__attribute__((export_name("plim_speaker_clock"))) void plim_speaker_clock(Speaker* speaker,
+                                                                           double ahead_s) {
+    speaker->origin.clock_read(ahead_s);
 }
 
 // A tone (frequency above 0) from timeline frame `start` to `end`, or silence from `start` (0),
@@ -70,36 +73,32 @@ __attribute__((export_name("plim_speaker_tone"))) void plim_speaker_tone(Speaker
 
 // The machine froze: silence, and the timeline stands still, a tone cut short waiting...
 __attribute__((export_name("plim_speaker_hold"))) void plim_speaker_hold(Speaker* speaker) {
-    speaker->standstill.holding = true;
+    speaker->playback.hold();
 }
 
 // ... to go on where it stood, the timeline now `frames` further behind the context's clock.
 __attribute__((export_name("plim_speaker_resume"))) void plim_speaker_resume(Speaker* speaker,
                                                                              double frames) {
-    speaker->standstill.holding = false;
-    speaker->standstill.held_frames += whole(frames);
+    speaker->playback.resume(whole(frames));
 }
 
 // Silence, or the sound again (`on`); the timeline runs on either way.
 __attribute__((export_name("plim_speaker_sound"))) void plim_speaker_sound(Speaker* speaker,
                                                                            int on) {
-    speaker->muted = on == 0;
+    speaker->playback.set_heard(on != 0);
 }
 
 // Renders the quantum that begins at frame `frame` of the context's clock into the buffer that
-// plim_speaker_quantum gives; silence until the origin is known.
+// plim_speaker_quantum gives; silence until the timeline's start on it is known.
 __attribute__((export_name("plim_speaker_render"))) void plim_speaker_render(Speaker* speaker,
                                                                              double frame) {
     const std::span<float> out(speaker->quantum);
-    if (!speaker->origin_known) {
+    const auto origin = speaker->origin.frame();
+    if (!origin) {
         std::fill(out.begin(), out.end(), 0.0f);
         return;
     }
-    speaker->playback.fill(out, whole(frame) - speaker->origin_frame, speaker->tones,
-                           speaker->standstill);
-    if (speaker->muted) {
-        std::fill(out.begin(), out.end(), 0.0f);
-    }
+    speaker->playback.fill(out, whole(frame) - *origin, speaker->tones);
 }
 
 // Where plim_speaker_render puts its kQuantumFrames samples, in the module's memory.

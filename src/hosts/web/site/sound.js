@@ -1,9 +1,10 @@
 // The page's sound: the speaker's timeline, as the worker hands it over (frames of 1/48000 s),
 // played on the browser's audio thread by the speaker worklet (speaker_worklet.js) through the
 // speaker module (speaker.wasm): the window's renderer and filters, at the player's loudness.
-// The page sets the timeline's start against the audio context's clock, and follows that clock;
-// the worklet plays the timeline a fixed delay behind, as the window's audio thread does, and
-// holds it while the machine is frozen. The player's gesture that starts the game opens the
+// The page reads the audio context's clock against performance.now() now and then, and hands the
+// readings and the timeline's start to the speaker, which sets the one against the other; it
+// plays the timeline a fixed delay behind, as the window's audio thread does, and holds it while
+// the machine is frozen. The player's gesture that starts the game opens the
 // audio context; the program then says whether the page makes its speaker or plays no sound,
 // and its time starts once the speaker plays, as the window's starts with its audio device.
 
@@ -35,8 +36,6 @@ window.plimMakeSpeaker = makeSpeaker;
 let audio = null;
 let node = null;         // the speaker, once its worklet is loaded
 let pending = [];        // the items for the speaker not yet handed to it; null: no speaker
-let timelineStart = null;  // performance.now()'s milliseconds at the timeline's start
-let clockAhead = null;  // seconds the audio clock is ahead of performance.now(), once read
 let flushing = false;
 
 // Hands the speaker the items of one message of the worker together.
@@ -57,15 +56,11 @@ function send(item) {
 
 // How the audio clock is read against performance.now(): a few readings in a row once it moves,
 // the one just after a step of the clock (it moves a callback of the device at a time, some
-// 10 ms) saying best where it stands; again now and then, to follow the device's clock where it
-// strays from performance.now(), the timeline's start moved when it has by more than a little.
+// 10 ms) saying best where it stands; again now and then, for the speaker to follow the device's
+// clock where it strays from performance.now().
 const CLOCK_READINGS = 20;
 const CLOCK_READING_MS = 5;
 const CLOCK_FOLLOW_MS = 10000;
-// Readings come out a few ms apart; the start moves only beyond that.
-const START_SLACK_FRAMES = 192;  // 4 ms
-
-let clockStartFrame = null;  // of the audio clock, where the timeline's start was last set
 
 // Gives `done` how far the audio clock is ahead of performance.now(), in seconds, once it moves.
 function readClock(done) {
@@ -86,38 +81,19 @@ function readClock(done) {
   })();
 }
 
-// Sets the frame of the audio clock at which the timeline starts: where the context renders at
-// that moment of performance.now(), as last read.
-function setOrigin() {
-  const frame = Math.round((clockAhead + timelineStart / 1000) * RATE);
-  if (clockStartFrame === null || Math.abs(frame - clockStartFrame) > START_SLACK_FRAMES) {
-    clockStartFrame = frame;
-    send(['origin', frame]);
-  }
-}
-
-// Keeps the timeline's start where the audio clock has it.
-function followClock() {
-  setTimeout(function () {
-    readClock(function (ahead) {
-      clockAhead = ahead;
-      setOrigin();
-      followClock();
-    });
-  }, CLOCK_FOLLOW_MS);
-}
-
-// Once both the timeline's start and the audio clock are known.
-function startFollowingClock() {
-  if (timelineStart !== null && clockAhead !== null) {
-    setOrigin();
-    followClock();
-  }
+// Hands the speaker the audio clock as read now, and again every CLOCK_FOLLOW_MS.
+function followClock(read) {
+  readClock(function (ahead) {
+    send(['clock', ahead]);
+    if (read) {
+      read();
+    }
+    setTimeout(followClock, CLOCK_FOLLOW_MS);
+  });
 }
 
 export function soundStart(originMs) {
-  timelineStart = originMs;
-  startFollowingClock();
+  send(['start', originMs]);
 }
 
 export function tone(startFrame, endFrame, frequency) {
@@ -164,11 +140,7 @@ export function startSpeaker(make, volume, running) {
     node = made;
     pending = [];
     node.port.onmessage = function () {
-      readClock(function (ahead) {
-        clockAhead = ahead;
-        running();
-        startFollowingClock();
-      });
+      followClock(running);
     };
   }).catch(function (error) {
     console.error('The game plays without sound: ' + error.message);

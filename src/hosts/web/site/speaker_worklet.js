@@ -2,8 +2,9 @@
 // audio context with the speaker module (speaker.wasm, from src/hosts/web/speaker_module.cpp),
 // the window's renderer and filters. The page hands it the module's bytes and the items so far
 // when it makes the node (processorOptions: { module, items }), later items through its port, a
-// list a message; an item is [what, ...values]: ['origin', frame] (timeline frame 0 is due at
-// that frame of the context's clock), ['tone', startFrame, endFrame, frequency], ['hold'],
+// list a message; an item is [what, ...values]: ['start', ms] (the timeline starts at that moment
+// of performance.now()), ['clock', ahead] (the context's clock is that many seconds ahead of
+// performance.now()), ['tone', startFrame, endFrame, frequency], ['hold'],
 // ['resume', frames], ['sound', on]. It tells the page through its port, once, that it has
 // rendered its first quantum: the context's clock has begun to move.
 'use strict';
@@ -34,7 +35,8 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     }
     const speaker = this.speaker;
     this.handlers = {
-      origin: (frame) => calls.plim_speaker_origin(speaker, frame),
+      start: (ms) => calls.plim_speaker_start(speaker, ms),
+      clock: (ahead) => calls.plim_speaker_clock(speaker, ahead),
       tone: (start, end, frequency) => calls.plim_speaker_tone(speaker, start, end, frequency),
       hold: () => calls.plim_speaker_hold(speaker),
       resume: (frames) => calls.plim_speaker_resume(speaker, frames),
