@@ -10,6 +10,7 @@
 #include "hosts/web/line_stream.h"
 #include "hosts/web/page_keys.h"
 #include "hosts/web/page_parameters.h"
+#include "hosts/web/page_storage.h"
 #include "platform/keyboard.h"
 
 namespace plim::web {
@@ -93,12 +94,19 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
     const auto daily = parse_page_parameters({"daily=2028-02-29", "start=now"});
     ASSERT_TRUE(std::holds_alternative<PageParameters>(daily));
     EXPECT_EQ(std::get<PageParameters>(daily).daily, (hosts::CalendarDate{2028, 2, 29}));
+    EXPECT_FALSE(std::get<PageParameters>(daily).daily_today);
+    for (const char* bare : {"daily", "daily="}) {
+        const auto today = parse_page_parameters({bare});
+        ASSERT_TRUE(std::holds_alternative<PageParameters>(today)) << bare;
+        EXPECT_FALSE(std::get<PageParameters>(today).daily) << bare;
+        EXPECT_TRUE(std::get<PageParameters>(today).daily_today) << bare;
+    }
 }
 
 TEST(PageParameters, SayWhichOneIsMalformed) {
     for (const char* argument :
          {"clock=24:00:00", "clock=", "clock", "autoplay=-1", "autoplay=7x",
-          "autoplay=", "daily=2027-02-29", "daily=", "daily", "wall-speed=1", "wall-speed=65",
+          "autoplay=", "daily=2027-02-29", "daily=today", "wall-speed=1", "wall-speed=65",
           "wall-speed=8x", "wall-speed=-8", "wall-speed=", "wall-speed"}) {
         const auto parsed = parse_page_parameters({argument});
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << argument;
@@ -129,10 +137,20 @@ TEST(PageParameters, AReplayFromTheBoardIsUnderTheBoardsName) {
 }
 
 TEST(PageParameters, TheDaysGameAndAClockMayNotBothBeGiven) {
-    const auto parsed = parse_page_parameters({"daily=2026-12-21", "clock=10:00:00.00"});
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-    EXPECT_EQ(std::get<std::string>(parsed),
-              "daily= and clock= both set the clock; give one of them");
+    for (const char* daily : {"daily=2026-12-21", "daily"}) {
+        const auto parsed = parse_page_parameters({daily, "clock=10:00:00.00"});
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << daily;
+        EXPECT_EQ(std::get<std::string>(parsed),
+                  "daily= and clock= both set the clock; give one of them");
+    }
+}
+
+// Each day's best is kept apart from the others' and from the ordinary games', under the names
+// that the browsers of earlier runs hold them under.
+TEST(PageStorage, EachDaysBestUnderItsOwnKey) {
+    EXPECT_EQ(best_score_key(std::nullopt), "plim-best-score");
+    EXPECT_EQ(best_score_key(hosts::CalendarDate{2026, 12, 21}), "plim-best-score-2026-12-21");
+    EXPECT_EQ(best_score_key(hosts::CalendarDate{2027, 1, 1}), "plim-best-score-2027-01-01");
 }
 
 TEST(LineStream, HandsOverEachWholeLineInOrder) {

@@ -22,6 +22,7 @@
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_disk.h"
 #include "hosts/web/page_host.h"
+#include "hosts/web/page_local_time.h"
 #include "hosts/web/page_parameters.h"
 #include "hosts/web/page_picture.h"
 
@@ -85,24 +86,26 @@ int main(int argc, char** argv) {
     if (given.watch && !recording) {
         return fail("watch= names a replay, and none came");
     }
-    if (recording && recording->clock_hundredths && (given.clock_hundredths || given.daily)) {
+    const bool daily_given = given.daily || given.daily_today;
+    if (recording && recording->clock_hundredths && (given.clock_hundredths || daily_given)) {
         return fail(std::string("the recording starts with its own clock line; leave out ") +
-                    (given.daily ? "daily=" : "clock="));
+                    (daily_given ? "daily=" : "clock="));
     }
     // A recording plays at its own speed, and the games after it are of its day.
     const std::int64_t speed = recording && recording->header.requests_per_second
                                    ? *recording->header.requests_per_second
                                    : services::kDefaultRequestsPerSecond;
-    const auto daily = given.daily ? given.daily
-                       : recording ? recording->header.daily
-                                   : std::nullopt;
+    const auto daily = given.daily         ? given.daily
+                       : given.daily_today ? std::optional(web::page_local_moment().minute.date)
+                       : recording         ? recording->header.daily
+                                           : std::nullopt;
     platform::MachineSetup setup;
     setup.disk = std::make_shared<web::PageDisk>();
     const app::GameRecipe recipe({
         .setup = std::move(setup),
         .clock_hundredths =
             daily ? std::optional(hosts::daily_clock_hundredths(*daily)) : given.clock_hundredths,
-        .time_of_day = [] { return static_cast<std::int64_t>(plim_page_time_of_day()); },
+        .time_of_day = [] { return web::page_local_moment().hundredths_of_day; },
         .script = std::move(recording),
         .autoplay_seed = given.autoplay_seed,
         .requests_per_second = speed,

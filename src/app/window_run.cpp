@@ -1,6 +1,5 @@
 #include "app/window_module.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include "app/game_recipe.h"
 #include "app/kept_games.h"
 #include "app/run_setup.h"
+#include "hosts/common/local_time.h"
 #include "hosts/common/run_log.h"
 #include "hosts/files/settings_file.h"
 #include "hosts/files/window_score_shelf.h"
@@ -18,27 +18,15 @@
 namespace plim::app {
 namespace {
 
-// The local date and the minute of the day.
-hosts::DateAndTime local_date_and_time() {
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
-}
-
-// Hundredths of a second since the last local midnight.
-std::int64_t local_time_of_day_hundredths() {
+// The local time now, by the system's clock and its time zone.
+hosts::LocalMoment local_moment_now() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
     const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    const int second = std::min(local.tm_sec, 59);  // a leap second counts as the one before
-    return ((std::int64_t{local.tm_hour} * 60 + local.tm_min) * 60 + second) * 100 +
-           milliseconds / 10;
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return hosts::local_moment(milliseconds, static_cast<int>(local.tm_gmtoff / 60));
 }
 
 // The settings kept from the runs before, and the command line's for this run over them. On a
@@ -80,7 +68,7 @@ int run_window(const Options& options, std::int64_t wall_speed) {
     const GameRecipe recipe(RecipeSettings{
         .setup = machine_setup(options, platform::kNoonHundredths),
         .clock_hundredths = given_clock(options, *files),
-        .time_of_day = local_time_of_day_hundredths,
+        .time_of_day = [] { return local_moment_now().hundredths_of_day; },
         .script = options.script ? std::optional(std::move(files->script)) : std::nullopt,
         .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
         .requests_per_second = speed,
@@ -94,7 +82,7 @@ int run_window(const Options& options, std::int64_t wall_speed) {
         .limits = {.freeze_when_away = options.auto_pause},
         .game_starts = {},
         .settings = settings ? &*settings : nullptr,
-        .local_time = local_date_and_time,
+        .local_time = [] { return local_moment_now().minute; },
         .game_ended = {},
     };
     const int exit_code = sdl::run_in_window(

@@ -36,6 +36,9 @@ int days_in_month(int year, int month) {
     return month == 2 && is_leap_year(year) ? 29 : kDays.at(static_cast<std::size_t>(month - 1));
 }
 
+// The days from 0000-03-01, where day_number counts from, to 1970-01-01.
+constexpr std::int64_t kDaysFromEraZeroTo1970 = 719468;
+
 std::int64_t day_number(const CalendarDate& date) {
     // Counted in years that begin on 1 March, so that a leap day ends its year, and in eras of
     // 400 years, which the Gregorian calendar repeats: 146097 days each.
@@ -46,8 +49,24 @@ std::int64_t day_number(const CalendarDate& date) {
     const std::int64_t day_of_year = (153 * month_from_march + 2) / 5 + date.day - 1;
     const std::int64_t day_of_era =
         year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    constexpr std::int64_t kDaysFromEraZeroTo1970 = 719468;  // 0000-03-01 to 1970-01-01
     return era * 146097 + day_of_era - kDaysFromEraZeroTo1970;
+}
+
+CalendarDate date_of_day_number(std::int64_t days) {
+    // day_number's counting backwards.
+    const std::int64_t from_era_zero = days + kDaysFromEraZeroTo1970;
+    const std::int64_t era = from_era_zero / 146097;
+    const std::int64_t day_of_era = from_era_zero - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t month_from_march = (5 * day_of_year + 2) / 153;
+    const int day = static_cast<int>(day_of_year - (153 * month_from_march + 2) / 5 + 1);
+    const int month =
+        static_cast<int>(month_from_march < 10 ? month_from_march + 3 : month_from_march - 9);
+    const int year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, day};
 }
 
 std::optional<CalendarDate> parse_date(std::string_view text) {

@@ -38,8 +38,9 @@ struct DateAndTime {
 bool is_leap_year(int year);
 int days_in_month(int year, int month);
 
-// The days from 1970-01-01 to `date`, below 0 before it.
+// The days from 1970-01-01 to `date`, below 0 before it; and the date of such a day number.
 std::int64_t day_number(const CalendarDate& date);
+CalendarDate date_of_day_number(std::int64_t days);
 
 // "YYYY-MM-DD" as a date; nothing for another form or a day the calendar lacks.
 std::optional<CalendarDate> parse_date(std::string_view text);

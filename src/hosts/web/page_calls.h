@@ -83,9 +83,10 @@ void plim_page_file_copy(const char* dos_name, std::uint8_t* destination);
 int plim_page_script_size();
 void plim_page_script_copy(char* destination);
 
-// The best score kept in the browser's storage, -1 when none is; and keeping a new one.
-int plim_page_best_score();
-void plim_page_keep_best_score(int score);
+// The best score kept in the browser's storage under `key`, -1 when none is; and keeping a new
+// one there.
+int plim_page_best_score(const char* key);
+void plim_page_keep_best_score(const char* key, int score);
 
 // The player's settings kept in the browser's storage, as their key=value text: its size (0 when
 // none are kept), and its bytes, copied to `destination`; and keeping new ones.
@@ -119,8 +120,8 @@ void plim_page_title(const char* text, int length);
 // Says something to the player in the page, instead of the picture.
 void plim_page_message(const char* text);
 
-// The local time of day in hundredths of a second since midnight.
-double plim_page_time_of_day();
-// The local date and time: year, month (1 to 12), day, hour and minute, written to `parts`.
-void plim_page_local_date_and_time(int* parts);
+// The browser's clock: milliseconds since 1970-01-01 00:00 UTC, and how many minutes the local
+// time is ahead of UTC now (below 0 behind it).
+double plim_page_unix_milliseconds();
+int plim_page_utc_offset_minutes();
 }

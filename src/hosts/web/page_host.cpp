@@ -1,6 +1,5 @@
 #include "hosts/web/page_host.h"
 
-#include <array>
 #include <iostream>
 #include <string>
 
@@ -9,18 +8,14 @@
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_clock.h"
 #include "hosts/web/page_display.h"
+#include "hosts/web/page_local_time.h"
 #include "hosts/web/page_sound.h"
+#include "hosts/web/page_storage.h"
 #include "hosts/web/page_stores.h"
 #include "hosts/web/page_wait.h"
 
 namespace plim::web {
 namespace {
-
-hosts::DateAndTime local_date_and_time() {
-    std::array<int, 5> parts{};
-    plim_page_local_date_and_time(parts.data());
-    return {{parts[0], parts[1], parts[2]}, parts[3], parts[4]};
-}
 
 // A whole game ended: the page offers its recording, and what of it may be shared and sent.
 void offer_replay(const std::optional<hosts::CalendarDate>& daily, const hosts::PlayedGame& game,
@@ -39,7 +34,7 @@ void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log, std::int6
     PageWait events(clock);
     PageDisplay display;
     PageSound sound(clock);
-    PageScoreShelf shelf;
+    PageScoreShelf shelf(best_score_key(games.header().daily));
     realtime::KeptScores scores(shelf);
     PageSettingsStore settings;
     sound.set_sound_on(settings.kept().sound_on);
@@ -57,7 +52,7 @@ void run_in_page(const realtime::GameMaker& games, hosts::RunLog& log, std::int6
                                .limits = {},
                                .game_starts = [] { plim_page_game_started(); },
                                .settings = &settings,
-                               .local_time = local_date_and_time,
+                               .local_time = [] { return page_local_moment().minute; },
                                .game_ended = game_ended});
     for (;;) {
         session.run();

@@ -120,12 +120,12 @@ mergeInto(LibraryManager.library, {
     HEAPU8.set(Module.page.script(), destination);
   },
 
-  plim_page_best_score: function () {
-    return Module.page.bestScore();
+  plim_page_best_score: function (key) {
+    return Module.page.bestScore(UTF8ToString(key));
   },
 
-  plim_page_keep_best_score: function (score) {
-    Module.page.keepBestScore(score);
+  plim_page_keep_best_score: function (key, score) {
+    Module.page.keepBestScore(UTF8ToString(key), score);
   },
 
   plim_page_best_games_size: function () {
@@ -172,18 +172,11 @@ mergeInto(LibraryManager.library, {
     Module.page.message(UTF8ToString(text));
   },
 
-  plim_page_local_date_and_time: function (parts) {
-    var now = new Date();
-    HEAP32[parts >> 2] = now.getFullYear();
-    HEAP32[(parts >> 2) + 1] = now.getMonth() + 1;
-    HEAP32[(parts >> 2) + 2] = now.getDate();
-    HEAP32[(parts >> 2) + 3] = now.getHours();
-    HEAP32[(parts >> 2) + 4] = now.getMinutes();
+  plim_page_unix_milliseconds: function () {
+    return Date.now();
   },
 
-  plim_page_time_of_day: function () {
-    var now = new Date();
-    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
-           Math.floor(now.getMilliseconds() / 10);
+  plim_page_utc_offset_minutes: function () {
+    return -new Date().getTimezoneOffset();
   },
 });

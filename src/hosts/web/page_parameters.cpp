@@ -37,6 +37,8 @@ std::variant<PageParameters, std::string> parse_page_parameters(
             if (!parameters.clock_hundredths) {
                 return "clock=" + std::string(value) + " is not a time of day HH:MM:SS.hh";
             }
+        } else if (name == "daily" && value.empty()) {
+            parameters.daily_today = true;
         } else if (name == "daily") {
             parameters.daily = hosts::parse_date(value);
             if (!parameters.daily) {
@@ -77,7 +79,7 @@ std::variant<PageParameters, std::string> parse_page_parameters(
     if (board_name) {
         *parameters.watch = {hosts::ReplaySource::Kind::Board, *board_name};
     }
-    if (parameters.daily && parameters.clock_hundredths) {
+    if ((parameters.daily || parameters.daily_today) && parameters.clock_hundredths) {
         return "daily= and clock= both set the clock; give one of them";
     }
     return parameters;

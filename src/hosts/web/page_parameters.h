@@ -1,12 +1,12 @@
 #pragma once
 // What the page's address asks of a run, handed to the program as "name=value" arguments:
 // clock=HH:MM:SS.hh (the time of day at the start), daily=YYYY-MM-DD (the day's game of that
-// date; the page gives a bare daily its local date), autoplay=SEED (a simulated player with
-// that seed moves the pointer) and, for tests, wall-speed=N (the page's wall clock runs N times
-// faster, without sound, so that a whole game takes a fraction of its length). The page itself
-// takes script=URL and watch=URL (fetched before the start; watch= makes the recording a replay to
-// watch, and by=NAME makes it the game of a day's board that the board shows under that name) and
-// start=now; names the program does not know are left to the page.
+// date; a bare daily, that of the local date as the program starts), autoplay=SEED (a simulated
+// player with that seed moves the pointer) and, for tests, wall-speed=N (the page's wall clock runs
+// N times faster, without sound, so that a whole game takes a fraction of its length). The page
+// itself takes script=URL and watch=URL (fetched before the start; watch= makes the recording a
+// replay to watch, and by=NAME makes it the game of a day's board that the board shows under that
+// name) and start=now; names the program does not know are left to the page.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +23,7 @@ namespace plim::web {
 struct PageParameters {
     std::optional<std::int64_t> clock_hundredths;
     std::optional<hosts::CalendarDate> daily;
+    bool daily_today = false;  // a bare daily
     std::optional<std::uint64_t> autoplay_seed;
     std::int64_t wall_speed = 1;  // how many times faster than the system's the wall clock runs
     std::optional<hosts::ReplaySource> watch;  // the recording is a replay to watch, from there

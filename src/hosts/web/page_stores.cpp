@@ -25,11 +25,11 @@ hosts::BestGames kept_best_games() {
 }  // namespace
 
 int PageScoreShelf::kept_best() const {
-    return std::max(plim_page_best_score(), 0);  // the page says -1 while none is kept
+    return std::max(plim_page_best_score(key_.c_str()), 0);  // the page says -1 while none is kept
 }
 
 void PageScoreShelf::keep_best(int score) {
-    plim_page_keep_best_score(score);
+    plim_page_keep_best_score(key_.c_str(), score);
 }
 
 const hosts::BestGames& PageScoreShelf::kept_games() const {

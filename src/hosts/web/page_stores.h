@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "hosts/common/best_games.h"
 #include "hosts/realtime/kept_scores.h"
@@ -14,8 +16,10 @@
 
 namespace plim::web {
 
+// The best score kept under `key` (best_score_key), the best games beside the others'.
 class PageScoreShelf final : public realtime::ScoreShelf {
   public:
+    explicit PageScoreShelf(std::string key) : key_(std::move(key)) {}
     int kept_best() const override;
     void keep_best(int score) override;
     const hosts::BestGames& kept_games() const override;
@@ -23,6 +27,7 @@ class PageScoreShelf final : public realtime::ScoreShelf {
                                          std::string_view recording) override;
 
   private:
+    std::string key_;
     mutable hosts::BestGames games_;
 };
 

@@ -1,30 +1,22 @@
-// The day's game in the page: the date it is of (?daily=YYYY-MM-DD; a bare ?daily, or "Today's
-// plims" on the title card, is the page's local date), the key of that day's best in
-// localStorage, apart from the ordinary best, and "Share" after a person's whole day's game: the
+// The day's game in the page: the date the address asks it of (?daily=YYYY-MM-DD; a bare ?daily,
+// or "Today's plims" on the title card, asks the program for that of its local date), and
+// "Share" after a person's whole day's game: the
 // line the program gives ("Zapt the Plim, 21 December 2026: 540") with the page's address for
 // that day, through navigator.share where there is one, else the clipboard.
-
-const BEST_SCORE_KEY = 'plim-best-score';
 
 const todayButton = document.getElementById('daily');
 const shareButton = document.getElementById('share');
 
-let date = null;    // YYYY-MM-DD of the day's game, or null for an ordinary game
+// The date asked for the day's game, as the address gives it ('' for today), or null for an
+// ordinary game.
+let date = null;
 let shared = null;  // what Share offers: { date, line }, or null
-
-// The page's local date as YYYY-MM-DD.
-function localDate() {
-  const now = new Date();
-  const digits = (n, width) => String(n).padStart(width, '0');
-  return `${digits(now.getFullYear(), 4)}-${digits(now.getMonth() + 1, 2)}-` +
-         digits(now.getDate(), 2);
-}
 
 // Takes the address's parameters; `start` starts the day's game when the title card's choice is
 // taken. A recording, played or watched, is a game of its own: it gets no such choice.
 export function setUpDay(parameters, start) {
   if (parameters.has('daily')) {
-    date = parameters.get('daily') || localDate();
+    date = parameters.get('daily');
     return;
   }
   if (parameters.has('script') || parameters.has('watch')) {
@@ -32,18 +24,14 @@ export function setUpDay(parameters, start) {
   }
   todayButton.hidden = false;
   todayButton.addEventListener('click', function () {
-    date = localDate();
+    date = '';
     start();
   });
 }
 
-// The program's arguments for the day: the date, or none.
+// The program's arguments for the day: the date asked, or none.
 export function dayArguments() {
-  return date ? ['daily=' + date] : [];
-}
-
-export function bestScoreKey() {
-  return date ? BEST_SCORE_KEY + '-' + date : BEST_SCORE_KEY;
+  return date === null ? [] : ['daily=' + date];
 }
 
 // ---- Share ----

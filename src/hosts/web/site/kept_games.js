@@ -1,23 +1,23 @@
-// What the page keeps of the games in localStorage: the best score (the day's apart, under the
-// key daily.js names) and the ten best games, their text for the program and their lines as the
-// page shows them.
+// What the page keeps of the games in localStorage: the best scores (the ordinary games' and
+// each day's, under the keys the program names) and the ten best games, their text for the
+// program and their lines as the page shows them.
 
-import { bestScoreKey } from './daily.js';
-import { readStored, writeStored } from './stored.js';
+import { readStored, readStoredStartingWith, writeStored } from './stored.js';
+
+const BEST_SCORE_KEYS = 'plim-best-score';  // how the keys of the best scores begin
 
 const BEST_GAMES_KEY = 'plim-best-games';             // their text, which the program reads
 const BEST_GAMES_SHOWN_KEY = 'plim-best-games-shown'; // their lines as the page shows them
 
 const bestGamesBox = document.getElementById('best-games');
 
-// The kept best score, -1 for none.
-export function readBestScore() {
-  const kept = Number.parseInt(readStored(bestScoreKey()), 10);
-  return Number.isInteger(kept) && kept >= 0 ? kept : -1;
+// The kept best scores, as their text by their keys.
+export function readBestScores() {
+  return readStoredStartingWith(BEST_SCORE_KEYS);
 }
 
-export function writeBestScore(score) {
-  writeStored(bestScoreKey(), String(score));
+export function writeBestScore(key, text) {
+  writeStored(key, text);
 }
 
 export function readBestGames() {

@@ -13,7 +13,7 @@
 // The address takes clock=HH:MM:SS.hh, daily[=YYYY-MM-DD], autoplay=SEED, script=URL, watch=URL
 // (a replay to watch; by=NAME, the day's board's name for it), start=now, scale=fit|whole (for
 // this run, over the kept setting) and, for tests, wall-speed=N (the program's wall clock N times
-// faster, without sound); the day's game, its best and Share are daily.js's. The performance
+// faster, without sound); the day's game and Share are daily.js's. The performance
 // marks plim-start (the click) and plim-first-frame (the first picture drawn) time the start.
 // window.plimScreen(x, y, width, height) gives the canvas's own pixels in an area and when it
 // last changed (performance.now()), for the tests.
@@ -22,7 +22,7 @@ import { boardGameEnded, boardGameStarted, setUpBoard } from './board.js';
 import { setUpButtons } from './buttons.js';
 import { dayArguments, gameStarted, listenForShare, offerShare, setUpDay } from './daily.js';
 import { fetchGameFiles, missingInBrowser } from './fetched.js';
-import { readBestGames, readBestScore, showKeptBestGames, writeBestGames, writeBestScore }
+import { readBestGames, readBestScores, showKeptBestGames, writeBestGames, writeBestScore }
   from './kept_games.js';
 import { canvasFactor, enterFullscreen, followLayout } from './layout.js';
 import { cursorFollowsLayout, showCursor } from './cursor.js';
@@ -202,7 +202,7 @@ function start() {
   if (dropped) {
     argumentsOfPage.push('watch=' + dropped.name);
   }
-  tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScore: readBestScore(),
+  tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScores: readBestScores(),
                settings: readSettings(), bestGames: readBestGames(),
                script: dropped ? dropped.bytes : null });
 }
@@ -210,7 +210,7 @@ function start() {
 function nextGame() {
   showNote('');
   setState('running');
-  tellWorker({ kind: 'next', bestScore: readBestScore(), settings: readSettings(),
+  tellWorker({ kind: 'next', bestScores: readBestScores(), settings: readSettings(),
                bestGames: readBestGames() });
 }
 

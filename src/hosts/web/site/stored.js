@@ -18,3 +18,19 @@ export function writeStored(key, text) {
     // It lasts as long as the page.
   }
 }
+
+// What localStorage keeps under the keys that begin with `prefix`, as text by key.
+export function readStoredStartingWith(prefix) {
+  const kept = {};
+  try {
+    for (let i = 0; i < window.localStorage.length; ++i) {
+      const key = window.localStorage.key(i);
+      if (key.startsWith(prefix)) {
+        kept[key] = window.localStorage.getItem(key);
+      }
+    }
+  } catch (error) {
+    // No storage: nothing is kept.
+  }
+  return kept;
+}

@@ -40,7 +40,7 @@
   let wentAway = false;     // the page was hidden or frozen since the program last looked
   let hidden = false;
   let speakerRunning = false;  // the page's speaker has begun to play
-  let bestScore = -1;
+  let bestScores = {};      // the best scores kept in the page, as their text by their keys
   let bestGames = null;     // the text of the best games kept, null while none are
   const keys = [];
   let imageData = null;
@@ -229,7 +229,7 @@
   const handlers = {
     load: load,
     start: function (message) {
-      bestScore = message.bestScore;
+      bestScores = message.bestScores;
       settings = message.settings;
       started = true;
       bestGames = message.bestGames;
@@ -239,7 +239,7 @@
       program.callMain(message.arguments);
     },
     next: function (message) {
-      bestScore = message.bestScore;
+      bestScores = message.bestScores;
       settings = message.settings;
       bestGames = message.bestGames;
       const wakeUp = afterQuit;
@@ -368,12 +368,13 @@
       tell(['message', text]);
       handOver();
     },
-    bestScore: function () {
-      return bestScore;
+    bestScore: function (key) {
+      const kept = Number.parseInt(bestScores[key], 10);
+      return Number.isInteger(kept) && kept >= 0 ? kept : -1;
     },
-    keepBestScore: function (score) {
-      bestScore = score;
-      tell(['keepBestScore', score]);
+    keepBestScore: function (key, score) {
+      bestScores[key] = String(score);
+      tell(['keepBestScore', key, String(score)]);
     },
     settings: function () {
       return settings;
