@@ -18,7 +18,8 @@ async function fetchBytes(url, what) {
 }
 
 // { files: the pictures by upper-case name, script: the recording's bytes or null }; throws an
-// Error that says what could not be loaded.
+// Error that says what could not be loaded, whose `asked` is true for the recording or replay
+// that the address names, without which the game can be played.
 export async function fetchGameFiles(parameters) {
   const files = new Map();
   const pictures = PICTURES.map(function (name) {
@@ -28,11 +29,16 @@ export async function fetchGameFiles(parameters) {
     files.set(PICTURES[i], bytes);
   });
   let script = null;
-  if (parameters.has('script')) {
-    script = await fetchBytes(parameters.get('script'), 'The recording');
-  }
-  if (parameters.has('watch')) {
-    script = await fetchBytes(parameters.get('watch'), 'The replay');
+  try {
+    if (parameters.has('script')) {
+      script = await fetchBytes(parameters.get('script'), 'The recording');
+    }
+    if (parameters.has('watch')) {
+      script = await fetchBytes(parameters.get('watch'), 'The replay');
+    }
+  } catch (error) {
+    error.asked = true;
+    throw error;
   }
   return { files: files, script: script };
 }

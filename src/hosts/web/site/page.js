@@ -29,7 +29,8 @@ import { cursorFollowsLayout, showCursor } from './cursor.js';
 import { listenForInput } from './input.js';
 import { keepSiteOffline } from './offline.js';
 import {
-  pageState, programRuns, setState, showMessage, showNote, touchScreen,
+  cannotPlayAsked, pageState, programRuns, setState, showMessage, showNote, showTitleNote,
+  touchScreen,
 } from './page_state.js';
 import { makePointerShare } from './pointer_share.js';
 import { listenForReplays, offerReplay, takeDropped, withdrawReplay } from './replays.js';
@@ -116,7 +117,10 @@ const asked = {
       phase = event.name;
     }
   },
-  message: showMessage,
+  // The program refuses what the page asked for: a parameter, a recording or a replay.
+  message: function (text) {
+    cannotPlayAsked(text, dropped !== null);
+  },
   keepBestScore: writeBestScore,
   keepSettings: writeSettings,
   keepBestGames: writeBestGames,
@@ -220,6 +224,7 @@ async function boot() {
     showMessage(missing);
     return;
   }
+  showTitleNote();
   setUpButtons(parameters, pageTouched, tellWorker);
   setUpDay(parameters, start);
   listenForShare(showNote);
@@ -238,7 +243,11 @@ async function boot() {
   try {
     fetched = await fetchGameFiles(parameters);
   } catch (error) {
-    showMessage(error.message);
+    if (error.asked) {
+      cannotPlayAsked(error.message, false);
+    } else {
+      showMessage(error.message);
+    }
     return;
   }
   worker = new Worker('worker.js');
