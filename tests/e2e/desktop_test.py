@@ -177,7 +177,7 @@ def first_move_after(game, skip, nudge_to):
 
 def switch_keeps_the_pointer(session):
     """F11 and Alt+Enter, into full screen and out of it, from a plain window and from a
-    maximised one, keep the game's pointer on the same pixel of the picture: the desktop's
+    maximised one, and the window manager's own switch, keep the game's pointer on the same pixel of the picture: the desktop's
     pointer is moved to it, and the first move the game takes after the switch is the player's
     next, a pixel on. The moves are read from the game's recording; the X pointer's place is
     waited for before the nudge, so that the nudge comes after it."""
@@ -191,7 +191,9 @@ def switch_keeps_the_pointer(session):
         session.check(pointer_moved(game, picture_point(window, kept), at(*kept)),
                       f"the game's pointer is at {kept} in the window")
         for switch, full, from_maximised in (("F11", True, False), ("alt+Return", False, False),
-                                             ("F11", True, True), ("F11", False, True)):
+                                             ("F11", True, True), ("F11", False, True),
+                                             ("the desktop", True, True),
+                                             ("the desktop", False, True)):
             if from_maximised and full:
                 window.maximize()
                 session.check(window.wait_for_states(lambda states: MAXIMISED <= states) and
@@ -202,7 +204,10 @@ def switch_keeps_the_pointer(session):
                 session.check(pointer_moved(game, picture_point(window, kept), at(*kept)),
                               f"the game's pointer is at {kept} in the maximised window")
             before = len(game.recording())
-            window.key(switch)
+            if switch == "the desktop":
+                window.toggle_fullscreen()
+            else:
+                window.key(switch)
             name = f"{switch} {'into' if full else 'out of'} full screen" + (
                 " from the maximised window" if from_maximised else "")
             if not session.check(window.wait_for_states(

@@ -67,7 +67,7 @@ Window::Window(const Settings& settings, SDL_Window* window, std::unique_ptr<Pre
       window_(window),
       presenter_(std::move(presenter)),
       frame_period_(refresh_period()),
-      fullscreen_(fullscreen()) {
+      fullscreen_(covers_display()) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
     SDL_GetWindowSize(window_, &last_size_.width, &last_size_.height);
 }
@@ -100,6 +100,23 @@ bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+bool Window::covers_display() const {
+    if (fullscreen()) {
+        return true;
+    }
+    // The desktop's own switch, of which SDL hears nothing: the window covers its display.
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
+        return false;
+    }
+    SDL_Rect window{};
+    SDL_GetWindowPosition(window_, &window.x, &window.y);
+    SDL_GetWindowSize(window_, &window.w, &window.h);
+    return window.x == display.x && window.y == display.y && window.w == display.w &&
+           window.h == display.h;
+}
+
 void Window::show_title(std::string_view title) {
     SDL_SetWindowTitle(window_, std::string(title).c_str());
 }
@@ -121,7 +138,7 @@ void Window::toggle_fullscreen() {
 
 void Window::resized() {
     repaint_all_ = true;
-    const bool switched = fullscreen() != fullscreen_;
+    const bool switched = covers_display() != fullscreen_;
     if (switched) {
         fullscreen_ = !fullscreen_;
         if (!following_) {

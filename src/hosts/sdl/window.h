@@ -57,8 +57,8 @@ class Window final : public realtime::Display {
     std::optional<platform::PointerPosition> pointer_moved(int window_x, int window_y);
     // Full screen, or back to the window as it was before, maximised or not.
     void toggle_fullscreen();
-    // The window changed its size, or went to or from the full screen, by itself or by the
-    // desktop: all is drawn again, and the mouse follows a switch.
+    // The window changed its size, or went to or from the full screen, by its own switch or the
+    // desktop's: all is drawn again, and the mouse follows a switch.
     void resized();
     // The window moved to another display, whose refresh may differ.
     void display_changed();
@@ -72,7 +72,10 @@ class Window final : public realtime::Display {
     picture::PictureLayout layout();
     // The screen pixel the mouse points at over the picture; none when it is elsewhere.
     std::optional<platform::PointerPosition> mouse_on_picture(const picture::PictureLayout& layout);
+    // Full screen by SDL's switch.
     bool fullscreen() const;
+    // Full screen by SDL's switch or the desktop's.
+    bool covers_display() const;
     // After a switch to or from the full screen: the mouse to the game's pointer on the picture
     // where it now lies.
     void follow_switch();
@@ -98,6 +101,7 @@ class Window final : public realtime::Display {
     std::array<int, 2> stale_mouse_{};
     std::array<int, 2> warped_to_{};
     picture::Size last_size_;
+    // Whether the window covered its display at the last look.
     bool fullscreen_ = false;
     bool maximized_before_fullscreen_ = false;
     bool repaint_all_ = true;

@@ -83,6 +83,15 @@ class Window:
                 to=client.root, mask=SUBSTRUCTURE_NOTIFY_MASK | SUBSTRUCTURE_REDIRECT_MASK)
             client.sync()
 
+    def toggle_fullscreen(self):
+        """Asks the window manager to switch the window to or from full screen, as its own key
+        for it does, without the game's part."""
+        with XClient(self.game.server.number) as client:
+            client.client_message(
+                self.id, "_NET_WM_STATE", [2, client.atom("_NET_WM_STATE_FULLSCREEN"), 0, 1],
+                to=client.root, mask=SUBSTRUCTURE_NOTIFY_MASK | SUBSTRUCTURE_REDIRECT_MASK)
+            client.sync()
+
     def cursor_image(self):
         """The X pointer's cursor image now: see XClient.cursor_image."""
         with XClient(self.game.server.number) as client:
