@@ -16,8 +16,10 @@ the audio thread handed the sample's buffer over, which follows that thread's wa
 then one comes a few milliseconds late, into room the device still had, and the next on time.
 
 Then, given the browser site, the page against the window, each playing its opening to a null
-sink of its own (the page in headless Chromium): how far the page's GO tone lies from the
-window's in each odd harmonic 1 to 15, at worst, and in loudness (RMS).
+sink of its own (the page in headless Chromium, fresh, started by a click and by start=now): how
+far each tone of each opening lies from its time against the opening's first tone, at worst; and
+how far the page's GO tone lies from the window's in each odd harmonic 1 to 15, at worst, and in
+loudness (RMS).
 
 Usage: bench/sound_figures.py [PLIM] [--site SITE --node-modules DIR]
 (default: build-release/plim); prints one line a figure. The pictures are taken from the data
@@ -231,24 +233,40 @@ def opening_line(device, figures):
     return "\n".join([line] + [f"  {p}" for p in problems[:20]])
 
 
+def in_time_line(name, tones, samples):
+    """The line of how far the tones of an opening lie from their times against its first."""
+    errors = tone_recording.timing_errors(samples, tones)
+    start, error = max(errors, key=lambda e: abs(e[1]))
+    within = sum(abs(e) <= 0.005 for _, e in errors)
+    return (f"the {name}'s opening against its first tone: {within} of {len(errors)} tones "
+            f"within 5 ms, the worst {1e3 * error:+.1f} ms (the tone at {start:.3f} s)")
+
+
 def page_against_window(plim, site, node_modules):
-    """The line of the page's GO tone against the window's."""
+    """The lines of the page's and the window's openings in time, and of the page's GO tone
+    against the window's."""
     os.environ.update(PLIM_SITE=site, PLIM_NODE_MODULES=node_modules)
+    lines = []
     with TestSession(plim) as session:
         sounds = {}
-        for name, play in (("page", lambda: page_opening(session, "page", "node", PLAY_PAGE)),
-                           ("window", lambda: window_opening(session, "window"))):
+        for name, play in (
+                ("page (click)",
+                 lambda: page_opening(session, "page-click", "node", PLAY_PAGE, "click")),
+                ("page", lambda: page_opening(session, "page", "node", PLAY_PAGE, "now")),
+                ("window", lambda: window_opening(session, "window"))):
             tones, path = play()
             samples = tone_recording.read_samples(path)
             problems = tone_recording.check_tones(samples, tones)[0]
             if problems:
-                return f"the page's GO tone against the window's: the {name}'s opening not whole"
+                return lines + [f"the {name}'s opening not whole: {problems[0]}"]
+            lines.append(in_time_line(name, tones, samples))
             sounds[name] = go_tone_sound(samples, go_tone(samples, tones))
     (page, page_rms), (window, window_rms) = sounds["page"], sounds["window"]
     worst = max(page, key=lambda k: abs(page[k] - window[k]))
-    return (f"the page's GO tone against the window's on null sinks: the odd harmonics 1 to 15 "
-            f"within {abs(page[worst] - window[worst]):.2f} dB (the worst, harmonic {worst}), "
-            f"the loudness {abs(page_rms - window_rms):.2f} dB apart")
+    return lines + [
+        f"the page's GO tone against the window's on null sinks: the odd harmonics 1 to 15 "
+        f"within {abs(page[worst] - window[worst]):.2f} dB (the worst, harmonic {worst}), "
+        f"the loudness {abs(page_rms - window_rms):.2f} dB apart"]
 
 
 def main():
@@ -273,8 +291,9 @@ def main():
             if sink.audio:
                 print_delays(whole_game_stats(plim, display, sink))
     if args.site:
-        print(page_against_window(os.path.abspath(plim), os.path.abspath(args.site),
-                                  os.path.abspath(args.node_modules)), flush=True)
+        for line in page_against_window(os.path.abspath(plim), os.path.abspath(args.site),
+                                        os.path.abspath(args.node_modules)):
+            print(line, flush=True)
 
 
 def print_delays(stats):
