@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The best games kept by the window, each scenario on its own X server with a window manager and
-a state directory of its own: three whole games in one session, after which plim --scores lists
-them best first and each kept replay plays headless to its game's trace; and a kept game watched
-in the window (plim --watch best), whose trace is the game's own, with the replay's note over the
-picture, and which counts as no game played. The games are played by a person's moves
-(harness.player) on a wall clock eight times faster, which keeps and replays the same games.
+"""The best games kept by the window, each scenario on its own X server with a window manager and a
+state directory of its own: three whole games in one session (one of them scoring nothing), after
+which plim --scores lists those that scored best first and each kept replay plays headless to its
+game's trace; and a kept game watched in the window (plim --watch best), whose trace is the game's
+own, with the replay's note over the picture, and which counts as no game played. The games are
+played by a person's moves (harness.player) on a wall clock eight times faster, which keeps and
+replays the same games.
 
 With PLIM_E2E_WORK=DIR the traces, recordings, screenshots and error output are kept in DIR.
 """
@@ -82,14 +83,19 @@ def three_games_and_the_scores(session):
         played = games_of(game.trace.wait_for_end())
     scores = [final_score(events) for events in played]
     session.check(len(played) == 3 and scores[0] > 0, f"three games were played: {scores}")
+    # A game that scored nothing is no best game, as it is no best score.
+    scored = [score for score in scores if score > 0]
     code, listed = scores_listed(session, "three-scores", state)
-    best_first = sorted(scores, reverse=True)
+    best_first = sorted(scored, reverse=True)
     session.check(code == 0 and [int(line.split()[1]) for line in listed] == best_first and
-                  [line.split()[0] for line in listed] == ["1.", "2.", "3."],
-                  f"plim --scores lists the three best first: {listed} (played {scores})")
+                  [line.split()[0] for line in listed] == [f"{n}." for n in
+                                                           range(1, len(scored) + 1)],
+                  f"plim --scores lists the games that scored, the best first: {listed} "
+                  f"(played {scores})")
     kept = replays_in(state)
     session.check(sorted(int(name[:-len(".plim")].rsplit("-", 1)[1]) for name in kept) ==
-                  sorted(scores), f"a replay is kept for each, named by its score: {kept}")
+                  sorted(scored), f"a replay is kept for each that scored, named by its score: "
+                                  f"{kept}")
     # Each kept replay is its game: played headless it gives the game's trace (the window's
     # times of a game counting from its own start).
     for name in kept:
