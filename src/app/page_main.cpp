@@ -18,6 +18,8 @@
 #include "hosts/common/player_name.h"
 #include "hosts/common/run_log.h"
 #include "hosts/common/script.h"
+#include "hosts/realtime/kept_scores.h"
+#include "hosts/realtime/title.h"
 #include "hosts/web/line_stream.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_disk.h"
@@ -25,6 +27,8 @@
 #include "hosts/web/page_local_time.h"
 #include "hosts/web/page_parameters.h"
 #include "hosts/web/page_picture.h"
+#include "hosts/web/page_storage.h"
+#include "hosts/web/page_stores.h"
 
 namespace {
 
@@ -55,6 +59,19 @@ int fail(const std::string& message) {
 // The title card's picture, which the page's worker draws before the first game: the board.
 extern "C" int plim_draw_title_board() {
     return web::draw_picture(app::kBoardPictureName) ? 1 : 0;
+}
+
+// The tab's title on the title card, as the session shows it once a game starts: the game's name
+// with the best kept, of the day that the address's `daily` asks for ("" for today's), or of the
+// ordinary games for none (null, or a day the calendar lacks, which the start refuses).
+extern "C" void plim_show_title(const char* daily) {
+    const std::optional<hosts::CalendarDate> day =
+        !daily           ? std::nullopt
+        : *daily == '\0' ? std::optional(web::page_local_moment().minute.date)
+                         : hosts::parse_date(daily);
+    web::PageScoreShelf shelf(web::best_score_key(day));
+    const std::string title = realtime::title_text(realtime::KeptScores(shelf).best(), day);
+    plim_page_title(title.data(), static_cast<int>(title.size()));
 }
 
 // The page asks whether the name in its board's field (`length` bytes of UTF-8 at `text`) is one

@@ -29,6 +29,11 @@ export function setUpDay(parameters, start) {
   });
 }
 
+// The date asked for the day's game, as the address gives it ('' for today), or null.
+export function dayAsked() {
+  return date;
+}
+
 // The program's arguments for the day: the date asked, or none.
 export function dayArguments() {
   return date === null ? [] : ['daily=' + date];

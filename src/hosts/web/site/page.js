@@ -20,7 +20,9 @@
 
 import { boardGameEnded, boardGameStarted, setUpBoard } from './board.js';
 import { setUpButtons } from './buttons.js';
-import { dayArguments, gameStarted, listenForShare, offerShare, setUpDay } from './daily.js';
+import {
+  dayArguments, dayAsked, gameStarted, listenForShare, offerShare, setUpDay,
+} from './daily.js';
 import { fetchGameFiles, missingInBrowser } from './fetched.js';
 import { readBestGames, readBestScores, showKeptBestGames, writeBestGames, writeBestScore }
   from './kept_games.js';
@@ -260,6 +262,7 @@ async function boot() {
   tellWorker({ kind: 'load', canvas: offscreen, files: fetched.files, script: fetched.script,
                hidden: document.hidden, timeOrigin: performance.timeOrigin,
                factor: canvasFactor(), touchScreen: touchScreen,
+               bestScores: readBestScores(), day: dayAsked(),
                pointerShare: pointerShare ? pointerShare.memory : null }, [offscreen]);
 }
 

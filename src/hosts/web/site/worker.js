@@ -177,6 +177,7 @@
     touchScreen = message.touchScreen;
     files = message.files;
     script = message.script;
+    bestScores = message.bestScores;
     hidden = message.hidden;
     try {
       self.importScripts('plim.js');
@@ -199,9 +200,26 @@
                          text: 'The game could not be started (' + error.message + ').' });
       return;
     }
-    // The title card: the board, as the game shows it, under the page's choices.
+    // The title card: the board, as the game shows it, under the page's choices, and the tab's
+    // title with the best kept.
     program._plim_draw_title_board();
+    showTitle(message.day);
+    handOver();
     self.postMessage({ kind: 'ready' });
+  }
+
+  // The tab's title by the program's rule: `day`, the date the address asks the day's game of
+  // ('' for today), or null for an ordinary game.
+  function showTitle(day) {
+    if (day === null) {
+      program._plim_show_title(0);
+      return;
+    }
+    const length = program.lengthBytesUTF8(day);
+    const memory = program._malloc(length + 1);
+    program.stringToUTF8(day, memory, length + 1);
+    program._plim_show_title(memory);
+    program._free(memory);
   }
 
   // Whether the day's board's name field holds a name, by the program's own rule, the server's:
