@@ -1,5 +1,6 @@
 #include "hosts/sdl/window.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "hosts/realtime/title.h"
@@ -144,6 +145,7 @@ void Window::resized() {
         if (!following_) {
             following_ = true;
             stale_mouse_ = mouse_at_;
+            warps_.clear();
         }
     }
     picture::Size size{};
@@ -156,8 +158,8 @@ void Window::resized() {
 
 void Window::follow_switch() {
     const auto [x, y] = layout().window_point(game_pointer_);
-    warped_to_ = {static_cast<int>(x), static_cast<int>(y)};
-    SDL_WarpMouseInWindow(window_, warped_to_[0], warped_to_[1]);
+    warps_.push_back({static_cast<int>(x), static_cast<int>(y)});
+    SDL_WarpMouseInWindow(window_, warps_.back()[0], warps_.back()[1]);
 }
 
 void Window::display_changed() {
@@ -171,12 +173,13 @@ std::optional<platform::PointerPosition> Window::pointer_moved(int window_x, int
         return std::nullopt;
     }
     mouse_at_ = at;
-    if (following_ && at == warped_to_) {
+    if (following_ && std::find(warps_.begin(), warps_.end(), at) != warps_.end()) {
         // The window's own move, which may come after the window's next change of size: to the
         // pixel it was made for.
         return game_pointer_;
     }
     following_ = false;
+    warps_.clear();
     // The centre of the window point, which on a high-density display covers several pixels.
     game_pointer_ = layout().screen_point(window_x + 0.5, window_y + 0.5);
     return game_pointer_;

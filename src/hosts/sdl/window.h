@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/picture/picture_layout.h"
 #include "hosts/picture/shown_screen.h"
@@ -96,10 +97,11 @@ class Window final : public realtime::Display {
     // From a switch to or from the full screen until the player moves the mouse, the mouse
     // follows the game's pointer through each change of the window's size (a window maximised
     // again after the full screen changes twice): it was at `stale_mouse_` before, where SDL
-    // repeats its last move after the switch, and the window moved it to `warped_to_`.
+    // repeats its last move after the switch, and the window moved it to each of `warps_`, whose
+    // moves may come late, after the next.
     bool following_ = false;
     std::array<int, 2> stale_mouse_{};
-    std::array<int, 2> warped_to_{};
+    std::vector<std::array<int, 2>> warps_;
     picture::Size last_size_;
     // Whether the window covered its display at the last look.
     bool fullscreen_ = false;
