@@ -1,6 +1,5 @@
 #include "hosts/sdl/window.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "hosts/realtime/title.h"
@@ -142,24 +141,17 @@ void Window::resized() {
     const bool switched = covers_display() != fullscreen_;
     if (switched) {
         fullscreen_ = !fullscreen_;
-        if (!following_) {
-            following_ = true;
-            stale_mouse_ = mouse_at_;
-            warps_.clear();
-        }
+        follow_.switched(mouse_at_);
     }
     picture::Size size{};
     SDL_GetWindowSize(window_, &size.width, &size.height);
-    if (following_ && (switched || size != last_size_)) {
-        follow_switch();
+    if (follow_.following() && (switched || size != last_size_)) {
+        const auto [x, y] = layout().window_point(game_pointer_);
+        const MouseFollow::Point to{static_cast<int>(x), static_cast<int>(y)};
+        follow_.warped(to);
+        SDL_WarpMouseInWindow(window_, to[0], to[1]);
     }
     last_size_ = size;
-}
-
-void Window::follow_switch() {
-    const auto [x, y] = layout().window_point(game_pointer_);
-    warps_.push_back({static_cast<int>(x), static_cast<int>(y)});
-    SDL_WarpMouseInWindow(window_, warps_.back()[0], warps_.back()[1]);
 }
 
 void Window::display_changed() {
@@ -168,20 +160,16 @@ void Window::display_changed() {
 }
 
 std::optional<platform::PointerPosition> Window::pointer_moved(int window_x, int window_y) {
-    const std::array<int, 2> at{window_x, window_y};
-    if (following_ && at == stale_mouse_) {
+    const MouseFollow::Point at{window_x, window_y};
+    const MouseFollow::Move move = follow_.moved(at);
+    if (move == MouseFollow::Move::Repeated) {
         return std::nullopt;
     }
     mouse_at_ = at;
-    if (following_ && std::find(warps_.begin(), warps_.end(), at) != warps_.end()) {
-        // The window's own move, which may come after the window's next change of size: to the
-        // pixel it was made for.
-        return game_pointer_;
+    if (move == MouseFollow::Move::Player) {
+        // The centre of the window point, which on a high-density display covers several pixels.
+        game_pointer_ = layout().screen_point(window_x + 0.5, window_y + 0.5);
     }
-    following_ = false;
-    warps_.clear();
-    // The centre of the window point, which on a high-density display covers several pixels.
-    game_pointer_ = layout().screen_point(window_x + 0.5, window_y + 0.5);
     return game_pointer_;
 }
 

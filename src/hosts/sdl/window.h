@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "hosts/picture/picture_layout.h"
 #include "hosts/picture/shown_screen.h"
 #include "hosts/realtime/display.h"
+#include "hosts/sdl/mouse_follow.h"
 #include "hosts/sdl/presenter.h"
 #include "hosts/sdl/settings.h"
 #include "hosts/sdl/window_cursor.h"
@@ -77,9 +77,6 @@ class Window final : public realtime::Display {
     bool fullscreen() const;
     // Full screen by SDL's switch or the desktop's.
     bool covers_display() const;
-    // After a switch to or from the full screen: the mouse to the game's pointer on the picture
-    // where it now lies.
-    void follow_switch();
     platform::Nanoseconds refresh_period() const;
 
     picture::ScaleMode scale_mode_;
@@ -93,15 +90,8 @@ class Window final : public realtime::Display {
     // or where the mouse took it since.
     platform::PointerPosition game_pointer_{};
     // The window point of the mouse's last move.
-    std::array<int, 2> mouse_at_{};
-    // From a switch to or from the full screen until the player moves the mouse, the mouse
-    // follows the game's pointer through each change of the window's size (a window maximised
-    // again after the full screen changes twice): it was at `stale_mouse_` before, where SDL
-    // repeats its last move after the switch, and the window moved it to each of `warps_`, whose
-    // moves may come late, after the next.
-    bool following_ = false;
-    std::array<int, 2> stale_mouse_{};
-    std::vector<std::array<int, 2>> warps_;
+    MouseFollow::Point mouse_at_{};
+    MouseFollow follow_;
     picture::Size last_size_;
     // Whether the window covered its display at the last look.
     bool fullscreen_ = false;
