@@ -660,6 +660,49 @@ TEST(PacedHost, EscapeAnswersAWaitForAKeyAsAnyKeyDoesAndElsewherePauses) {
     }
 }
 
+// A finger has no keys: a tap answers the program's wait for a key as Enter does, and only there;
+// a mouse's click answers nothing.
+TEST(PacedHost, ATapAnswersAWaitForAKeyAsEnter) {
+    struct Case {
+        const char* what;
+        std::vector<Happening> happenings;
+        std::map<std::string, std::string> environment;
+        bool answers;  // Enter is handed to the machine at the tap and ends the program's wait
+    };
+    const auto tap = [](Nanoseconds at) {
+        return std::vector<Happening>{{at, Touch{{320, 240}}}, {at, Click{}}};
+    };
+    const std::vector<Case> cases = {
+        {"a tap in the final wait", tap(107 * kSecond), {}, true},
+        {"a tap at the prompt after a run-time error",
+         tap(3 * kSecond),
+         {{"COMSPEC", "/bin/sh"}},
+         true},
+        {"a click in the final wait", {{107 * kSecond, Click{}}}, {}, false},
+        {"a finger's move in the final wait", {{107 * kSecond, Touch{{320, 240}}}}, {}, false},
+        {"a tap in play", tap(30 * kSecond), {}, false},
+    };
+    for (const auto& c : cases) {
+        FakeWorld world(c.happenings);
+        const PacedRun run = run_paced(world, c.environment);
+        const auto keys = events_named(run.trace, "key");
+        const auto exits = events_named(run.trace, "exit");
+        ASSERT_EQ(exits.size(), 1u) << c.what;
+        EXPECT_EQ(run.recording.find(" key enter\n") != std::string::npos, c.answers) << c.what;
+        if (c.answers) {
+            ASSERT_EQ(keys.size(), 1u) << c.what;
+            EXPECT_EQ(keys[0].fields.at("name"), "enter") << c.what;
+            EXPECT_NEAR(keys[0].t, static_cast<double>(c.happenings[0].at - run.origin) / 1e9, 0.05)
+                << c.what;
+            EXPECT_NEAR(exits[0].t, keys[0].t, 0.001) << c.what;
+            EXPECT_EQ(run_headless(run.recording, c.environment), test::program_lines(run.trace))
+                << c.what;
+        } else {
+            EXPECT_TRUE(keys.empty()) << c.what;
+        }
+    }
+}
+
 TEST(PacedHost, MShowsTheSoundsStateForAMomentInPlayFrozenAndPausedAndTheNoteGoesByItself) {
     // M in play, while frozen and while the machine waits in its Pause without a time limit;
     // nothing else happens while each note is up, so the pacing must wake to take it off.

@@ -1,7 +1,8 @@
 // The page's session: the tab's title shows the best score that the browser keeps; Ctrl+Break
 // ends the session as Q does (the program ends as the PC says, "*Break*" and then any key, and
 // the page is over with its last screen and no end banner, since no game was played to its end);
-// a click then plays a fresh game with a trace of its own, the best score unchanged.
+// a click then plays a fresh game with a trace of its own, the best score unchanged. A tap
+// answers the final wait as Enter does.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -70,6 +71,26 @@ test('Ctrl+Break ends the session as Q does, and the tab shows the best kept', a
         assert.equal(await page.title(), `Zapt the Plim, best ${BEST}`);
         assert.equal(await page.evaluate(() => window.localStorage.getItem('plim-best-score')),
                      String(BEST));
+        assert.deepEqual(page.errors, []);
+    });
+});
+
+// A finger has no keys: a tap on the picture answers the final wait as Enter does, which the
+// program's host rules (a mouse's click answers nothing, as the unit tests hold).
+test('a tap answers the final wait as Enter does', async () => {
+    await withBrowser({}, async (browser, server) => {
+        const page = await openPage(browser, server, 'start=now', {
+            fast: true,
+            viewport: { width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true,
+                        isMobile: true },
+        });
+        await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait');
+        const middle = await pagePoint(page, 320, 240);
+        await page.touchscreen.tap(middle.x, middle.y);
+        const answer = await waitForEvent(page, (event) => event.ev === 'key');
+        assert.equal(answer.event.name, 'enter');
+        const end = await waitForEvent(page, (event) => event.ev === 'exit');
+        assert.ok(end.event.t - answer.event.t < 0.01, 'the key ends the wait');
         assert.deepEqual(page.errors, []);
     });
 });

@@ -1,6 +1,7 @@
 #include "hosts/realtime/paced_host.h"
 
 #include <algorithm>
+#include <string>
 
 #include "hosts/realtime/host_keys.h"
 
@@ -210,6 +211,9 @@ std::optional<hosts::FreezeCause> PacedHost::take_host_input(Nanoseconds wall, W
     });
     if (!cause && inbox_.went_away && limits_.freeze_when_away) {
         cause = hosts::FreezeCause::Away;
+    }
+    if (wake == Wake::ForKey && inbox_.clicked && inbox_.touched) {
+        inbox_.keys.push_back({platform::KeyKind::Ordinary, std::string(kTapKey)});
     }
     inbox_.went_away = false;
     inbox_.clicked = false;

@@ -8,7 +8,8 @@
 // through the missed time. Escape (and, unless told otherwise, the picture hidden or losing the
 // keyboard focus) freezes the whole machine (see Standstill) until the player plays on; the
 // clock's origin then moves on by the frozen time. Where the program waits for a key, Escape is
-// an answer like any other key; elsewhere it is the host's, as M is, which turns the sound off
+// an answer like any other key, and so is a tap, which stands for Enter; elsewhere Escape is the
+// host's, as M is, which turns the sound off
 // and on with a note that says so (see SoundNote). After the program's own end the host can keep
 // its last screen with a banner until the player chooses to play again or quit. The trace has
 // the host's own events beside the program's: each freeze and thaw, and each wait of the program

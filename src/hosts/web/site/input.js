@@ -7,10 +7,11 @@ import { pointsAtPicture, screenPoint, toggleFullscreen } from './layout.js';
 const DOUBLE_TAP_MS = 300;
 const DOUBLE_TAP_DISTANCE = 40;
 
-// `life` is what the input needs of the page's life cycle: running() (a game runs), phase() (the
-// game's phase as the trace last named it), tell(message) (to the worker, once there is one),
-// touched() (a click, tap or key that the page takes for itself; true when it did). `share`:
-// where moves are written for the worker (pointer_share.js), or null.
+// `life` is what the input needs of the page's life cycle: running() (a game runs),
+// tell(message) (to the worker, once there is one), touched() (a click, tap or key that the page
+// takes for itself; true when it did). `share`: where moves are written for the worker
+// (pointer_share.js), or null. A tap where the program waits for a key is its answer, as the
+// program's host rules.
 export function listenForInput(life, share) {
   const stage = document.getElementById('stage');
   const controls = document.getElementById('controls');
@@ -78,10 +79,6 @@ export function listenForInput(life, share) {
     const point = screenPoint(event);
     life.tell({ kind: 'click', x: point.x, y: point.y, mouse: mouseOverPicture(event),
                 touch: byTouch(event) });
-    // Without a keyboard, a tap stands for the key that the last wait asks for.
-    if (touch && life.phase() === 'wait') {
-      pressKey('Enter', 'Enter', false);
-    }
   });
   stage.addEventListener('pointermove', pointerMoved);
   // A mouse gone from the page leaves the pointer where it was, drawn in the picture.

@@ -47,7 +47,6 @@ const parameters = new URLSearchParams(window.location.search);
 window.plimTrace = [];
 
 let worker = null;  // the program's
-let phase = '';
 let dropped = null;  // a replay dropped onto the page, to watch: { name, bytes }
 
 function tellWorker(message, transfer) {
@@ -75,9 +74,6 @@ const pointerShare = makePointerShare();
 
 listenForInput({
   running: programRuns,
-  phase: function () {
-    return phase;
-  },
   tell: tellWorker,
   touched: pageTouched,
 }, pointerShare);
@@ -107,7 +103,6 @@ const asked = {
   },
   gameStarted: function () {
     window.plimTrace = [];
-    phase = '';
     gameStarted();
     boardGameStarted();
     withdrawReplay();
@@ -115,9 +110,6 @@ const asked = {
   trace: function (line) {
     const event = JSON.parse(line);
     window.plimTrace.push(event);
-    if (event.ev === 'phase') {
-      phase = event.name;
-    }
   },
   // The program refuses what the page asked for: a parameter, a recording or a replay.
   message: function (text) {
