@@ -55,6 +55,15 @@ async function playDay(page, { byHand }) {
     await page.waitForSelector('#save-replay:not([hidden])');
 }
 
+// Once the page has laid itself out after its last change: the layout follows the panels' size
+// (a ResizeObserver), which a frame's rendering tells after its animation frames, so by the next
+// frame's.
+async function laidOut(page) {
+    await page.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+    }));
+}
+
 // The elements of the page that lie over the picture's box (by more than a rounding's half
 // pixel), but for the picture's own and those that belong over it (the title card, the note);
 // and, for each of `wanted` (selectors), whether it shows whole within the page with nothing
@@ -120,6 +129,7 @@ async function handheld({ name, viewport }, date) {
             await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
             await playDay(page, { byHand: true });
             await page.waitForSelector('#board-send-button', { visible: true });
+            await laidOut(page);
             const offered = ['#share', '#save-replay', '#board-name', '#board-send-button'];
             const seen = await whatLiesWhere(page, offered);
             await page.screenshot({ path: join(artifacts(), `after-game-${name}.png`) });
@@ -154,8 +164,7 @@ async function desktops(date) {
         for (const size of DESKTOPS) {
             await page.setViewport({ ...size, deviceScaleFactor: 1 });
             await page.waitForFunction((width) => window.innerWidth === width, {}, size.width);
-            // Laid out again by the next frame.
-            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+            await laidOut(page);
             const seen = await whatLiesWhere(page, ['#share', '#save-replay', '#board-send-button']);
             await page.screenshot({
                 path: join(artifacts(), `after-game-${size.width}x${size.height}.png`) });

@@ -13,16 +13,18 @@ let date = null;
 let shared = null;  // what Share offers: { date, line }, or null
 
 // Takes the address's parameters; `start` starts the day's game when the title card's choice is
-// taken. A recording, played or watched, is a game of its own: it gets no such choice.
+// taken, which shows from the first paint. A recording, played or watched, is a game of its own,
+// and a day's address has its day: they get no such choice.
 export function setUpDay(parameters, start) {
   if (parameters.has('daily')) {
     date = parameters.get('daily');
+    todayButton.hidden = true;
     return;
   }
   if (parameters.has('script') || parameters.has('watch')) {
+    todayButton.hidden = true;
     return;
   }
-  todayButton.hidden = false;
   todayButton.addEventListener('click', function () {
     date = '';
     start();
