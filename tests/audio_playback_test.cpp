@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -185,9 +186,10 @@ struct Session {
             }
             sound.insert(sound.end(), buffer.begin(), buffer.end());
         }
-        expected_start = device.buffers_at_once > AudioClock::kMostPrimingBuffers
-                             ? taken[AudioClock::kMostPrimingBuffers]
-                             : running;
+        // The first buffer of its running clock, then those that let the clock settle.
+        expected_start = taken[static_cast<std::size_t>(
+            std::min(device.buffers_at_once, AudioClock::kMostPrimingBuffers) +
+            AudioClock::kSettlingBuffers)];
     }
 
     double median_delay_ms() const {
@@ -269,7 +271,8 @@ class OpeningOnADevice : public ::testing::TestWithParam<Device> {};
 TEST_P(OpeningOnADevice, LosesNothingAndHandsEachToneOverAtTheSameDelay) {
     const Session session(GetParam(), opening(), 8);
     ASSERT_TRUE(session.started_at);
-    EXPECT_EQ(*session.started_at, session.expected_start);
+    EXPECT_NEAR(std::chrono::duration<double>(*session.started_at - session.expected_start).count(),
+                0, 1e-6);
     expect_every_tone_whole(session);
     expect_steady_delay(session, 0.1);
     EXPECT_NEAR(session.median_delay_ms(), kHeardDelayMs, 0.1);
@@ -328,35 +331,66 @@ class DeviceClock : public ::testing::Test {
     std::optional<std::int64_t> take(double at_s) {
         return clock_.buffer_taken(Clock::time_point() + duration_of(at_s), kBufferFrames);
     }
+    // Primes the device, then takes the buffers that let its running clock settle, from 0.5 s a
+    // buffer apart, each `late_s(i)` late: gives when the buffer after them is due.
+    template <class Late>
+    double settled(Late late_s) {
+        EXPECT_FALSE(take(0));
+        for (int i = 0; i < AudioClock::kSettlingBuffers; ++i) {
+            EXPECT_FALSE(take(0.5 + i * kBufferS + late_s(i))) << "settling buffer " << i;
+        }
+        return 0.5 + AudioClock::kSettlingBuffers * kBufferS;
+    }
+    double settled() {
+        return settled([](int) { return 0.0; });
+    }
     AudioClock clock_;
 };
 
+TEST_F(DeviceClock, FrameZeroIsDueWhereTheSettledCourseHasTheBufferAfterTheFirstOnes) {
+    // A device that takes its buffers in threes, the first on time, the others 10 and 5 ms late:
+    // its clock is some 5 ms behind the moment of its first buffer.
+    const auto late = [](int i) { return std::array{0.0, 0.010, 0.005}[i % 3]; };
+    const double start = settled(late);
+    ASSERT_TRUE(take(start + late(AudioClock::kSettlingBuffers)));
+    ASSERT_TRUE(clock_.started_at());
+    EXPECT_NEAR(std::chrono::duration<double>(clock_.started_at()->time_since_epoch()).count(),
+                start + 0.005, 0.002);
+    // From there on the frames due keep to the frames taken, within the bursts' pull.
+    for (int i = 1; i < 60; ++i) {
+        const auto due = take(start + i * kBufferS + late(AudioClock::kSettlingBuffers + i));
+        ASSERT_TRUE(due);
+        EXPECT_NEAR(static_cast<double>(*due), i * kBufferFrames, 0.002 * kSampleRateHz)
+            << "buffer " << i;
+    }
+}
+
 TEST_F(DeviceClock, OneBufferTakenLateOrEarlyLeavesTheCourseAlone) {
-    ASSERT_FALSE(take(0));
+    const double start = settled();
     for (int i = 0; i < 40; ++i) {
         const double jolt = i == 20 ? 0.015 : i == 30 ? -0.012 : 0;
-        EXPECT_EQ(take(0.5 + i * kBufferS + jolt), i * kBufferFrames) << "buffer " << i;
+        EXPECT_EQ(take(start + i * kBufferS + jolt), i * kBufferFrames) << "buffer " << i;
     }
 }
 
 TEST_F(DeviceClock, ARestartedDeviceRunsOnFromTheFrameTheWallClockHasDueThen) {
-    ASSERT_FALSE(take(0));
+    const double start = settled();
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(take(0.5 + i * kBufferS), i * kBufferFrames) << "buffer " << i;
+        EXPECT_EQ(take(start + i * kBufferS), i * kBufferFrames) << "buffer " << i;
     }
-    // Stopped for 2.013 s after its tenth buffer: 2.213 s after its running clock started.
+    // Stopped for 2.013 s after its tenth buffer: 2.213 s after frame 0 was due.
     clock_.restart();
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(take(0.5 + 2.213 + i * kBufferS), 106'224 + i * kBufferFrames)
+        EXPECT_EQ(take(start + 2.213 + i * kBufferS), 106'224 + i * kBufferFrames)
             << "buffer " << i << " after the restart";
     }
 }
 
 TEST_F(DeviceClock, AStepThatHoldsIsFollowedAfterAFewBuffers) {
-    ASSERT_FALSE(take(0));
+    const double start = settled();
     for (int i = 0; i < 60; ++i) {
         const double step = i >= 20 ? 1.0 : 0;
-        const auto due = take(0.5 + i * kBufferS + step);
+        const auto due = take(start + i * kBufferS + step);
         const bool followed = i >= 20 + AudioClock::kStepBuffers - 1;
         EXPECT_EQ(due, i * kBufferFrames + (followed ? kSampleRateHz : 0)) << "buffer " << i;
     }

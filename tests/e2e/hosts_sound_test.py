@@ -7,12 +7,12 @@ by a click on its play button, as a player starts it, and by its address (start=
 each asked for come from its own trace.
 
 Checks that each opening holds all 21 tones whole (each at its frequency, its length within
-1 ms, no gap inside a run of back-to-back tones), that each of the page's tones begins where it
-should against its first, within 5 ms, and that the page's GO tone (the first of the opening's
-last run) has the window's odd harmonics 1 to 15, each within 1.5 dB, and its loudness (RMS)
-within 1 dB. Each is judged on the host's first opening. Only a recording without any sound at
-all, where the audio device or the sound server never started (a step outside the program), is
-played again, said on the way, up to TRIES in all; needing every try fails.
+1 ms, no gap inside a run of back-to-back tones) and each tone where it should be against the
+opening's first, within 5 ms; and that the page's GO tone (the first of the opening's last run)
+has the window's odd harmonics 1 to 15, each within 1.5 dB, and its loudness (RMS) within 1 dB.
+Each is judged on the host's first opening. Only a recording without any sound at all, where the
+audio device or the sound server never started (a step outside the program), is played again,
+said on the way, up to TRIES in all; needing every try fails.
 
 Usage: hosts_sound_test.py PLIM NODE PLAY_PAGE   (with the browser tests' environment)
 With PLIM_E2E_WORK=DIR the traces and the recordings are kept in DIR.
@@ -89,9 +89,9 @@ def main():
                 lambda name, start=start: page_opening(session, name, node, play_page, start))
         whole = {host: opening is not None and whole_opening(session, host, *opening)
                  for host, opening in openings.items()}
-        for host in ("page (click)", "page (now)"):
+        for host, opening in openings.items():
             if whole[host]:
-                opening_in_time(session, host, *openings[host])
+                opening_in_time(session, host, *opening)
         window, page = openings["window"], openings["page (now)"]
         if whole["window"] and whole["page (now)"]:
             (window_levels, window_rms), (page_levels, page_rms) = (

@@ -62,18 +62,38 @@ bool AudioClock::priming(Clock::time_point now, int frames) {
 }
 
 std::optional<std::int64_t> AudioClock::buffer_taken(Clock::time_point now, int frames) {
-    if (!started_at_) {
+    if (settling_buffers_ < 0) {
         if (priming(now, frames)) {
             return std::nullopt;
         }
-        started_at_ = now;
-        return start_running(now, frames, 0);
+        settling_buffers_ = kSettlingBuffers;
+        start_running(now, frames, 0);
+        return std::nullopt;
+    }
+    if (!started_at_) {
+        follow(now, frames);
+        if (--settling_buffers_ > 0) {
+            return std::nullopt;
+        }
+        // Frame 0 here, where the course has this buffer's frames.
+        settled_offset_ns_ = course_.offset_ns();
+        run_first_frame_ = -frames_taken_;
+        started_at_ =
+            run_started_at_ +
+            std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(std::llround(
+                settled_offset_ns_ + static_cast<double>(time_of_frame(frames_taken_)))));
+        return 0;
     }
     if (restarting_) {
         restarting_ = false;
+        settled_offset_ns_ = 0;
         return start_running(now, frames,
                              std::llround(nanoseconds(now - *started_at_) * kSampleRateHz / 1e9));
     }
+    return follow(now, frames);
+}
+
+std::int64_t AudioClock::follow(Clock::time_point now, int frames) {
     frames_taken_ += last_frames_;
     course_.advance(last_frames_);
     last_frames_ = frames;
@@ -81,7 +101,7 @@ std::optional<std::int64_t> AudioClock::buffer_taken(Clock::time_point now, int 
                           static_cast<double>(frames_taken_) * 1e9 / kSampleRateHz;
     const auto due = [&] {
         return run_first_frame_ + frames_taken_ +
-               std::llround(course_.offset_ns() * kSampleRateHz / 1e9);
+               std::llround((course_.offset_ns() - settled_offset_ns_) * kSampleRateHz / 1e9);
     };
     if (std::abs(offset - course_.offset_ns()) > static_cast<double>(kStepNs)) {
         if (++off_course_buffers_ < kStepBuffers) {
