@@ -120,8 +120,9 @@ test('the settings stay across a reload; the address chooses the scale for its r
             smooth: document.getElementById('screen').classList.contains('smooth'),
         }));
         assert.deepEqual(await scaled(), { pressed: 'false', smooth: true });
+        // The program keeps the choice with the other settings.
         await page.click('#scale');
-        assert.match(await settings(), /^scale=whole$/m);
+        await page.waitForFunction(() => /^scale=whole$/m.test(localStorage.getItem('plim-settings')));
 
         // M in a game turns the sound off, and the choice is kept with the scale.
         await page.click('#play');

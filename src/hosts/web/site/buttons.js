@@ -1,10 +1,10 @@
 // The page's buttons over and beside the picture: the title card's Play, Full screen, Pause
 // (which freezes the machine as Escape does) and the scale (fit or whole, the address's for this
-// run, else the one kept, else fit).
+// run, else the one kept, which the program reads from the settings once it is loaded, else
+// fit; the program keeps the player's choice with the other settings).
 
 import { SCALE_MODES, scaleMode, setScaleMode, toggleFullscreen } from './layout.js';
 import { pageState, touchScreen } from './page_state.js';
-import { readSettings, settingOf, writeSetting } from './settings.js';
 
 const playButton = document.getElementById('play');
 const pauseButton = document.getElementById('pause');
@@ -16,11 +16,13 @@ function showScale(mode) {
   scaleButton.setAttribute('aria-pressed', String(mode === 'whole'));
 }
 
-function chooseScale(parameters) {
-  const wanted = [parameters.get('scale'), settingOf(readSettings(), 'scale')];
-  showScale(wanted.find(function (name) {
-    return SCALE_MODES.includes(name);
-  }) || SCALE_MODES[0]);
+let addressScale = null;  // the address's scale for this run, or null
+
+// The scale kept in the settings, as the program read it: shown unless the address gives one.
+export function takeKeptScale(mode) {
+  if (!addressScale) {
+    showScale(mode);
+  }
 }
 
 // `touched` takes Play; `tell` sends the worker a message, when there is a worker.
@@ -37,10 +39,13 @@ export function setUpButtons(parameters, touched, tell) {
     }
   });
   scaleButton.addEventListener('click', function () {
+    if (pageState() === 'loading' || pageState() === 'message') {
+      return;  // no program is there to keep the choice
+    }
     const mode = scaleMode() === 'whole' ? 'fit' : 'whole';
-    writeSetting('scale', mode);
-    tell({ kind: 'settings', settings: readSettings() });
+    tell({ kind: 'scale', whole: mode === 'whole' });
     showScale(mode);
   });
-  chooseScale(parameters);
+  addressScale = SCALE_MODES.includes(parameters.get('scale')) ? parameters.get('scale') : null;
+  showScale(addressScale || SCALE_MODES[0]);
 }

@@ -19,7 +19,7 @@
 // last changed (performance.now()), for the tests.
 
 import { boardGameEnded, boardGameStarted, setUpBoard } from './board.js';
-import { setUpButtons } from './buttons.js';
+import { setUpButtons, takeKeptScale } from './buttons.js';
 import {
   dayArguments, dayAsked, gameStarted, listenForShare, offerShare, setUpDay,
 } from './daily.js';
@@ -39,7 +39,7 @@ import { listenForReplays, offerReplay, takeDropped, withdrawReplay } from './re
 import {
   holdSound, openAudio, resumeSound, setSound, soundStart, startSpeaker, tone,
 } from './sound.js';
-import { readSettings, settingOf, writeSettings } from './settings.js';
+import { readSettings, writeSettings } from './settings.js';
 
 const canvas = document.getElementById('screen');
 const parameters = new URLSearchParams(window.location.search);
@@ -84,8 +84,8 @@ const asked = {
   firstFrame: function () {
     performance.mark('plim-first-frame');
   },
-  makeSpeaker: function (make) {
-    startSpeaker(make, Number.parseInt(settingOf(readSettings(), 'volume'), 10), function () {
+  makeSpeaker: function (make, volume) {
+    startSpeaker(make, volume, function () {
       tellWorker({ kind: 'speakerRunning' });
     });
   },
@@ -163,6 +163,7 @@ function heard(event) {
       asked[what](...values);
     }
   } else if (message.kind === 'ready') {
+    takeKeptScale(message.scale);
     setState('ready');
     if (parameters.get('start') === 'now') {
       start();
@@ -201,15 +202,14 @@ function start() {
     argumentsOfPage.push('watch=' + dropped.name);
   }
   tellWorker({ kind: 'start', arguments: argumentsOfPage, bestScores: readBestScores(),
-               settings: readSettings(), bestGames: readBestGames(),
+               bestGames: readBestGames(),
                script: dropped ? dropped.bytes : null });
 }
 
 function nextGame() {
   showNote('');
   setState('running');
-  tellWorker({ kind: 'next', bestScores: readBestScores(), settings: readSettings(),
-               bestGames: readBestGames() });
+  tellWorker({ kind: 'next', bestScores: readBestScores(), bestGames: readBestGames() });
 }
 
 async function boot() {
@@ -254,7 +254,7 @@ async function boot() {
   tellWorker({ kind: 'load', canvas: offscreen, files: fetched.files, script: fetched.script,
                hidden: document.hidden, timeOrigin: performance.timeOrigin,
                factor: canvasFactor(), touchScreen: touchScreen,
-               bestScores: readBestScores(), day: dayAsked(),
+               bestScores: readBestScores(), settings: readSettings(), day: dayAsked(),
                pointerShare: pointerShare ? pointerShare.memory : null }, [offscreen]);
 }
 

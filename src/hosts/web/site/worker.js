@@ -178,6 +178,7 @@
     files = message.files;
     script = message.script;
     bestScores = message.bestScores;
+    settings = message.settings;
     hidden = message.hidden;
     try {
       self.importScripts('plim.js');
@@ -205,7 +206,28 @@
     program._plim_draw_title_board();
     showTitle(message.day);
     handOver();
-    self.postMessage({ kind: 'ready' });
+    self.postMessage({ kind: 'ready', scale: withSettings(program._plim_settings_scale_whole) ?
+                                              'whole' : 'fit' });
+  }
+
+  // What the program's `call(text, length, ...more)` reads of the settings' text.
+  function withSettings(call, ...more) {
+    const length = program.lengthBytesUTF8(settings);
+    const memory = program._malloc(length + 1);
+    program.stringToUTF8(settings, memory, length + 1);
+    const answer = call(memory, length, ...more);
+    program._free(memory);
+    return answer;
+  }
+
+  // The settings' text with the scale the player chose on the page, by the program's writing.
+  const SETTINGS_BYTES = 1024;
+  function settingsWithScale(whole) {
+    const answer = program._malloc(SETTINGS_BYTES);
+    withSettings(program._plim_settings_with_scale, whole ? 1 : 0, answer, SETTINGS_BYTES);
+    const text = program.UTF8ToString(answer);
+    program._free(answer);
+    return text;
   }
 
   // The tab's title by the program's rule: `day`, the date the address asks the day's game of
@@ -248,7 +270,6 @@
     load: load,
     start: function (message) {
       bestScores = message.bestScores;
-      settings = message.settings;
       started = true;
       bestGames = message.bestGames;
       if (message.script) {
@@ -258,7 +279,6 @@
     },
     next: function (message) {
       bestScores = message.bestScores;
-      settings = message.settings;
       bestGames = message.bestGames;
       const wakeUp = afterQuit;
       afterQuit = null;
@@ -299,9 +319,10 @@
       speakerRunning = true;
       wake();
     },
-    // The page changed a setting of its own: the program keeps it as it keeps its own.
-    settings: function (message) {
-      settings = message.settings;
+    // The player chose the scale on the page (once the program is loaded): kept with the others.
+    scale: function (message) {
+      settings = settingsWithScale(message.whole);
+      tell(['keepSettings', settings]);
     },
   };
 
@@ -349,7 +370,7 @@
       tell(['cursor', rgba, hotX, hotY]);
     },
     makeSpeaker: function (make) {
-      tell(['makeSpeaker', make]);
+      tell(['makeSpeaker', make, withSettings(program._plim_settings_volume)]);
     },
     speakerRunning: function () {
       return speakerRunning;
