@@ -67,16 +67,16 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
         {"clock=23:59:59.99", "autoplay=42", "script=game.txt", "start=now", "wall-speed=8"});
     ASSERT_TRUE(std::holds_alternative<PageParameters>(parsed));
     const auto& parameters = std::get<PageParameters>(parsed);
-    EXPECT_EQ(parameters.clock_hundredths, 8'639'999);
-    EXPECT_EQ(parameters.autoplay_seed, 42u);
+    EXPECT_EQ(parameters.run.clock_hundredths, 8'639'999);
+    EXPECT_EQ(parameters.run.autoplay_seed, 42u);
     EXPECT_EQ(parameters.wall_speed, 8);
 
-    EXPECT_FALSE(parameters.daily);
+    EXPECT_FALSE(parameters.run.daily);
 
     const auto none = parse_page_parameters({});
     ASSERT_TRUE(std::holds_alternative<PageParameters>(none));
-    EXPECT_FALSE(std::get<PageParameters>(none).clock_hundredths);
-    EXPECT_FALSE(std::get<PageParameters>(none).autoplay_seed);
+    EXPECT_FALSE(std::get<PageParameters>(none).run.clock_hundredths);
+    EXPECT_FALSE(std::get<PageParameters>(none).run.autoplay_seed);
     EXPECT_FALSE(std::get<PageParameters>(none).watch);
     EXPECT_EQ(std::get<PageParameters>(none).wall_speed, 1);
     const auto fastest = parse_page_parameters({"wall-speed=64"});
@@ -93,13 +93,12 @@ TEST(PageParameters, TakeTheClockAndTheSimulatedPlayer) {
 
     const auto daily = parse_page_parameters({"daily=2028-02-29", "start=now"});
     ASSERT_TRUE(std::holds_alternative<PageParameters>(daily));
-    EXPECT_EQ(std::get<PageParameters>(daily).daily, (hosts::CalendarDate{2028, 2, 29}));
-    EXPECT_FALSE(std::get<PageParameters>(daily).daily_today);
+    EXPECT_EQ(std::get<PageParameters>(daily).run.daily,
+              (hosts::DailyRequest{hosts::CalendarDate{2028, 2, 29}}));
     for (const char* bare : {"daily", "daily="}) {
         const auto today = parse_page_parameters({bare});
         ASSERT_TRUE(std::holds_alternative<PageParameters>(today)) << bare;
-        EXPECT_FALSE(std::get<PageParameters>(today).daily) << bare;
-        EXPECT_TRUE(std::get<PageParameters>(today).daily_today) << bare;
+        EXPECT_EQ(std::get<PageParameters>(today).run.daily, hosts::DailyRequest{}) << bare;
     }
 }
 

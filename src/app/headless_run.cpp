@@ -19,19 +19,20 @@ int run_headless(const Options& options, hosts::InputSource* player,
     if (!files) {
         return kUsageExit;
     }
-    const std::int64_t speed = run_speed(options, *files);
+    const std::int64_t speed = files->plan.requests_per_second;
     platform::Machine machine(machine_setup(
         options,
-        start_clock(files->script, given_clock(options, *files), options.clock_hundredths)));
-    hosts::RecordingHeader header = game_header(files->daily, speed);
+        start_clock(files->script, files->plan.clock_hundredths, kHeadlessClockHundredths)));
+    hosts::RecordingHeader header = game_header(files->plan.daily, speed);
     header.pointer = pointer;
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
                                 files->record_stream(), std::move(header));
-    hosts::Autoplayer autoplayer(options.autoplay_seed, game_playing_field());
+    std::optional<hosts::Autoplayer> autoplayer;
     if (player) {
         host.set_input_source(player);
-    } else if (options.autoplay) {
-        host.set_input_source(&autoplayer);
+    } else if (options.run.autoplay_seed) {
+        host.set_input_source(
+            &autoplayer.emplace(*options.run.autoplay_seed, game_playing_field()));
     }
     int exit_code = services::run_program(machine, host, game::run_game, speed);
     const auto problems = host.finish(machine);

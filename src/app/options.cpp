@@ -8,9 +8,13 @@
 #include "hosts/common/script.h"
 #include "hosts/common/time_text.h"
 #include "hosts/realtime/player_settings.h"
+#include "services/runtime.h"
 
 namespace plim::app {
 namespace {
+
+// The simulated player's seed unless --autoplay-seed gives one.
+constexpr std::uint64_t kDefaultAutoplaySeed = 1;
 
 std::optional<std::int64_t> parse_number(const std::string& text, std::int64_t low,
                                          std::int64_t high) {
@@ -67,6 +71,8 @@ bool written_as_date(std::string_view word) {
 
 std::variant<Options, UsageError> parse_options(const std::vector<std::string>& arguments) {
     Options options;
+    bool autoplay = false;
+    std::uint64_t autoplay_seed = kDefaultAutoplaySeed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         const auto value = [&]() -> std::optional<std::string> {
@@ -91,8 +97,7 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             if (!clock) {
                 return UsageError{"--clock takes HH:MM:SS.hh, not '" + *text + "'"};
             }
-            options.clock_hundredths = *clock;
-            options.clock_given = true;
+            options.run.clock_hundredths = *clock;
         } else if (option == "--script" || option == "--trace" || option == "--record" ||
                    option == "--data-dir") {
             const auto text = value();
@@ -115,7 +120,7 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             }
             options.shots.push_back(*shot);
         } else if (option == "--autoplay") {
-            options.autoplay = true;
+            autoplay = true;
         } else if (option == "--autoplay-seed") {
             const auto text = value();
             if (!text) {
@@ -125,7 +130,7 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             if (!seed) {
                 return UsageError{"--autoplay-seed takes a whole number, not '" + *text + "'"};
             }
-            options.autoplay_seed = static_cast<std::uint64_t>(*seed);
+            autoplay_seed = static_cast<std::uint64_t>(*seed);
         } else if (option == "--speed") {
             const auto text = value();
             if (!text) {
@@ -137,14 +142,13 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
                                   std::to_string(hosts::kSlowestSpeed) + " to " +
                                   std::to_string(hosts::kFastestSpeed) + ", not '" + *text + "'"};
             }
-            options.requests_per_second = *speed;
-            options.speed_given = true;
+            options.run.requests_per_second = *speed;
         } else if (option == "--daily") {
             // The date is optional: the next word is taken only when it is one.
-            options.daily = true;
+            options.run.daily = hosts::DailyRequest{};
             if (i + 1 < arguments.size()) {
                 if (const auto date = hosts::parse_date(arguments[i + 1])) {
-                    options.daily_date = date;
+                    options.run.daily->date = date;
                     ++i;
                 } else if (written_as_date(arguments[i + 1])) {
                     return UsageError{
@@ -206,8 +210,11 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
     if (options.watch && options.script) {
         return UsageError{"a replay to watch is played as a script; leave out --script"};
     }
-    if (options.daily && options.clock_given) {
-        return UsageError{"--daily and --clock both set the clock; give one of them"};
+    if (auto error = hosts::request_error(options.run, kCommandLineWords)) {
+        return UsageError{*std::move(error)};
+    }
+    if (autoplay) {
+        options.run.autoplay_seed = autoplay_seed;
     }
     if (!options.shots.empty() && !options.headless) {
         return UsageError{"--shot needs --headless (the window takes no screenshots)"};
@@ -229,7 +236,6 @@ std::variant<std::int64_t, UsageError> parse_wall_speed(const char* value) {
 }
 
 std::string usage_text() {
-    const Options defaults;
     const realtime::PlayerSettings kept;
     return "Usage: plim [OPTION]...\n"
            "  or:  plim [OPTION]... REPLAY.plim\n"
@@ -238,7 +244,7 @@ std::string usage_text() {
            "Options:\n"
            "  --headless          run in virtual time without a window, as fast as possible\n"
            "  --clock HH:MM:SS.hh time of day at which the clock starts (headless: " +
-           hosts::clock_text(defaults.clock_hundredths) +
+           hosts::clock_text(kHeadlessClockHundredths) +
            ";\n"
            "                      in the window: the local time)\n"
            "  --daily [DATE]      the day's game of DATE (YYYY-MM-DD; default: today's local\n"
@@ -254,10 +260,10 @@ std::string usage_text() {
            "                      repeatable\n"
            "  --autoplay          a simulated player chases the plims (in the window: a demo)\n"
            "  --autoplay-seed N   the simulated player's own random seed (" +
-           std::to_string(defaults.autoplay_seed) +
+           std::to_string(kDefaultAutoplaySeed) +
            ")\n"
            "  --speed N           emulated requests a second (" +
-           std::to_string(defaults.requests_per_second) +
+           std::to_string(services::kDefaultRequestsPerSecond) +
            ": a main-loop pass a millisecond)\n"
            "  --scale fit|whole|N 'fit': the picture as large as the window or the screen allows,\n"
            "                      sharp, smoothed between pixels (the default); 'whole': whole\n"

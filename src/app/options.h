@@ -8,11 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "hosts/common/calendar_date.h"
+#include "hosts/common/run_request.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/picture/picture_layout.h"
 #include "platform/timer.h"
-#include "services/runtime.h"
 
 namespace plim::app {
 
@@ -20,21 +19,13 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::int64_t clock_hundredths = platform::kNoonHundredths;  // --clock HH:MM:SS.hh
-    bool clock_given =
-        false;  // the window's clock starts at the local time unless --clock is given
+    // --clock, --daily [YYYY-MM-DD], --autoplay with --autoplay-seed, --speed.
+    hosts::RunRequest run;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> record;
     std::vector<headless::ShotRequest> shots;
-    std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;  // --speed
-    bool speed_given = false;
-    // --daily [YYYY-MM-DD]: the day's game, of the date given or else of today's local date.
-    bool daily = false;
-    std::optional<hosts::CalendarDate> daily_date;
     std::optional<std::filesystem::path> data_dir;
-    bool autoplay = false;            // a simulated player moves the pointer
-    std::uint64_t autoplay_seed = 1;  // --autoplay-seed
     // The window (without --headless). What is not given here is as the settings file keeps it.
     std::optional<picture::ScaleMode> scale;  // --scale fit, whole or N
     std::optional<int> window_scale;          // --scale N: the window N times 640 x 480
@@ -47,6 +38,12 @@ struct Options {
     std::optional<std::string> watch;
     std::optional<int> volume_percent;  // --volume 0-100
 };
+
+// How the command line names what sets the clock, the day and the speed.
+inline const hosts::RequestWords kCommandLineWords{"--clock", "--daily", "--speed"};
+
+// The clock of a headless run that neither its request nor its script sets.
+inline constexpr std::int64_t kHeadlessClockHundredths = platform::kNoonHundredths;
 
 struct UsageError {
     std::string message;

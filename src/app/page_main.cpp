@@ -14,7 +14,7 @@
 #include "app/data_directory.h"
 #include "app/exit_codes.h"
 #include "app/game_recipe.h"
-#include "hosts/common/daily_clock.h"
+#include "app/run_plan.h"
 #include "hosts/common/player_name.h"
 #include "hosts/common/run_log.h"
 #include "hosts/common/script.h"
@@ -103,30 +103,23 @@ int main(int argc, char** argv) {
     if (given.watch && !recording) {
         return fail("watch= names a replay, and none came");
     }
-    const bool daily_given = given.daily || given.daily_today;
-    if (recording && recording->clock_hundredths && (given.clock_hundredths || daily_given)) {
-        return fail(std::string("the recording starts with its own clock line; leave out ") +
-                    (daily_given ? "daily=" : "clock="));
+    const auto planned =
+        app::plan_run(given.run, recording.value_or(hosts::Script{}), "the recording",
+                      web::page_local_moment().minute.date, web::kPageWords);
+    if (const auto* error = std::get_if<std::string>(&planned)) {
+        return fail(*error);
     }
-    // A recording plays at its own speed, and the games after it are of its day.
-    const std::int64_t speed = recording && recording->header.requests_per_second
-                                   ? *recording->header.requests_per_second
-                                   : services::kDefaultRequestsPerSecond;
-    const auto daily = given.daily         ? given.daily
-                       : given.daily_today ? std::optional(web::page_local_moment().minute.date)
-                       : recording         ? recording->header.daily
-                                           : std::nullopt;
+    const auto& plan = std::get<app::RunPlan>(planned);
     platform::MachineSetup setup;
     setup.disk = std::make_shared<web::PageDisk>();
     const app::GameRecipe recipe({
         .setup = std::move(setup),
-        .clock_hundredths =
-            daily ? std::optional(hosts::daily_clock_hundredths(*daily)) : given.clock_hundredths,
+        .clock_hundredths = plan.clock_hundredths,
         .time_of_day = [] { return web::page_local_moment().hundredths_of_day; },
         .script = std::move(recording),
-        .autoplay_seed = given.autoplay_seed,
-        .requests_per_second = speed,
-        .daily = daily,
+        .autoplay_seed = given.run.autoplay_seed,
+        .requests_per_second = plan.requests_per_second,
+        .daily = plan.daily,
         .watch = given.watch,
     });
     web::LineStream trace(

@@ -6,7 +6,6 @@
 
 #include "app/directory_disk.h"
 #include "app/local_date.h"
-#include "hosts/common/daily_clock.h"
 
 namespace plim::app {
 namespace {
@@ -49,40 +48,21 @@ std::optional<RunFiles> open_run_files(const Options& options) {
         if (!script) {
             return std::nullopt;
         }
-        if (script->clock_hundredths && (options.clock_given || options.daily)) {
-            std::cerr << "plim: " << options.script->string()
-                      << " starts with its own clock line; leave out "
-                      << (options.daily ? "--daily" : "--clock") << "\n";
-            return std::nullopt;
-        }
-        if (script->header.requests_per_second && options.speed_given) {
-            std::cerr << "plim: " << options.script->string()
-                      << " says its own speed; leave out --speed\n";
-            return std::nullopt;
-        }
         files.script = std::move(*script);
     }
-    files.daily = options.daily ? std::optional(options.daily_date.value_or(local_date()))
-                                : files.script.header.daily;
+    auto plan = plan_run(options.run, files.script,
+                         options.script ? options.script->string() : std::string{}, local_date(),
+                         kCommandLineWords);
+    if (const auto* error = std::get_if<std::string>(&plan)) {
+        std::cerr << "plim: " << *error << "\n";
+        return std::nullopt;
+    }
+    files.plan = std::get<RunPlan>(plan);
     if (!open_for_writing(options.trace, "trace", files.trace) ||
         !open_for_writing(options.record, "recording", files.record)) {
         return std::nullopt;
     }
     return files;
-}
-
-std::optional<std::int64_t> given_clock(const Options& options, const RunFiles& files) {
-    if (options.clock_given) {
-        return options.clock_hundredths;
-    }
-    if (files.daily) {
-        return hosts::daily_clock_hundredths(*files.daily);
-    }
-    return std::nullopt;
-}
-
-std::int64_t run_speed(const Options& options, const RunFiles& files) {
-    return files.script.header.requests_per_second.value_or(options.requests_per_second);
 }
 
 platform::MachineSetup machine_setup(const Options& options, std::int64_t time_of_day_hundredths) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/options.h"
+#include "app/run_plan.h"
 #include "hosts/common/script.h"
 #include "platform/machine.h"
 
@@ -14,9 +15,8 @@ namespace plim::app {
 
 struct RunFiles {
     hosts::Script script;
-    // The day's game the run plays: --daily's date (today's local date where it names none), or
-    // the date that the script's header names.
-    std::optional<hosts::CalendarDate> daily;
+    // The run's clock, day and speed, from the options and the script.
+    RunPlan plan;
     std::ofstream trace;
     std::ofstream record;
     std::ostream* trace_stream() { return trace.is_open() ? &trace : nullptr; }
@@ -24,15 +24,9 @@ struct RunFiles {
 };
 
 // Reads the script and opens the trace and the recording that the options ask for; nothing,
-// after saying why in one line, when a file cannot be read or written, the script's clock line
-// meets a --clock or a --daily, or its speed line a --speed.
+// after saying why in one line, when a file cannot be read or written or the script does not
+// go with the options (`plan_run`).
 std::optional<RunFiles> open_run_files(const Options& options);
-
-// The clock the run's games start at unless a script says its own: --clock's, or the day's
-// game's.
-std::optional<std::int64_t> given_clock(const Options& options, const RunFiles& files);
-// The speed of the run's games: the script's header's, else --speed's.
-std::int64_t run_speed(const Options& options, const RunFiles& files);
 
 // The data directory as the machine's disk, the environment's COMSPEC, the clock at the start.
 platform::MachineSetup machine_setup(const Options& options, std::int64_t time_of_day_hundredths);

@@ -60,19 +60,17 @@ int run_window(const Options& options, std::int64_t wall_speed) {
     if (!files) {
         return kUsageExit;
     }
-    plim::files::WindowScoreShelf shelf(std::cerr, files->daily);
+    plim::files::WindowScoreShelf shelf(std::cerr, files->plan.daily);
     realtime::KeptScores scores(shelf);
     std::optional<plim::files::SettingsFile> settings = settings_file();
-    // Read before the script moves into the recipe.
-    const std::int64_t speed = run_speed(options, *files);
     const GameRecipe recipe(RecipeSettings{
         .setup = machine_setup(options, platform::kNoonHundredths),
-        .clock_hundredths = given_clock(options, *files),
+        .clock_hundredths = files->plan.clock_hundredths,
         .time_of_day = [] { return local_moment_now().hundredths_of_day; },
         .script = options.script ? std::optional(std::move(files->script)) : std::nullopt,
-        .autoplay_seed = options.autoplay ? std::optional(options.autoplay_seed) : std::nullopt,
-        .requests_per_second = speed,
-        .daily = files->daily,
+        .autoplay_seed = options.run.autoplay_seed,
+        .requests_per_second = files->plan.requests_per_second,
+        .daily = files->plan.daily,
         .watch = options.watch ? std::optional(replay_source(*options.watch)) : std::nullopt,
     });
     hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());

@@ -50,11 +50,11 @@ std::optional<Game> parse(const std::vector<std::string>& arguments) {
         } else if (name == "--data-dir") {
             game.options.data_dir = value;
         } else if (name == "--daily") {
-            game.options.daily = true;
-            game.options.daily_date = hosts::parse_date(value);
-            if (!game.options.daily_date) {
+            const auto date = hosts::parse_date(value);
+            if (!date) {
                 return std::nullopt;
             }
+            game.options.run.daily = hosts::DailyRequest{date};
         } else if (name == "--kind" && (value == "jump" || value == "fast" || value == "teleport" ||
                                         value == "autoplay")) {
             game.kind = value;
@@ -66,7 +66,7 @@ std::optional<Game> parse(const std::vector<std::string>& arguments) {
             return std::nullopt;
         }
     }
-    if (arguments.size() % 2 != 0 || !game.options.record || !game.options.daily_date ||
+    if (arguments.size() % 2 != 0 || !game.options.record || !game.options.run.daily ||
         game.kind.empty()) {
         return std::nullopt;
     }
@@ -80,7 +80,7 @@ int best_autoplay(const Game& game) {
     for (std::uint64_t seed = game.seed; seed < game.seed + game.seeds; ++seed) {
         hosts::Autoplayer player(seed, app::game_playing_field());
         auto played =
-            testing::played_game(player, *game.options.daily_date, std::nullopt, pictures);
+            testing::played_game(player, *game.options.run.daily->date, std::nullopt, pictures);
         if (played.score > best.score || best.recording.empty()) {
             best = std::move(played);
         }

@@ -42,11 +42,11 @@ std::optional<Game> parse(const std::vector<std::string>& arguments) {
         } else if (name == "--data-dir") {
             game.options.data_dir = value;
         } else if (name == "--daily") {
-            game.options.daily = true;
-            game.options.daily_date = hosts::parse_date(value);
-            if (!game.options.daily_date) {
+            const auto date = hosts::parse_date(value);
+            if (!date) {
                 return std::nullopt;
             }
+            game.options.run.daily = hosts::DailyRequest{date};
         } else if (name == "--seed") {
             const auto [end, problem] =
                 std::from_chars(value.data(), value.data() + value.size(), game.seed);

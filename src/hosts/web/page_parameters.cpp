@@ -33,20 +33,21 @@ std::variant<PageParameters, std::string> parse_page_parameters(
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view{} : argument.substr(equals + 1);
         if (name == "clock") {
-            parameters.clock_hundredths = hosts::parse_clock(value);
-            if (!parameters.clock_hundredths) {
+            parameters.run.clock_hundredths = hosts::parse_clock(value);
+            if (!parameters.run.clock_hundredths) {
                 return "clock=" + std::string(value) + " is not a time of day HH:MM:SS.hh";
             }
         } else if (name == "daily" && value.empty()) {
-            parameters.daily_today = true;
+            parameters.run.daily = hosts::DailyRequest{};
         } else if (name == "daily") {
-            parameters.daily = hosts::parse_date(value);
-            if (!parameters.daily) {
+            const auto date = hosts::parse_date(value);
+            if (!date) {
                 return "daily=" + std::string(value) + " is not a date YYYY-MM-DD";
             }
+            parameters.run.daily = hosts::DailyRequest{date};
         } else if (name == "autoplay") {
-            parameters.autoplay_seed = whole_number<std::uint64_t>(value);
-            if (!parameters.autoplay_seed) {
+            parameters.run.autoplay_seed = whole_number<std::uint64_t>(value);
+            if (!parameters.run.autoplay_seed) {
                 return "autoplay=" + std::string(value) +
                        " is not a whole number to seed the player";
             }
@@ -79,8 +80,8 @@ std::variant<PageParameters, std::string> parse_page_parameters(
     if (board_name) {
         *parameters.watch = {hosts::ReplaySource::Kind::Board, *board_name};
     }
-    if ((parameters.daily || parameters.daily_today) && parameters.clock_hundredths) {
-        return "daily= and clock= both set the clock; give one of them";
+    if (auto error = hosts::request_error(parameters.run, kPageWords)) {
+        return *std::move(error);
     }
     return parameters;
 }

@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "hosts/common/banner.h"
-#include "hosts/common/calendar_date.h"
+#include "hosts/common/run_request.h"
 
 namespace plim::web {
 
 struct PageParameters {
-    std::optional<std::int64_t> clock_hundredths;
-    std::optional<hosts::CalendarDate> daily;
-    bool daily_today = false;  // a bare daily
-    std::optional<std::uint64_t> autoplay_seed;
+    hosts::RunRequest run;        // clock=, daily= (bare: the local date's), autoplay=
     std::int64_t wall_speed = 1;  // how many times faster than the system's the wall clock runs
     std::optional<hosts::ReplaySource> watch;  // the recording is a replay to watch, from there
 };
+
+// How the address names what sets the clock and the day.
+inline const hosts::RequestWords kPageWords{"clock=", "daily=", "speed="};
 
 // The parameters, or a line that says which one is malformed.
 std::variant<PageParameters, std::string> parse_page_parameters(
