@@ -105,7 +105,7 @@ hosts::Script script_with(std::optional<std::int64_t> clock, std::optional<Calen
     return script;
 }
 
-TEST(RunPlan, TheRequestAndItsRecordingGiveTheClockTheDayAndTheSpeed) {
+TEST(RunPlan, TheRequestAndItsRecordingGiveTheClockTheDayTheSpeedAndThePlayer) {
     constexpr CalendarDate kToday{2027, 1, 5};
     const std::int64_t solstice_clock = hosts::daily_clock_hundredths(kSolstice);
     const std::int64_t today_clock = hosts::daily_clock_hundredths(kToday);
@@ -131,10 +131,10 @@ TEST(RunPlan, TheRequestAndItsRecordingGiveTheClockTheDayAndTheSpeed) {
          {.clock_hundredths = 3'600'000},
          script_with(std::nullopt, std::nullopt, 2'000),
          {3'600'000, std::nullopt, 2'000}},
-        {"a seed is no part of the plan",
+        {"the simulated player's seed",
          {.autoplay_seed = 9},
          {},
-         {std::nullopt, std::nullopt, 10'000}},
+         {std::nullopt, std::nullopt, 10'000, 9}},
     };
     for (const auto& c : cases) {
         const auto plan =

@@ -300,12 +300,13 @@ TEST(Session, PlaysGameAfterGameByTheSameRulesInTheWindowAndInThePage) {
         setup.environment = c.environment;
         const app::GameRecipe recipe({
             .setup = setup,
-            .clock_hundredths = kClock,
+            .plan = {.clock_hundredths = kClock,
+                     .daily = c.daily,
+                     .requests_per_second = services::kDefaultRequestsPerSecond,
+                     .autoplay_seed =
+                         c.player == Player::Autoplay ? std::optional(7) : std::nullopt},
             .time_of_day = [] { return std::int64_t{0}; },
             .script = c.player == Player::Script ? std::optional(a_recording()) : std::nullopt,
-            .autoplay_seed = c.player == Player::Autoplay ? std::optional(7) : std::nullopt,
-            .requests_per_second = services::kDefaultRequestsPerSecond,
-            .daily = c.daily,
             .watch = std::nullopt,
         });
         std::ostringstream trace;
@@ -437,12 +438,12 @@ TEST(Session, AReplayIsWatchedWithWhoseGameAndItsScoreAndNeverCounts) {
     recording.header.played = hosts::DateAndTime{{2026, 12, 21}, 9, 30};
     const app::GameRecipe recipe({
         .setup = setup,
-        .clock_hundredths = std::nullopt,
+        .plan = {.clock_hundredths = std::nullopt,
+                 .daily = std::nullopt,
+                 .requests_per_second = services::kDefaultRequestsPerSecond,
+                 .autoplay_seed = std::nullopt},
         .time_of_day = [] { return kClock; },
         .script = recording,
-        .autoplay_seed = std::nullopt,
-        .requests_per_second = services::kDefaultRequestsPerSecond,
-        .daily = std::nullopt,
         .watch = hosts::ReplaySource{hosts::ReplaySource::Kind::Kept, ""},
     });
     ASSERT_TRUE(recipe.replay());
@@ -501,12 +502,12 @@ TEST(Session, TheRecordingSaysTouchOnceAFingerMovedThePointer) {
     setup.disk = std::make_shared<app::DirectoryDisk>(testing::data_directory());
     const app::GameRecipe recipe({
         .setup = setup,
-        .clock_hundredths = kClock,
+        .plan = {.clock_hundredths = kClock,
+                 .daily = std::nullopt,
+                 .requests_per_second = services::kDefaultRequestsPerSecond,
+                 .autoplay_seed = std::nullopt},
         .time_of_day = [] { return std::int64_t{0}; },
         .script = std::nullopt,
-        .autoplay_seed = std::nullopt,
-        .requests_per_second = services::kDefaultRequestsPerSecond,
-        .daily = std::nullopt,
         .watch = std::nullopt,
     });
     std::stringstream stream;
@@ -551,12 +552,12 @@ TEST(Session, TheRecipesHeaderNamesTheDaysGameAndASpeedOtherThanTheDefault) {
     const hosts::CalendarDate day{2026, 12, 21};
     const auto header_of = [](std::optional<hosts::CalendarDate> daily, std::int64_t speed) {
         return app::GameRecipe({.setup = {},
-                                .clock_hundredths = kClock,
+                                .plan = {.clock_hundredths = kClock,
+                                         .daily = daily,
+                                         .requests_per_second = speed,
+                                         .autoplay_seed = std::nullopt},
                                 .time_of_day = [] { return std::int64_t{0}; },
                                 .script = std::nullopt,
-                                .autoplay_seed = std::nullopt,
-                                .requests_per_second = speed,
-                                .daily = daily,
                                 .watch = std::nullopt})
             .header();
     };

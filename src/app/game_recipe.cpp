@@ -47,13 +47,12 @@ std::int64_t start_clock(const hosts::Script& script, std::optional<std::int64_t
     return script.clock_hundredths.value_or(given.value_or(otherwise));
 }
 
-hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
-                                   std::int64_t requests_per_second) {
+hosts::RecordingHeader game_header(const RunPlan& plan) {
     return {
-        .daily = daily,
-        .requests_per_second = requests_per_second == services::kDefaultRequestsPerSecond
+        .daily = plan.daily,
+        .requests_per_second = plan.requests_per_second == services::kDefaultRequestsPerSecond
                                    ? std::nullopt
-                                   : std::optional(requests_per_second),
+                                   : std::optional(plan.requests_per_second),
         .played = std::nullopt,
         .player = std::nullopt,
         .wall_speed = std::nullopt,
@@ -65,7 +64,7 @@ GameRecipe::GameRecipe(RecipeSettings settings) : settings_(std::move(settings))
     if (settings_.watch && settings_.script) {
         replay_ = realtime::Replay{
             *settings_.watch, settings_.script->header,
-            replay::play(machine_setup(true), *settings_.script, settings_.requests_per_second)
+            replay::play(machine_setup(true), *settings_.script, settings_.plan.requests_per_second)
                 .score};
     }
 }
@@ -74,7 +73,7 @@ platform::MachineSetup GameRecipe::machine_setup(bool with_script) const {
     platform::MachineSetup setup = settings_.setup;
     setup.time_of_day_hundredths =
         start_clock(with_script && settings_.script ? *settings_.script : hosts::Script{},
-                    settings_.clock_hundredths, settings_.time_of_day());
+                    settings_.plan.clock_hundredths, settings_.time_of_day());
     return setup;
 }
 
@@ -82,7 +81,8 @@ std::unique_ptr<realtime::Game> GameRecipe::make(bool with_script) const {
     const hosts::Script script =
         with_script && settings_.script ? *settings_.script : hosts::Script{};
     return std::make_unique<RecipeGame>(machine_setup(with_script), script.inputs,
-                                        settings_.autoplay_seed, settings_.requests_per_second);
+                                        settings_.plan.autoplay_seed,
+                                        settings_.plan.requests_per_second);
 }
 
 }  // namespace plim::app

@@ -8,36 +8,31 @@
 #include <memory>
 #include <optional>
 
+#include "app/run_plan.h"
 #include "hosts/common/banner.h"
 #include "hosts/common/script.h"
 #include "hosts/realtime/session.h"
 #include "platform/machine.h"
-#include "services/runtime.h"
 
 namespace plim::app {
 
 struct RecipeSettings {
     // The disk and the environment of every game's machine; each game's clock is set at its start.
     platform::MachineSetup setup;
-    // The time of day a game starts at, unless its script has a clock line; nothing: the local
-    // time of day then, as `time_of_day` gives it in hundredths of a second since midnight.
-    std::optional<std::int64_t> clock_hundredths;
+    // The clock, the day, the speed and the simulated player of every game. A game whose script
+    // has no clock line starts at the plan's clock, else at the local time of day as
+    // `time_of_day` gives it in hundredths of a second since midnight.
+    RunPlan plan;
     std::function<std::int64_t()> time_of_day;
     // Played in a game made with it.
     std::optional<hosts::Script> script;
-    // A simulated player with this seed moves the pointer in every game.
-    std::optional<std::uint64_t> autoplay_seed;
-    std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;
-    // Every game is the day's game of this date.
-    std::optional<hosts::CalendarDate> daily;
     // The script is a replay to watch, from there.
     std::optional<hosts::ReplaySource> watch;
 };
 
-// The header of a recording of a game of that date (if a day's game) at that speed: the speed
-// only where it is not the default.
-hosts::RecordingHeader game_header(std::optional<hosts::CalendarDate> daily,
-                                   std::int64_t requests_per_second);
+// The header of a recording of a game played by the plan: its day's date, if a day's game, and
+// its speed only where it is not the default.
+hosts::RecordingHeader game_header(const RunPlan& plan);
 
 // The time of day at the start: the script's clock line, else `given`, else `otherwise`.
 std::int64_t start_clock(const hosts::Script& script, std::optional<std::int64_t> given,
@@ -50,10 +45,8 @@ class GameRecipe final : public realtime::GameMaker {
 
     std::unique_ptr<realtime::Game> make(bool with_script) const override;
     bool has_script() const override { return settings_.script.has_value(); }
-    bool autoplays() const override { return settings_.autoplay_seed.has_value(); }
-    hosts::RecordingHeader header() const override {
-        return game_header(settings_.daily, settings_.requests_per_second);
-    }
+    bool autoplays() const override { return settings_.plan.autoplay_seed.has_value(); }
+    hosts::RecordingHeader header() const override { return game_header(settings_.plan); }
     std::optional<realtime::Replay> replay() const override { return replay_; }
 
   private:

@@ -23,16 +23,16 @@ int run_headless(const Options& options, hosts::InputSource* player,
     platform::Machine machine(machine_setup(
         options,
         start_clock(files->script, files->plan.clock_hundredths, kHeadlessClockHundredths)));
-    hosts::RecordingHeader header = game_header(files->plan.daily, speed);
+    hosts::RecordingHeader header = game_header(files->plan);
     header.pointer = pointer;
     headless::HeadlessHost host(std::move(files->script), options.shots, files->trace_stream(),
                                 files->record_stream(), std::move(header));
     std::optional<hosts::Autoplayer> autoplayer;
     if (player) {
         host.set_input_source(player);
-    } else if (options.run.autoplay_seed) {
+    } else if (files->plan.autoplay_seed) {
         host.set_input_source(
-            &autoplayer.emplace(*options.run.autoplay_seed, game_playing_field()));
+            &autoplayer.emplace(*files->plan.autoplay_seed, game_playing_field()));
     }
     int exit_code = services::run_program(machine, host, game::run_game, speed);
     const auto problems = host.finish(machine);

@@ -103,23 +103,18 @@ int main(int argc, char** argv) {
     if (given.watch && !recording) {
         return fail("watch= names a replay, and none came");
     }
-    const auto planned =
-        app::plan_run(given.run, recording.value_or(hosts::Script{}), "the recording",
-                      web::page_local_moment().minute.date, web::kPageWords);
-    if (const auto* error = std::get_if<std::string>(&planned)) {
+    const auto plan = app::plan_run(given.run, recording.value_or(hosts::Script{}), "the recording",
+                                    web::page_local_moment().minute.date, web::kPageWords);
+    if (const auto* error = std::get_if<std::string>(&plan)) {
         return fail(*error);
     }
-    const auto& plan = std::get<app::RunPlan>(planned);
     platform::MachineSetup setup;
     setup.disk = std::make_shared<web::PageDisk>();
     const app::GameRecipe recipe({
         .setup = std::move(setup),
-        .clock_hundredths = plan.clock_hundredths,
+        .plan = std::get<app::RunPlan>(plan),
         .time_of_day = [] { return web::page_local_moment().hundredths_of_day; },
         .script = std::move(recording),
-        .autoplay_seed = given.run.autoplay_seed,
-        .requests_per_second = plan.requests_per_second,
-        .daily = plan.daily,
         .watch = given.watch,
     });
     web::LineStream trace(

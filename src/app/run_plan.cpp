@@ -28,6 +28,7 @@ std::variant<RunPlan, std::string> plan_run(const hosts::RunRequest& request,
         .daily = daily,
         .requests_per_second = script.header.requests_per_second.value_or(
             request.requests_per_second.value_or(services::kDefaultRequestsPerSecond)),
+        .autoplay_seed = request.autoplay_seed,
     };
 }
 

@@ -14,11 +14,12 @@
 namespace plim::app {
 
 // What a run plays by: the clock its games start at unless their script says its own, the day's
-// game of every game, and the speed.
+// game of every game, the speed, and the seed of the simulated player if one plays.
 struct RunPlan {
     std::optional<std::int64_t> clock_hundredths;
     std::optional<hosts::CalendarDate> daily;
     std::int64_t requests_per_second = services::kDefaultRequestsPerSecond;
+    std::optional<std::uint64_t> autoplay_seed{};
     bool operator==(const RunPlan&) const = default;
 };
 

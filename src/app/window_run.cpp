@@ -65,12 +65,9 @@ int run_window(const Options& options, std::int64_t wall_speed) {
     std::optional<plim::files::SettingsFile> settings = settings_file();
     const GameRecipe recipe(RecipeSettings{
         .setup = machine_setup(options, platform::kNoonHundredths),
-        .clock_hundredths = files->plan.clock_hundredths,
+        .plan = files->plan,
         .time_of_day = [] { return local_moment_now().hundredths_of_day; },
         .script = options.script ? std::optional(std::move(files->script)) : std::nullopt,
-        .autoplay_seed = options.run.autoplay_seed,
-        .requests_per_second = files->plan.requests_per_second,
-        .daily = files->plan.daily,
         .watch = options.watch ? std::optional(replay_source(*options.watch)) : std::nullopt,
     });
     hosts::RunLog log(files->trace_stream(), files->record_stream(), recipe.header());
