@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "hosts/web/box_point.h"
+
 extern "C" {
 
 // Returns to the browser until `milliseconds` have passed or the page has news for the program
@@ -19,9 +21,8 @@ void plim_page_wall_speed(int speed);
 // Whether the tab can be seen.
 int plim_page_visible();
 
-// The newest pointer position, in screen pixels, that the program has not taken: 1 with `x` and
-// `y` written, else 0.
-int plim_page_take_pointer(int* x, int* y);
+// The newest point of the pointer that the program has not taken: 1 with `point` written, else 0.
+int plim_page_take_pointer(plim::web::BoxPoint* point);
 
 // What happened in the page since the last call: kPageClicked (a click or a touch on the page),
 // kPageWentAway (the tab was hidden or the page frozen), kPageTouched (a finger moved the pointer,
@@ -37,9 +38,9 @@ int plim_page_take_key(char* text, int capacity, int* ctrl);
 // Draws the area (`x`, `y`, `width`, `height`) of the 640 x 480 RGBA picture at `rgba`.
 void plim_page_draw(const std::uint8_t* rgba, int x, int y, int width, int height);
 
-// Where the player's mouse is over the picture, in screen pixels: 1 with `x` and `y` written
-// while a mouse (not a finger) points there, else 0.
-int plim_page_mouse(int* x, int* y);
+// Where the player's mouse points: 1 with `point` written while a mouse (not a finger) points
+// in the page, else 0.
+int plim_page_mouse(plim::web::BoxPoint* point);
 
 // The mouse's cursor over the picture: the 16 x 16 RGBA pointer at `rgba` with its hot spot at
 // (`hot_x`, `hot_y`), or none (`rgba` null).

@@ -1,5 +1,6 @@
 #include "hosts/web/page_display.h"
 
+#include "hosts/web/box_point.h"
 #include "hosts/web/page_calls.h"
 
 namespace plim::web {
@@ -9,11 +10,11 @@ bool PageDisplay::shown() const {
 }
 
 void PageDisplay::place_pointer(const platform::Machine& machine) {
-    platform::PointerPosition mouse;
-    const bool mouse_on_picture = plim_page_mouse(&mouse.x, &mouse.y) != 0;
-    const std::optional<picture::PointerImage> cursor =
-        picture::pointer_as_cursor(pointer_, machine.mouse, machine.vga.palette(),
-                                   mouse_on_picture ? std::optional(mouse) : std::nullopt);
+    BoxPoint mouse;
+    const bool mouse_on_picture = plim_page_mouse(&mouse) != 0 && on_picture(mouse);
+    const std::optional<picture::PointerImage> cursor = picture::pointer_as_cursor(
+        pointer_, machine.mouse, machine.vga.palette(),
+        mouse_on_picture ? std::optional(screen_pixel(mouse)) : std::nullopt);
     screen_.show_pointer(cursor ? hosts::no_pointer() : pointer_);
     if (cursor != cursor_) {
         cursor_ = cursor;

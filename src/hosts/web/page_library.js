@@ -24,24 +24,24 @@ mergeInto(LibraryManager.library, {
     return Module.page.visible() ? 1 : 0;
   },
 
-  // A point of the page ({x, y}, or null) written to the program's `x` and `y`: 1, else 0.
-  $plimWritePoint: function (point, x, y) {
+  // A point of the picture's box ({x, y, width, height, ratio}, or null) written to the program's
+  // BoxPoint at `to`: 1, else 0.
+  $plimWritePoint: function (point, to) {
     if (!point) {
       return 0;
     }
-    HEAP32[x >> 2] = point.x;
-    HEAP32[y >> 2] = point.y;
+    HEAPF64.set([point.x, point.y, point.width, point.height, point.ratio], to >> 3);
     return 1;
   },
 
   plim_page_take_pointer__deps: ['$plimWritePoint'],
-  plim_page_take_pointer: function (x, y) {
-    return plimWritePoint(Module.page.takePointer(), x, y);
+  plim_page_take_pointer: function (to) {
+    return plimWritePoint(Module.page.takePointer(), to);
   },
 
   plim_page_mouse__deps: ['$plimWritePoint'],
-  plim_page_mouse: function (x, y) {
-    return plimWritePoint(Module.page.mouse(), x, y);
+  plim_page_mouse: function (to) {
+    return plimWritePoint(Module.page.mouse(), to);
   },
 
   plim_page_cursor: function (rgba, hotX, hotY) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "hosts/web/box_point.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_keys.h"
 
@@ -24,9 +25,9 @@ PageWait::PageWait(const PageClock& clock) : clock_(clock) {
 
 bool PageWait::collect(realtime::Inbox& inbox) {
     bool any = false;
-    platform::PointerPosition pointer;
-    if (plim_page_take_pointer(&pointer.x, &pointer.y) != 0) {
-        inbox.pointer = pointer;
+    BoxPoint pointer;
+    if (plim_page_take_pointer(&pointer) != 0) {
+        inbox.pointer = screen_pixel(pointer);
         any = true;
     }
     const int signals = plim_page_take_signals();

@@ -2,7 +2,7 @@
 // hidden or shown, passed on to the program's worker while a game runs; a click, tap or key that
 // the page takes for itself goes to the page's life cycle first.
 
-import { pointsAtPicture, screenPoint, toggleFullscreen } from './layout.js';
+import { boxPoint, toggleFullscreen } from './layout.js';
 
 const DOUBLE_TAP_MS = 300;
 const DOUBLE_TAP_DISTANCE = 40;
@@ -18,10 +18,10 @@ export function listenForInput(life, share) {
   let lastTap = null;
   let printScreenDown = false;
 
-  // Whether a mouse (not a finger or a pen) points over the picture: there the cursor may show
-  // the game's pointer (cursor.js).
-  function mouseOverPicture(event) {
-    return event.pointerType === 'mouse' && pointsAtPicture(event);
+  // Whether a mouse (not a finger or a pen) points: over the picture the cursor may show the
+  // game's pointer (cursor.js).
+  function byMouse(event) {
+    return event.pointerType === 'mouse';
   }
 
   // Whether a finger moved the pointer, which the game's recording says: a touch's move or tap,
@@ -33,18 +33,19 @@ export function listenForInput(life, share) {
   }
 
   // The browser hands the page one pointer move a frame at most (it coalesces the rest), and
-  // the worker gets each: from the share, woken only when it asks, or as a message.
+  // the worker gets each as a point of the picture's box: from the share, woken only when it
+  // asks, or as a message.
   function pointerMoved(event) {
     if (!life.running()) {
       return;
     }
-    const point = screenPoint(event);
-    const mouse = mouseOverPicture(event);
+    const point = boxPoint(event);
+    const mouse = byMouse(event);
     const touch = byTouch(event);
-    if (share && !share.write(point.x, point.y, mouse, touch)) {
+    if (share && !share.write(point, mouse, touch)) {
       return;
     }
-    life.tell({ kind: 'pointer', x: point.x, y: point.y, mouse: mouse, touch: touch });
+    life.tell({ kind: 'pointer', point: point, mouse: mouse, touch: touch });
   }
 
   function isDoubleTap(event) {
@@ -76,8 +77,7 @@ export function listenForInput(life, share) {
     if (life.touched() || !life.running()) {
       return;
     }
-    const point = screenPoint(event);
-    life.tell({ kind: 'click', x: point.x, y: point.y, mouse: mouseOverPicture(event),
+    life.tell({ kind: 'click', point: boxPoint(event), mouse: byMouse(event),
                 touch: byTouch(event) });
   });
   stage.addEventListener('pointermove', pointerMoved);

@@ -1,6 +1,7 @@
 // Where the picture lies in the page: the 640 x 480 canvas as large as the page allows at 4:3
 // with square pixels, beside a strip for the page's buttons and panels, never under them; the full
-// screen; and the page's points as the screen's pixels.
+// screen. Which screen pixel lies under a point of the picture the program finds, by the window's
+// own layout of the picture (the pointer's moves go to it as points of the picture's box).
 //
 // Two ways to scale, as in the window: "fit" (the default), as large as fits, each pixel made a
 // block of the next whole factor of device pixels (the worker draws the canvas that large) and
@@ -114,15 +115,17 @@ export function layOut() {
   laidOut();
 }
 
+// A pointer event's point as the program takes it: in CSS pixels from the top left corner of the
+// picture's box, with the box's size and the device pixel ratio, which the program lays the
+// picture out by.
+export function boxPoint(event) {
+  return { x: event.clientX - box.left, y: event.clientY - box.top, width: box.width,
+           height: box.height, ratio: window.devicePixelRatio || 1 };
+}
+
 // CSS pixels a screen pixel, as the picture is shown now.
 export function pictureScale() {
   return box.width / WIDTH;
-}
-
-// Whether a pointer event lies over the picture.
-export function pointsAtPicture(event) {
-  return event.clientX >= box.left && event.clientX < box.left + box.width &&
-         event.clientY >= box.top && event.clientY < box.top + box.height;
 }
 
 // The factor by which the worker is to draw the canvas now.
@@ -157,16 +160,6 @@ export function followLayout(changed, after) {
     }, { once: true });
   };
   watchDevicePixelRatio();
-}
-
-// The screen's pixel under a pointer event, held to the screen.
-export function screenPoint(event) {
-  const x = Math.floor(((event.clientX - box.left) * WIDTH) / box.width);
-  const y = Math.floor(((event.clientY - box.top) * HEIGHT) / box.height);
-  return {
-    x: Math.min(Math.max(x, 0), WIDTH - 1),
-    y: Math.min(Math.max(y, 0), HEIGHT - 1),
-  };
 }
 
 export function toggleFullscreen() {

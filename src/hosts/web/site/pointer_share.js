@@ -4,16 +4,18 @@
 // reads the newest when it looks, so a move costs the worker no wake-up unless the program sleeps
 // long. Elsewhere every move is a message, as it is without the share.
 //
-// The memory: four 32-bit integers (a count of writes, odd while one is under way; x and y in
-// screen pixels; 1 while a mouse points at the picture), two 64-bit numbers, the page's
-// performance.now() until which the worker asks to be woken by a move, one for a move that the
-// program draws and one for a mouse over the picture, which the cursor shows (worker.js writes
-// them), and one 32-bit integer more, 1 once a finger moved the pointer, until the worker takes
-// it.
+// The memory (worker.js reads it so): three 32-bit integers (a count of writes, odd while one is
+// under way; 1 while a mouse points; 1 once a finger moved the pointer, until the worker takes
+// it), and from byte 16 on 64-bit numbers: the point of the picture's box (layout.js's boxPoint:
+// x, y, the box's width and height, the device pixel ratio), then the page's performance.now()
+// until which the worker asks to be woken by a move, one for a move that the program draws and
+// one for a mouse, whose pointer the cursor shows over the picture (worker.js writes them).
 
-const INTEGERS = 4;
-const TOUCHED_AT = INTEGERS * 4 + 2 * 8;
-const BYTES = TOUCHED_AT + 4;
+const INTEGERS = 3;
+const POINT_AT = 16;
+const POINT_NUMBERS = 5;
+const WAKE_AT = POINT_AT + POINT_NUMBERS * 8;
+const BYTES = WAKE_AT + 2 * 8;
 
 export function makePointerShare() {
   if (!self.crossOriginIsolated || typeof SharedArrayBuffer !== 'function') {
@@ -21,19 +23,19 @@ export function makePointerShare() {
   }
   const memory = new SharedArrayBuffer(BYTES);
   const integers = new Int32Array(memory, 0, INTEGERS);
-  const wakeUntil = new Float64Array(memory, INTEGERS * 4, 2);
-  const touched = new Int32Array(memory, TOUCHED_AT, 1);
+  const point = new Float64Array(memory, POINT_AT, POINT_NUMBERS);
+  const wakeUntil = new Float64Array(memory, WAKE_AT, 2);
   return {
     memory: memory,
-    // Writes a move, by a finger (`touch`) or not; gives whether the worker is to be woken for it.
-    write: function (x, y, mouse, touch) {
+    // Writes a move, by a mouse or not, by a finger (`touch`) or not; gives whether the worker
+    // is to be woken for it.
+    write: function (moved, mouse, touch) {
       if (touch) {
-        Atomics.store(touched, 0, 1);
+        Atomics.store(integers, 2, 1);
       }
       Atomics.add(integers, 0, 1);
-      Atomics.store(integers, 1, x);
-      Atomics.store(integers, 2, y);
-      Atomics.store(integers, 3, mouse ? 1 : 0);
+      point.set([moved.x, moved.y, moved.width, moved.height, moved.ratio]);
+      Atomics.store(integers, 1, mouse ? 1 : 0);
       Atomics.add(integers, 0, 1);
       return performance.now() < wakeUntil[mouse ? 1 : 0];
     },

@@ -1,7 +1,7 @@
 // The program's side of the page, in a dedicated worker: it loads the program (plim.js,
 // plim.wasm), draws into the canvas that the page handed over, and backs what the program calls
 // (page_library.js) with what the page tells it: the pointer (and whether a mouse points at the
-// picture), the keys, a click, the tab hidden or shown, the start; it asks the program whether a
+// picture's box), the keys, a click, the tab hidden or shown, the start; it asks the program whether a
 // name is one, for the day's board. What only the page can do
 // (the tones for its speaker worklet, the trace in window.plimTrace, the best score, the best
 // games and the settings in localStorage, the tab's title, the pointer's shape for the mouse's
@@ -29,10 +29,13 @@
   let program = null;       // the loaded module
   let sleeper = null;       // the program's sleep in progress: { wakeUp, timer, until }
   let afterQuit = null;     // the wake-up that starts the next game after the session ended
-  let pointer = null;       // the newest position the program has not taken
-  let mouse = null;         // where the mouse points over the picture, null when it does not
+  // The pointer as points of the picture's box (layout.js's boxPoint), which the program finds
+  // the screen's pixel under: the newest the program has not taken, and where the mouse points
+  // (null when no mouse does).
+  let pointer = null;
+  let mouse = null;
   // The page's moves in memory shared with it (pointer_share.js), where the page is isolated:
-  // the integers (a count of writes, x, y, a mouse over the picture), the moment until which a
+  // the integers (a count of writes, a mouse, a finger), the point, the moments until which a
   // move is to wake the program, and the count when the program last took the pointer.
   let shared = null;
   let clicked = false;      // a click or touch the program has not taken
@@ -136,11 +139,16 @@
 
   // ---- what the page tells ----
 
-  function pointerMoved(x, y, overPicture) {
-    pointer = { x: x, y: y };
-    mouse = overPicture ? pointer : null;
+  function pointerMoved(point, byMouse) {
+    pointer = point;
+    mouse = byMouse ? pointer : null;
+    if (shared) {
+      // The moves written into the shared memory before this one are older: none to take.
+      const count = Atomics.load(shared.integers, 0);
+      shared.taken = count - (count % 2);
+    }
     // A sleep about to end takes the pointer with it, a frame later at most: one wake-up less.
-    const wakeFor = (overPicture ? MOUSE_WAKE_MS : POINTER_WAKE_MS) / wallSpeed;
+    const wakeFor = (byMouse ? MOUSE_WAKE_MS : POINTER_WAKE_MS) / wallSpeed;
     if (!sleeper || sleeper.until - performance.now() > wakeFor) {
       wake();
     }
@@ -153,13 +161,12 @@
       if (count === shared.taken) {
         return;
       }
-      const x = Atomics.load(shared.integers, 1);
-      const y = Atomics.load(shared.integers, 2);
-      const overPicture = Atomics.load(shared.integers, 3) !== 0;
+      const [x, y, width, height, ratio] = shared.point;
+      const byMouse = Atomics.load(shared.integers, 1) !== 0;
       if (count % 2 === 0 && Atomics.load(shared.integers, 0) === count) {
         shared.taken = count;
-        pointer = { x: x, y: y };
-        mouse = overPicture ? pointer : null;
+        pointer = { x: x, y: y, width: width, height: height, ratio: ratio };
+        mouse = byMouse ? pointer : null;
         return;
       }
     }
@@ -168,9 +175,9 @@
   async function load(message) {
     pageClockOffset = performance.timeOrigin - message.timeOrigin;
     if (message.pointerShare) {
-      shared = { integers: new Int32Array(message.pointerShare, 0, 4),
-                 wakeUntil: new Float64Array(message.pointerShare, 16, 2),
-                 touched: new Int32Array(message.pointerShare, 32, 1), taken: 0 };
+      shared = { integers: new Int32Array(message.pointerShare, 0, 3),
+                 point: new Float64Array(message.pointerShare, 16, 5),
+                 wakeUntil: new Float64Array(message.pointerShare, 56, 2), taken: 0 };
     }
     shownContext = message.canvas.getContext('2d', { alpha: false });
     setFactor(message.factor);
@@ -286,12 +293,12 @@
     },
     pointer: function (message) {
       touched = touched || message.touch;
-      pointerMoved(message.x, message.y, message.mouse);
+      pointerMoved(message.point, message.mouse);
     },
     click: function (message) {
       clicked = true;
       touched = touched || message.touch;
-      pointerMoved(message.x, message.y, message.mouse);
+      pointerMoved(message.point, message.mouse);
     },
     // The program draws the pointer where it is at its next frame.
     mouseGone: function () {
@@ -350,7 +357,7 @@
       return taken;
     },
     takeSignals: function () {
-      if (shared && Atomics.exchange(shared.touched, 0, 0) !== 0) {
+      if (shared && Atomics.exchange(shared.integers, 2, 0) !== 0) {
         touched = true;
       }
       const signals = (clicked ? 1 : 0) | (wentAway ? 2 : 0) | (touched ? 4 : 0);
