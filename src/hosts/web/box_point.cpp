@@ -24,4 +24,8 @@ bool on_picture(const BoxPoint& point) {
     return box_layout(point).on_picture(point.x * point.ratio, point.y * point.ratio);
 }
 
+double device_scale(const BoxPoint& point) {
+    return box_layout(point).scale();
+}
+
 }  // namespace plim::web

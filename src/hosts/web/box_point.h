@@ -19,5 +19,7 @@ struct BoxPoint {
 platform::PointerPosition screen_pixel(const BoxPoint& point);
 // Whether the point lies on the picture.
 bool on_picture(const BoxPoint& point);
+// Device pixels a screen pixel, as the box shows the picture.
+double device_scale(const BoxPoint& point);
 
 }  // namespace plim::web

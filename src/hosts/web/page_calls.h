@@ -42,9 +42,10 @@ void plim_page_draw(const std::uint8_t* rgba, int x, int y, int width, int heigh
 // in the page, else 0.
 int plim_page_mouse(plim::web::BoxPoint* point);
 
-// The mouse's cursor over the picture: the 16 x 16 RGBA pointer at `rgba` with its hot spot at
-// (`hot_x`, `hot_y`), or none (`rgba` null).
-void plim_page_cursor(const std::uint8_t* rgba, int hot_x, int hot_y);
+// The mouse's cursor over the picture: the pointer's picture at `argb`, `side` x `side` pixels
+// 0xAARRGGBB at the picture's scale in device pixels, `ratio` of them to a CSS pixel, with its hot
+// spot at (`hot_x`, `hot_y`); or none (`argb` null).
+void plim_page_cursor(const std::uint32_t* argb, int side, int hot_x, int hot_y, double ratio);
 
 // Whether the page makes its speaker (1) or plays no sound at all (0): once, before the first
 // tone. Without one, the page still follows the machine's freeze from the calls below.

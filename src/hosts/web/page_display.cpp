@@ -12,15 +12,22 @@ bool PageDisplay::shown() const {
 void PageDisplay::place_pointer(const platform::Machine& machine) {
     BoxPoint mouse;
     const bool mouse_on_picture = plim_page_mouse(&mouse) != 0 && on_picture(mouse);
-    const std::optional<picture::PointerImage> cursor = picture::pointer_as_cursor(
+    const std::optional<picture::PointerImage> image = picture::pointer_as_cursor(
         pointer_, machine.mouse, machine.vga.palette(),
         mouse_on_picture ? std::optional(screen_pixel(mouse)) : std::nullopt);
-    screen_.show_pointer(cursor ? hosts::no_pointer() : pointer_);
-    if (cursor != cursor_) {
-        cursor_ = cursor;
-        plim_page_cursor(cursor ? cursor->rgba.data() : nullptr,
-                         cursor ? cursor->hot_spot_column : 0, cursor ? cursor->hot_spot_row : 0);
+    screen_.show_pointer(image ? hosts::no_pointer() : pointer_);
+    const std::optional<Cursor> cursor =
+        image ? std::optional(Cursor{*image, device_scale(mouse), mouse.ratio}) : std::nullopt;
+    if (cursor == cursor_) {
+        return;
     }
+    cursor_ = cursor;
+    if (!cursor) {
+        plim_page_cursor(nullptr, 0, 0, 0, 1);
+        return;
+    }
+    const picture::ScaledPointer scaled = picture::scaled_pointer(cursor->image, cursor->scale);
+    plim_page_cursor(scaled.argb.data(), scaled.side, scaled.hot_x, scaled.hot_y, cursor->ratio);
 }
 
 bool PageDisplay::present(const platform::Machine& machine) {

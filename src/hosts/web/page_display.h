@@ -41,7 +41,15 @@ class PageDisplay final : public realtime::Display {
     picture::ShownScreen screen_;
     picture::RgbaPicture rgba_;
     hosts::ShownPointer pointer_;
-    std::optional<picture::PointerImage> cursor_;  // what the mouse's cursor shows
+    // What the mouse's cursor shows: the pointer's picture at `scale` device pixels a screen
+    // pixel, `ratio` of them to a CSS pixel.
+    struct Cursor {
+        picture::PointerImage image;
+        double scale = 1;
+        double ratio = 1;
+        friend bool operator==(const Cursor&, const Cursor&) = default;
+    };
+    std::optional<Cursor> cursor_;
 };
 
 }  // namespace plim::web

@@ -44,8 +44,9 @@ mergeInto(LibraryManager.library, {
     return plimWritePoint(Module.page.mouse(), to);
   },
 
-  plim_page_cursor: function (rgba, hotX, hotY) {
-    Module.page.cursor(rgba ? HEAPU8.slice(rgba, rgba + 16 * 16 * 4) : null, hotX, hotY);
+  plim_page_cursor: function (argb, side, hotX, hotY, ratio) {
+    Module.page.cursor(argb ? HEAPU32.slice(argb >> 2, (argb >> 2) + side * side) : null, side,
+                       hotX, hotY, ratio);
   },
 
   plim_page_take_signals: function () {

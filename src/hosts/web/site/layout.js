@@ -24,8 +24,9 @@ const controls = document.getElementById('controls');
 const panels = document.getElementById('panels');
 const overPicture = document.querySelectorAll('.over-picture');
 
-// Where the picture lies in the page, in CSS pixels, as layOut placed it.
-let box = { left: 0, top: 0, width: WIDTH, height: HEIGHT };
+// Where the picture lies in the page, in CSS pixels, as layOut placed it, and the device pixel
+// ratio it was placed at.
+let box = { left: 0, top: 0, width: WIDTH, height: HEIGHT, ratio: 1 };
 let mode = 'fit';
 let factor = 1;
 let factorChanged = function () {};
@@ -91,8 +92,10 @@ function panelsShown() {
 export function layOut() {
   const width = stage.clientWidth;
   const height = stage.clientHeight;
-  const placed = placePicture(width, height, window.devicePixelRatio || 1, mode, panelsShown());
-  box = { left: placed.left, top: placed.top, width: placed.width, height: placed.height };
+  const ratio = window.devicePixelRatio || 1;
+  const placed = placePicture(width, height, ratio, mode, panelsShown());
+  box = { left: placed.left, top: placed.top, width: placed.width, height: placed.height,
+          ratio: ratio };
   // Placed and scaled by a transform, which keeps the exact fractions of CSS pixels that lie
   // on whole device pixels (a box's own size and place round to 1/64 of a CSS pixel, and the
   // worker's frames are shown in that box, a device pixel wider).
@@ -112,7 +115,7 @@ export function layOut() {
     factor = placed.factor;
     factorChanged(factor);
   }
-  laidOut();
+  laidOut({ width: box.width, height: box.height, ratio: box.ratio });
 }
 
 // A pointer event's point as the program takes it: in CSS pixels from the top left corner of the
@@ -120,12 +123,7 @@ export function layOut() {
 // picture out by.
 export function boxPoint(event) {
   return { x: event.clientX - box.left, y: event.clientY - box.top, width: box.width,
-           height: box.height, ratio: window.devicePixelRatio || 1 };
-}
-
-// CSS pixels a screen pixel, as the picture is shown now.
-export function pictureScale() {
-  return box.width / WIDTH;
+           height: box.height, ratio: box.ratio };
 }
 
 // The factor by which the worker is to draw the canvas now.
@@ -143,8 +141,8 @@ export function setScaleMode(wanted) {
 }
 
 // Lays the picture out again whenever the page's size or its device pixel ratio changes, and
-// tells `changed(factor)` when the canvas is to be drawn at another factor and `after()` each
-// time.
+// tells `changed(factor)` when the canvas is to be drawn at another factor and `after(box)` each
+// time, the box's size in CSS pixels and the device pixel ratio ({ width, height, ratio }).
 export function followLayout(changed, after) {
   factorChanged = changed;
   laidOut = after;

@@ -27,7 +27,7 @@ import { fetchGameFiles, missingInBrowser } from './fetched.js';
 import { readBestGames, readBestScores, showKeptBestGames, writeBestGames, writeBestScore }
   from './kept_games.js';
 import { canvasFactor, enterFullscreen, followLayout } from './layout.js';
-import { cursorFollowsLayout, showCursor } from './cursor.js';
+import { showCursor } from './cursor.js';
 import { listenForInput } from './input.js';
 import { keepSiteOffline } from './offline.js';
 import {
@@ -229,7 +229,9 @@ async function boot() {
   });
   followLayout(function (factor) {
     tellWorker({ kind: 'factor', factor: factor });
-  }, cursorFollowsLayout);
+  }, function (box) {
+    tellWorker({ kind: 'box', box: box });
+  });
   keepSiteOffline();
   showKeptBestGames();
   dropped = takeDropped();

@@ -300,6 +300,16 @@
       touched = touched || message.touch;
       pointerMoved(message.point, message.mouse);
     },
+    // The picture's box laid out anew: the mouse keeps its place on the picture, and the program
+    // shows the cursor at the new size.
+    box: function (message) {
+      if (mouse && mouse.width > 0 && mouse.height > 0) {
+        const box = message.box;
+        mouse = { x: (mouse.x * box.width) / mouse.width, y: (mouse.y * box.height) / mouse.height,
+                  width: box.width, height: box.height, ratio: box.ratio };
+        wake();
+      }
+    },
     // The program draws the pointer where it is at its next frame.
     mouseGone: function () {
       mouse = null;
@@ -373,8 +383,8 @@
     mouse: function () {
       return mouse;
     },
-    cursor: function (rgba, hotX, hotY) {
-      tell(['cursor', rgba, hotX, hotY]);
+    cursor: function (argb, side, hotX, hotY, ratio) {
+      tell(['cursor', argb, side, hotX, hotY, ratio]);
     },
     makeSpeaker: function (make) {
       tell(['makeSpeaker', make, withSettings(program._plim_settings_volume)]);
