@@ -78,6 +78,28 @@ test('the cursor follows the mouse over the picture, the moves shared with the w
 test('the cursor follows the mouse over the picture, the moves as messages',
      () => cursorFollowsMouse(false));
 
+// The page laid out anew under a mouse that does not move (here made smaller): the mouse keeps
+// its place on the picture, so the cursor still shows the game's pointer, now at the picture's
+// new size.
+test('the cursor takes the picture\'s new size when the page is laid out anew', async () => {
+    await withBrowser({}, async (browser, server) => {
+        const page = await openPage(browser, server, 'clock=12:00:00.00&start=now');
+        await waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'play');
+        await moveTo(page, GRASS.x, GRASS.y);
+        await page.waitForFunction(
+            () => document.getElementById('screen').style.cursor.startsWith('image-set'));
+        const before = await cursor(page);
+        const viewport = page.viewport();
+        await page.setViewport({ ...viewport, width: Math.round(viewport.width * 0.6),
+                                 height: Math.round(viewport.height * 0.6) });
+        await page.waitForFunction((old) => {
+            const now = document.getElementById('screen').style.cursor;
+            return now.startsWith('image-set') && now !== old;
+        }, {}, before);
+        assert.deepEqual(page.errors, []);
+    });
+});
+
 test('a touch draws the pointer where the finger touched', async () => {
     await withBrowser({}, async (browser, server) => {
         const viewport = { width: 1300, height: 1000, deviceScaleFactor: 1, hasTouch: true };
