@@ -8,15 +8,14 @@
 // a test's fast clock; the desktop's game, a person's without a move, on the fast clock.
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { artifacts, openPage, playByHand, waitForEvent, withBrowser } from './harness.mjs';
+import { artifacts, downloaded, openPage, playDay, withBrowser } from './harness.mjs';
 
 // A whole game in real time, with room for a busy machine.
-const GAME_MS = 300_000;
 
 const HANDHELDS = [
     { name: 'phone-upright',
@@ -39,20 +38,6 @@ function withShareSheet() {
     navigator.share = async function (data) {
         window.plimShared = data;
     };
-}
-
-// The day's game to its end, its final wait ended with a key, played by a person's hand when
-// `byHand`, until the page offers the game's replay.
-async function playDay(page, { byHand }) {
-    const waited = waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait',
-                                null, { timeout: GAME_MS });
-    if (byHand) {
-        await playByHand(page, waited);
-    }
-    await waited;
-    await page.keyboard.press('Enter');
-    await waitForEvent(page, (event) => event.ev === 'exit');
-    await page.waitForSelector('#save-replay:not([hidden])');
 }
 
 // Once the page has laid itself out after its last change: the layout follows the panels' size
@@ -99,23 +84,7 @@ async function whatLiesWhere(page, wanted = []) {
 
 // The replay that a tap on "Save replay" downloads: its text.
 async function tapSaveReplay(page, downloads) {
-    const client = await page.createCDPSession();
-    await client.send('Browser.setDownloadBehavior',
-                      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-    const finished = new Promise((resolve) => {
-        client.on('Browser.downloadProgress', (progress) => {
-            if (progress.state === 'completed' || progress.state === 'canceled') {
-                resolve(progress.state);
-            }
-        });
-    });
-    const named = new Promise((resolve) => {
-        client.on('Browser.downloadWillBegin', (begin) => resolve(begin.suggestedFilename));
-    });
-    await page.tap('#save-replay');
-    const name = await named;
-    assert.equal(await finished, 'completed');
-    return readFileSync(join(downloads, name), 'utf8');
+    return (await downloaded(page, downloads, () => page.tap('#save-replay'))).text;
 }
 
 async function handheld({ name, viewport }, date) {

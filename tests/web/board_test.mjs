@@ -17,12 +17,9 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-    artifacts, canvasPixels, nativeTrace, noted, openPage, playByHand, waitForEvent,
+    GAME_MS, artifacts, canvasPixels, nativeTrace, noted, openPage, playDay, waitForEvent,
     waitForState, withBrowser,
 } from './harness.mjs';
-
-// A whole game in real time, with room for a busy machine.
-const GAME_MS = 300_000;
 
 const utcToday = () => new Date().toISOString().slice(0, 10);
 
@@ -38,22 +35,6 @@ function personGame(date) {
     } finally {
         rmSync(directory, { recursive: true, force: true });
     }
-}
-
-// The day's game in the page to its end, its final wait ended with a key; `byHand`: played by
-// a person's hand until then. Gives its score.
-async function playDay(page, { byHand = false } = {}) {
-    const waited = waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait',
-                                null, { timeout: GAME_MS });
-    if (byHand) {
-        await playByHand(page, waited);
-    }
-    await waited;
-    await page.keyboard.press('Enter');
-    await waitForEvent(page, (event) => event.ev === 'exit');
-    await page.waitForSelector('#save-replay:not([hidden])');
-    const seen = await page.evaluate(() => window.plimTrace);
-    return seen.filter((event) => event.ev === 'score').at(-1)?.value ?? 0;
 }
 
 async function sendAs(page, name) {

@@ -8,6 +8,7 @@
 // puppeteer-core), PLIM_SCREEN_POINTS (the holes' test points) and PLIM_ARTIFACTS (where a test
 // leaves what it shows); PLIM_SCORE_SERVER (plim-server) for the tests of the day's board.
 
+import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -476,6 +477,46 @@ export async function playByHand(page, done, { seed = 1 } = {}) {
         await moveHand(place, at, { x, y }, hand);
         at = { x, y };
     }
+}
+
+// How long a whole game may take to reach its final wait, on the system's clock.
+export const GAME_MS = 300_000;
+
+// The day's game in the page to its end, its final wait ended with a key; `byHand`: played by
+// a person's hand until then. Gives its score once the page offers the game's replay.
+export async function playDay(page, { byHand = false } = {}) {
+    const waited = waitForEvent(page, (event) => event.ev === 'phase' && event.name === 'wait',
+                                null, { timeout: GAME_MS });
+    if (byHand) {
+        await playByHand(page, waited);
+    }
+    await waited;
+    await page.keyboard.press('Enter');
+    await waitForEvent(page, (event) => event.ev === 'exit');
+    await page.waitForSelector('#save-replay:not([hidden])');
+    const seen = await page.evaluate(() => window.plimTrace);
+    return seen.filter((event) => event.ev === 'score').at(-1)?.value ?? 0;
+}
+
+// What `press()` makes the page download into `downloads`: its file's name and its text.
+export async function downloaded(page, downloads, press) {
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior',
+                      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const finished = new Promise((resolve) => {
+        client.on('Browser.downloadProgress', (progress) => {
+            if (progress.state === 'completed' || progress.state === 'canceled') {
+                resolve(progress.state);
+            }
+        });
+    });
+    const named = new Promise((resolve) => {
+        client.on('Browser.downloadWillBegin', (begin) => resolve(begin.suggestedFilename));
+    });
+    await press();
+    const name = await named;
+    assert.equal(await finished, 'completed');
+    return { name, text: readFileSync(join(downloads, name), 'utf8') };
 }
 
 // Whether the canvas shows a note's white frame from row 22, over the middle of the picture, as a

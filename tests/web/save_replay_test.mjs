@@ -5,36 +5,22 @@
 // moved the pointer; the replay of a game where a finger did says "pointer touch".
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-    FAST_WALL_SPEED, nativeTrace, openPage, pagePoint, waitForEvent, withBrowser,
+    FAST_WALL_SPEED, downloaded, nativeTrace, openPage, pagePoint, waitForEvent, withBrowser,
 } from './harness.mjs';
 
 // The replay that "Save replay" downloads into `downloads`, once the game has ended: its file's
 // name and its text.
 async function savedReplay(page, downloads) {
-    const client = await page.createCDPSession();
-    await client.send('Browser.setDownloadBehavior',
-                      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-    const finished = new Promise((resolve) => {
-        client.on('Browser.downloadProgress', (progress) => {
-            if (progress.state === 'completed' || progress.state === 'canceled') {
-                resolve(progress.state);
-            }
-        });
-    });
-    const named = new Promise((resolve) => {
-        client.on('Browser.downloadWillBegin', (begin) => resolve(begin.suggestedFilename));
-    });
     // Clicked in the page: on a touch screen the game plays in full screen, over the button.
-    await page.$eval('#save-replay', (button) => button.click());
-    const name = await named;
-    assert.equal(await finished, 'completed');
-    return { name, recording: readFileSync(join(downloads, name), 'utf8') };
+    const { name, text } = await downloaded(
+        page, downloads, () => page.$eval('#save-replay', (button) => button.click()));
+    return { name, recording: text };
 }
 
 async function withDownloads(body) {
