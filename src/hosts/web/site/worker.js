@@ -217,24 +217,36 @@
                                               'whole' : 'fit' });
   }
 
+  // What `call(memory, length)` gives with `text` in the program's memory as UTF-8 (`length`
+  // bytes at `memory`, then a zero).
+  function withText(text, call) {
+    const length = program.lengthBytesUTF8(text);
+    const memory = program._malloc(length + 1);
+    program.stringToUTF8(text, memory, length + 1);
+    const given = call(memory, length);
+    program._free(memory);
+    return given;
+  }
+
+  // The text that `call(answer, bytes)` writes into `bytes` of the program's memory at `answer`.
+  function answerOf(bytes, call) {
+    const answer = program._malloc(bytes);
+    call(answer, bytes);
+    const text = program.UTF8ToString(answer);
+    program._free(answer);
+    return text;
+  }
+
   // What the program's `call(text, length, ...more)` reads of the settings' text.
   function withSettings(call, ...more) {
-    const length = program.lengthBytesUTF8(settings);
-    const memory = program._malloc(length + 1);
-    program.stringToUTF8(settings, memory, length + 1);
-    const answer = call(memory, length, ...more);
-    program._free(memory);
-    return answer;
+    return withText(settings, (memory, length) => call(memory, length, ...more));
   }
 
   // The settings' text with the scale the player chose on the page, by the program's writing.
   const SETTINGS_BYTES = 1024;
   function settingsWithScale(whole) {
-    const answer = program._malloc(SETTINGS_BYTES);
-    withSettings(program._plim_settings_with_scale, whole ? 1 : 0, answer, SETTINGS_BYTES);
-    const text = program.UTF8ToString(answer);
-    program._free(answer);
-    return text;
+    return answerOf(SETTINGS_BYTES, (answer, bytes) =>
+      withSettings(program._plim_settings_with_scale, whole ? 1 : 0, answer, bytes));
   }
 
   // The tab's title by the program's rule: `day`, the date the address asks the day's game of
@@ -242,26 +254,20 @@
   function showTitle(day) {
     if (day === null) {
       program._plim_show_title(0);
-      return;
+    } else {
+      withText(day, (memory) => program._plim_show_title(memory));
     }
-    const length = program.lengthBytesUTF8(day);
-    const memory = program._malloc(length + 1);
-    program.stringToUTF8(day, memory, length + 1);
-    program._plim_show_title(memory);
-    program._free(memory);
   }
 
   // Whether the day's board's name field holds a name, by the program's own rule, the server's:
   // { name } trimmed, or { reason } why not. The program may be asleep meanwhile.
   const NAME_ANSWER_BYTES = 512;
   function checkName(message) {
-    const length = program.lengthBytesUTF8(message.text);
-    const memory = program._malloc(length + 1 + NAME_ANSWER_BYTES);
-    program.stringToUTF8(message.text, memory, length + 1);
-    const answer = memory + length + 1;
-    const isName = program._plim_check_name(memory, length, answer, NAME_ANSWER_BYTES) !== 0;
-    const said = program.UTF8ToString(answer);
-    program._free(memory);
+    let isName = false;
+    const said = answerOf(NAME_ANSWER_BYTES, (answer, bytes) => withText(message.text,
+      (memory, length) => {
+        isName = program._plim_check_name(memory, length, answer, bytes) !== 0;
+      }));
     self.postMessage({ kind: 'nameChecked', id: message.id, name: isName ? said : null,
                        reason: isName ? null : said });
   }
